@@ -1,0 +1,183 @@
+#include "controls/outline/core/outline_model.h"
+
+#include <algorithm>
+
+namespace {
+
+TNode* attach(TNode& root, TNode* parent, std::unique_ptr<TNode> node, TNodeView* view,
+              int index)
+{
+    if (!node)
+        return nullptr;
+    if (!parent)
+        parent = &root;
+    if (!parent->children)
+        parent->children = std::make_unique<TNode::List>();
+    auto& list = *parent->children;
+    const int at = std::clamp(index, 0, int(list.size()));
+    node->parent = parent;
+    node->view = view;
+    TNode* raw = node.get();
+    list.insert(list.begin() + at, std::move(node));
+    return raw;
+}
+
+} // namespace
+
+OutlineModel::OutlineModel()
+{
+    m_root.children = std::make_unique<TNode::List>();
+    m_root.expanded = 1;
+}
+
+TNode* OutlineModel::AddBranch(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view,
+                               int index)
+{
+    if (node)
+        node->children = std::make_unique<TNode::List>();
+    return attach(m_root, parent, std::move(node), view, index);
+}
+
+TNode* OutlineModel::AddLeaf(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view,
+                             int index)
+{
+    return attach(m_root, parent, std::move(node), view, index);
+}
+
+void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode*>& out)
+{
+    // Inserting each sibling at the same row reverses them; building the batch in reverse
+    // and inserting it once gives the same rows without shifting the list per node.
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        TNode* node = it->get();
+        node->depth = std::int16_t(depth);
+        out.push_back(node);
+        if (node->children && node->expanded)
+            appendVisible(*node->children, depth + 1, out);
+    }
+}
+
+int OutlineModel::InsertRows(TNode::List* list, int depth, int row)
+{
+    if (!list)
+        return row;
+    row = std::clamp(row, 0, RowCount());
+    std::vector<TNode*> batch;
+    batch.reserve(list->size());
+    appendVisible(*list, depth, batch);
+    if (m_rows.empty())
+        m_rows = std::move(batch);
+    else
+        m_rows.insert(m_rows.begin() + row, batch.begin(), batch.end());
+    if (m_selected >= row)
+        m_selected += int(batch.size());
+    return row + int(list->size());
+}
+
+void OutlineModel::Layout()
+{
+    const int top = m_top;
+    ClearRows();
+    InsertRows(m_root.children.get(), 0, 0);
+    SetTopIndex(top);
+}
+
+void OutlineModel::Expand(int row)
+{
+    TNode* node = NodeOfRow(row);
+    if (!node || node->expanded)
+        return;
+    node->expanded = 1;
+    InsertRows(node->children.get(), node->depth + 1, row + 1);
+}
+
+void OutlineModel::Collapse(int row)
+{
+    TNode* node = NodeOfRow(row);
+    if (!node)
+        return;
+    node->expanded = 0;
+    int end = row + 1;
+    while (end < RowCount() && m_rows[end]->depth > node->depth) {
+        m_rows[end]->expanded = 0;
+        ++end;
+    }
+    if (end == row + 1)
+        return;
+    m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + end);
+    if (m_selected > row && m_selected < end)
+        m_selected = -1;
+    else if (m_selected >= end)
+        m_selected -= end - row - 1;
+    SetTopIndex(m_top);
+}
+
+TNode* OutlineModel::NodeOfRow(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return nullptr;
+    return m_rows[row];
+}
+
+std::unique_ptr<TNode> OutlineModel::DetachNodeOfRow(int row)
+{
+    TNode* node = NodeOfRow(row);
+    if (!node || !node->parent || !node->parent->children)
+        return nullptr;
+    TNode* parent = node->parent;
+    auto& list = *parent->children;
+    auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) {
+        return p.get() == node;
+    });
+    if (it == list.end())
+        return nullptr;
+    std::unique_ptr<TNode> detached = std::move(*it);
+    list.erase(it);
+    if (list.empty())
+        parent->expanded = 0;
+    detached->parent = nullptr;
+    return detached;
+}
+
+int OutlineModel::InsertRow(TNode* node, int index)
+{
+    if (index < 0)
+        index = RowCount();
+    if (index > RowCount())
+        return -1;
+    m_rows.insert(m_rows.begin() + index, node);
+    if (m_selected >= index)
+        ++m_selected;
+    return index;
+}
+
+int OutlineModel::DeleteRow(int index)
+{
+    if (index < 0 || index >= RowCount())
+        return -1;
+    m_rows.erase(m_rows.begin() + index);
+    if (m_selected == index)
+        m_selected = -1;
+    else if (m_selected > index)
+        --m_selected;
+    SetTopIndex(m_top);
+    return RowCount();
+}
+
+void OutlineModel::ClearRows()
+{
+    m_rows.clear();
+    m_selected = -1;
+    m_top = 0;
+}
+
+bool OutlineModel::SetSelIndex(int row)
+{
+    m_selected = (row >= 0 && row < RowCount()) ? row : -1;
+    return m_selected >= 0;
+}
+
+void OutlineModel::SetTopIndex(int row)
+{
+    m_top = std::clamp(row, 0, std::max(0, RowCount() - 1));
+}
