@@ -11,22 +11,19 @@
 namespace {
 
 QMutex registryMutex;
-QHash<QString, unsigned>& registry()
-{
+QHash<QString, unsigned>& registry() {
     static QHash<QString, unsigned> names;
     return names;
 }
 
-QPointer<QWidget>& mainWindowPointer()
-{
+QPointer<QWidget>& mainWindowPointer() {
     static QPointer<QWidget> window;
     return window;
 }
 
 } // namespace
 
-unsigned RegisterWindowMessage(const QString& name)
-{
+unsigned RegisterWindowMessage(const QString& name) {
     QMutexLocker lock(&registryMutex);
     auto& names = registry();
     const QString key = name.toCaseFolded();
@@ -37,22 +34,16 @@ unsigned RegisterWindowMessage(const QString& name)
 }
 
 RegisteredMessageEvent::RegisteredMessageEvent(unsigned message, quintptr wParam, void* lParam)
-    : QEvent(EventType())
-    , m_message(message)
-    , m_wParam(wParam)
-    , m_lParam(lParam)
-{
+    : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {
     setAccepted(false);
 }
 
-QEvent::Type RegisteredMessageEvent::EventType()
-{
+QEvent::Type RegisteredMessageEvent::EventType() {
     static const auto type = QEvent::Type(QEvent::registerEventType());
     return type;
 }
 
-QWidget* MessageTargetOf(QWidget* w)
-{
+QWidget* MessageTargetOf(QWidget* w) {
     if (!w)
         return nullptr;
     QWidget* parent = w->parentWidget();
@@ -64,8 +55,7 @@ QWidget* MessageTargetOf(QWidget* w)
     return w;
 }
 
-long SendRegisteredMessage(QWidget* w, unsigned message, quintptr wParam, void* lParam)
-{
+long SendRegisteredMessage(QWidget* w, unsigned message, quintptr wParam, void* lParam) {
     QWidget* target = MessageTargetOf(w);
     if (!target)
         return 0;
@@ -74,13 +64,11 @@ long SendRegisteredMessage(QWidget* w, unsigned message, quintptr wParam, void* 
     return event.isAccepted() ? event.result() : 0;
 }
 
-QString DropQueryName()
-{
+QString DropQueryName() {
     return QStringLiteral("TBRQR");
 }
 
-bool AcceptDropQuery(QEvent* event)
-{
+bool AcceptDropQuery(QEvent* event) {
     if (event->type() != RegisteredMessageEvent::EventType())
         return false;
     auto* message = static_cast<RegisteredMessageEvent*>(event);
@@ -94,30 +82,22 @@ bool AcceptDropQuery(QEvent* event)
     return true;
 }
 
-CommandEvent::CommandEvent(int command)
-    : QEvent(EventType())
-    , m_command(command)
-{
-}
+CommandEvent::CommandEvent(int command) : QEvent(EventType()), m_command(command) {}
 
-QEvent::Type CommandEvent::EventType()
-{
+QEvent::Type CommandEvent::EventType() {
     static const auto type = QEvent::Type(QEvent::registerEventType());
     return type;
 }
 
-void setMainWindow(QWidget* window)
-{
+void setMainWindow(QWidget* window) {
     mainWindowPointer() = window;
 }
 
-QWidget* mainWindow()
-{
+QWidget* mainWindow() {
     return mainWindowPointer().data();
 }
 
-bool SendCommandToMainWindow(int command)
-{
+bool SendCommandToMainWindow(int command) {
     QWidget* window = mainWindow();
     if (!window)
         return false;

@@ -3,14 +3,12 @@
 #include <QBitmap>
 
 // Outside any namespace: the registration function it declares lives in the global one.
-static int registerResources()
-{
+static int registerResources() {
     Q_INIT_RESOURCE(zeba_resources);
     return 0;
 }
 
-static void initResources()
-{
+static void initResources() {
     // A static library's resources are only registered when something asks for them.
     static const int done = registerResources();
     (void)done;
@@ -18,8 +16,7 @@ static void initResources()
 
 namespace {
 
-QString cursorPath(int id)
-{
+QString cursorPath(int id) {
     switch (id) {
     case 1:
         return QStringLiteral(":/zeba/cursor1.xpm");
@@ -32,8 +29,7 @@ QString cursorPath(int id)
 
 } // namespace
 
-QPixmap LoadBitmapResource(const QString& name)
-{
+QPixmap LoadBitmapResource(const QString& name) {
     initResources();
     const QString upper = name.toUpper();
     if (upper != u"OLOPEN" && upper != u"OLCLOSE" && upper != u"OLNODE")
@@ -41,8 +37,7 @@ QPixmap LoadBitmapResource(const QString& name)
     return QPixmap(QStringLiteral(":/zeba/%1.xpm").arg(upper));
 }
 
-QImage CursorResourceImage(int id)
-{
+QImage CursorResourceImage(int id) {
     initResources();
     const QString path = cursorPath(id);
     if (path.isEmpty())
@@ -50,13 +45,11 @@ QImage CursorResourceImage(int id)
     return QImage(path).convertToFormat(QImage::Format_ARGB32);
 }
 
-QPoint CursorResourceHotSpot(int id)
-{
+QPoint CursorResourceHotSpot(int id) {
     return id == 1 ? QPoint(5, 9) : QPoint(0, 0);
 }
 
-QCursor LoadCursorResource(int id)
-{
+QCursor LoadCursorResource(int id) {
     const QImage image = CursorResourceImage(id);
     if (image.isNull())
         return QCursor(Qt::ArrowCursor);

@@ -4,20 +4,15 @@
 #include <climits>
 #include <new>
 
-BrowseRows::BrowseRows(SelectionStyle style)
-    : m_style(style)
-{
-}
+BrowseRows::BrowseRows(SelectionStyle style) : m_style(style) {}
 
-void BrowseRows::SetStyle(SelectionStyle style)
-{
+void BrowseRows::SetStyle(SelectionStyle style) {
     m_style = style;
     m_single = -1;
     m_selected.assign(style == SelectionStyle::Single ? 0 : m_rows.size(), 0);
 }
 
-int BrowseRows::AddRow(TBrowseRow row)
-{
+int BrowseRows::AddRow(TBrowseRow row) {
     if (m_rows.size() >= std::size_t(INT_MAX))
         return -1;
     try {
@@ -32,8 +27,7 @@ int BrowseRows::AddRow(TBrowseRow row)
     return Count() - 1;
 }
 
-int BrowseRows::DeleteRow(int row)
-{
+int BrowseRows::DeleteRow(int row) {
     if (!IsRow(row))
         return -1;
     m_rows.erase(m_rows.begin() + row);
@@ -53,16 +47,14 @@ int BrowseRows::DeleteRow(int row)
     return Count();
 }
 
-void BrowseRows::Clear()
-{
+void BrowseRows::Clear() {
     m_rows.clear();
     m_selected.clear();
     m_single = m_caret = m_anchor = -1;
     m_top = 0;
 }
 
-int BrowseRows::GetSelIndex() const
-{
+int BrowseRows::GetSelIndex() const {
     if (m_style == SelectionStyle::Single)
         return m_single;
     if (IsRow(m_caret) && m_selected[m_caret])
@@ -71,8 +63,7 @@ int BrowseRows::GetSelIndex() const
     return it == m_selected.end() ? -1 : int(it - m_selected.begin());
 }
 
-int BrowseRows::SetSelIndex(int row)
-{
+int BrowseRows::SetSelIndex(int row) {
     if (!IsRow(row))
         row = -1;
     selectOnly(row);
@@ -81,15 +72,13 @@ int BrowseRows::SetSelIndex(int row)
     return row;
 }
 
-bool BrowseRows::GetSel(int row) const
-{
+bool BrowseRows::GetSel(int row) const {
     if (!IsRow(row))
         return false;
     return m_style == SelectionStyle::Single ? m_single == row : m_selected[row] != 0;
 }
 
-bool BrowseRows::SetSel(int row, bool selected)
-{
+bool BrowseRows::SetSel(int row, bool selected) {
     if (m_style == SelectionStyle::Single)
         return false;
     if (row == -1) {
@@ -102,15 +91,13 @@ bool BrowseRows::SetSel(int row, bool selected)
     return true;
 }
 
-int BrowseRows::GetSelCount() const
-{
+int BrowseRows::GetSelCount() const {
     if (m_style == SelectionStyle::Single)
         return m_single >= 0 ? 1 : 0;
     return int(std::count(m_selected.begin(), m_selected.end(), 1));
 }
 
-std::vector<int> BrowseRows::GetSelIndexes(int maximum) const
-{
+std::vector<int> BrowseRows::GetSelIndexes(int maximum) const {
     std::vector<int> out;
     if (m_style == SelectionStyle::Single) {
         if (m_single >= 0 && maximum > 0)
@@ -124,13 +111,11 @@ std::vector<int> BrowseRows::GetSelIndexes(int maximum) const
     return out;
 }
 
-void BrowseRows::SetTopIndex(int row)
-{
+void BrowseRows::SetTopIndex(int row) {
     m_top = std::clamp(row, 0, std::max(0, Count() - 1));
 }
 
-bool BrowseRows::selectOnly(int row)
-{
+bool BrowseRows::selectOnly(int row) {
     if (m_style == SelectionStyle::Single) {
         const bool changed = m_single != row;
         m_single = row;
@@ -147,8 +132,7 @@ bool BrowseRows::selectOnly(int row)
     return changed;
 }
 
-bool BrowseRows::selectRange(int from, int to, bool keepOthers)
-{
+bool BrowseRows::selectRange(int from, int to, bool keepOthers) {
     if (from > to)
         std::swap(from, to);
     bool changed = false;
@@ -165,8 +149,7 @@ bool BrowseRows::selectRange(int from, int to, bool keepOthers)
     return changed;
 }
 
-bool BrowseRows::Click(int row, bool shift, bool control)
-{
+bool BrowseRows::Click(int row, bool shift, bool control) {
     if (!IsRow(row))
         return false;
     bool changed = false;
@@ -197,8 +180,7 @@ bool BrowseRows::Click(int row, bool shift, bool control)
     return changed;
 }
 
-bool BrowseRows::MoveCaret(int row, bool shift, bool control)
-{
+bool BrowseRows::MoveCaret(int row, bool shift, bool control) {
     if (Count() == 0)
         return false;
     row = std::clamp(row, 0, Count() - 1);
@@ -224,8 +206,7 @@ bool BrowseRows::MoveCaret(int row, bool shift, bool control)
     return changed;
 }
 
-bool BrowseRows::ToggleCaret()
-{
+bool BrowseRows::ToggleCaret() {
     if (m_style == SelectionStyle::Single || !IsRow(m_caret))
         return false;
     m_selected[m_caret] ^= 1;

@@ -4,8 +4,7 @@
 
 namespace column_layout {
 
-int LayoutColumns(std::vector<THeader>& headers, int headerHeight)
-{
+int LayoutColumns(std::vector<THeader>& headers, int headerHeight) {
     TRect r{0, 0, 0, headerHeight};
     int total = 0;
     for (auto& header : headers) {
@@ -19,8 +18,7 @@ int LayoutColumns(std::vector<THeader>& headers, int headerHeight)
     return total;
 }
 
-ExtentUpdate UpdateExtent(int listExtent, int clientWidth, int total)
-{
+ExtentUpdate UpdateExtent(int listExtent, int clientWidth, int total) {
     if (listExtent < total)
         return {total, true, false};
     if (clientWidth >= total)
@@ -28,14 +26,12 @@ ExtentUpdate UpdateExtent(int listExtent, int clientWidth, int total)
     return {listExtent, false, false};
 }
 
-int ScrollOffset(int extent, int clientWidth, int position)
-{
+int ScrollOffset(int extent, int clientWidth, int position) {
     const long double factor = (extent - clientWidth) / 100.0L;
     return int(position * factor);
 }
 
-int HitTestColumnEdge(const std::vector<THeader>& headers, int scrollOffset, int x, int y)
-{
+int HitTestColumnEdge(const std::vector<THeader>& headers, int scrollOffset, int x, int y) {
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const THeader& h = headers[i];
         if (!h.visible)
@@ -47,8 +43,7 @@ int HitTestColumnEdge(const std::vector<THeader>& headers, int scrollOffset, int
     return -1;
 }
 
-std::optional<int> ResizedWidth(const THeader& header, int scrollOffset, int x)
-{
+std::optional<int> ResizedWidth(const THeader& header, int scrollOffset, int x) {
     const int xr = header.rect.right - scrollOffset;
     if (std::abs(x - xr) <= 1)
         return std::nullopt;

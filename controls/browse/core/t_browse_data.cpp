@@ -1,21 +1,18 @@
 #include "controls/browse/core/t_browse_data.h"
 
-TBrowseData::TBrowseData()
-{
+TBrowseData::TBrowseData() {
     rows.reserve(10);
     selIndices.reserve(10);
 }
 
-void TBrowseData::AddRow(bool select)
-{
+void TBrowseData::AddRow(bool select) {
     TBrowseRow& row = rows.emplace_back();
     row.reserve(std::size_t(columns < 0 ? 0 : columns) + 1);
     if (select)
         Select(int(rows.size()) - 1);
 }
 
-void TBrowseData::SetCell(int id, const std::string& text)
-{
+void TBrowseData::SetCell(int id, const std::string& text) {
     if (rows.empty())
         return;
     TBrowseRow& row = rows.back();
@@ -25,14 +22,12 @@ void TBrowseData::SetCell(int id, const std::string& text)
         row.push_back(TColumn{std::int16_t(id), text});
 }
 
-void TBrowseData::Select(int row)
-{
+void TBrowseData::Select(int row) {
     if (row != -1)
         selIndices.push_back(row);
 }
 
-void TBrowseData::Clear()
-{
+void TBrowseData::Clear() {
     rows.clear();
     selIndices.clear();
 }

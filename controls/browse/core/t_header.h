@@ -23,9 +23,7 @@ struct THeader {
         : id(std::int16_t(id))
         , title(std::move(title))
         , visible(visible ? 1 : 0)
-        , width(std::int16_t(width))
-    {
-    }
+        , width(std::int16_t(width)) {}
 
     std::int16_t id;
     std::string title;

@@ -4,9 +4,7 @@
 
 namespace {
 
-TNode* attach(TNode& root, TNode* parent, std::unique_ptr<TNode> node, TNodeView* view,
-              int index)
-{
+TNode* attach(TNode& root, TNode* parent, std::unique_ptr<TNode> node, TNodeView* view, int index) {
     if (!node)
         return nullptr;
     if (!parent)
@@ -24,28 +22,24 @@ TNode* attach(TNode& root, TNode* parent, std::unique_ptr<TNode> node, TNodeView
 
 } // namespace
 
-OutlineModel::OutlineModel()
-{
+OutlineModel::OutlineModel() {
     m_root.children = std::make_unique<TNode::List>();
     m_root.expanded = 1;
 }
 
 TNode* OutlineModel::AddBranch(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view,
-                               int index)
-{
+                               int index) {
     if (node)
         node->children = std::make_unique<TNode::List>();
     return attach(m_root, parent, std::move(node), view, index);
 }
 
 TNode* OutlineModel::AddLeaf(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view,
-                             int index)
-{
+                             int index) {
     return attach(m_root, parent, std::move(node), view, index);
 }
 
-void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode*>& out)
-{
+void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode*>& out) {
     // Inserting each sibling at the same row reverses them; building the batch in reverse
     // and inserting it once gives the same rows without shifting the list per node.
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -57,8 +51,7 @@ void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode
     }
 }
 
-int OutlineModel::InsertRows(TNode::List* list, int depth, int row)
-{
+int OutlineModel::InsertRows(TNode::List* list, int depth, int row) {
     if (!list)
         return row;
     row = std::clamp(row, 0, RowCount());
@@ -74,16 +67,14 @@ int OutlineModel::InsertRows(TNode::List* list, int depth, int row)
     return row + int(list->size());
 }
 
-void OutlineModel::Layout()
-{
+void OutlineModel::Layout() {
     const int top = m_top;
     ClearRows();
     InsertRows(m_root.children.get(), 0, 0);
     SetTopIndex(top);
 }
 
-void OutlineModel::Expand(int row)
-{
+void OutlineModel::Expand(int row) {
     TNode* node = NodeOfRow(row);
     if (!node || node->expanded)
         return;
@@ -91,8 +82,7 @@ void OutlineModel::Expand(int row)
     InsertRows(node->children.get(), node->depth + 1, row + 1);
 }
 
-void OutlineModel::Collapse(int row)
-{
+void OutlineModel::Collapse(int row) {
     TNode* node = NodeOfRow(row);
     if (!node)
         return;
@@ -112,23 +102,20 @@ void OutlineModel::Collapse(int row)
     SetTopIndex(m_top);
 }
 
-TNode* OutlineModel::NodeOfRow(int row) const
-{
+TNode* OutlineModel::NodeOfRow(int row) const {
     if (row < 0 || row >= RowCount())
         return nullptr;
     return m_rows[row];
 }
 
-std::unique_ptr<TNode> OutlineModel::DetachNodeOfRow(int row)
-{
+std::unique_ptr<TNode> OutlineModel::DetachNodeOfRow(int row) {
     TNode* node = NodeOfRow(row);
     if (!node || !node->parent || !node->parent->children)
         return nullptr;
     TNode* parent = node->parent;
     auto& list = *parent->children;
-    auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) {
-        return p.get() == node;
-    });
+    auto it =
+        std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
     if (it == list.end())
         return nullptr;
     std::unique_ptr<TNode> detached = std::move(*it);
@@ -139,8 +126,7 @@ std::unique_ptr<TNode> OutlineModel::DetachNodeOfRow(int row)
     return detached;
 }
 
-int OutlineModel::InsertRow(TNode* node, int index)
-{
+int OutlineModel::InsertRow(TNode* node, int index) {
     if (index < 0)
         index = RowCount();
     if (index > RowCount())
@@ -151,8 +137,7 @@ int OutlineModel::InsertRow(TNode* node, int index)
     return index;
 }
 
-int OutlineModel::DeleteRow(int index)
-{
+int OutlineModel::DeleteRow(int index) {
     if (index < 0 || index >= RowCount())
         return -1;
     m_rows.erase(m_rows.begin() + index);
@@ -164,20 +149,17 @@ int OutlineModel::DeleteRow(int index)
     return RowCount();
 }
 
-void OutlineModel::ClearRows()
-{
+void OutlineModel::ClearRows() {
     m_rows.clear();
     m_selected = -1;
     m_top = 0;
 }
 
-bool OutlineModel::SetSelIndex(int row)
-{
+bool OutlineModel::SetSelIndex(int row) {
     m_selected = (row >= 0 && row < RowCount()) ? row : -1;
     return m_selected >= 0;
 }
 
-void OutlineModel::SetTopIndex(int row)
-{
+void OutlineModel::SetTopIndex(int row) {
     m_top = std::clamp(row, 0, std::max(0, RowCount() - 1));
 }

@@ -2,8 +2,7 @@
 
 TNode::~TNode() = default;
 
-int TNode::IndexInParent() const
-{
+int TNode::IndexInParent() const {
     if (!parent || !parent->children)
         return -1;
     const auto& list = *parent->children;
@@ -14,8 +13,7 @@ int TNode::IndexInParent() const
     return -1;
 }
 
-bool TNode::IsFirstInParent() const
-{
+bool TNode::IsFirstInParent() const {
     return parent && parent->children && !parent->children->empty() &&
            parent->children->front().get() == this;
 }
