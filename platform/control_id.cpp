@@ -1,0 +1,32 @@
+#include "platform/control_id.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr char propertyName[] = "zebaControlId";
+}
+
+void SetControlId(QWidget* control, int id) {
+    if (control)
+        control->setProperty(propertyName, id);
+}
+
+int ControlId(const QWidget* control) {
+    return control ? control->property(propertyName).toInt() : 0;
+}
+
+QWidget* FindControl(QWidget* parent, int id) {
+    if (!parent || id == 0)
+        return nullptr;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        if (ControlId(widget) == id)
+            return widget;
+        if (QWidget* found = FindControl(widget, id))
+            return found;
+    }
+    return nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+// Dialog controls keep their old control numbers, so code and tests can address a control by
+// its number. The number is kept on the widget itself.
+
+void SetControlId(QWidget* control, int id);
+
+// The control number of a widget, or 0 when it has none.
+int ControlId(const QWidget* control);
+
+// The first descendant of `parent` (depth first, in child order) with that control number, or
+// null.
+QWidget* FindControl(QWidget* parent, int id);
+
+// Conventional numbers of the push buttons that end a dialog.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;

@@ -1,0 +1,170 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+MessageBoxHandler& installedHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+QMessageBox::StandardButton toQt(MsgButton button) {
+    switch (button) {
+    case MsgButton::Ok:
+        return QMessageBox::Ok;
+    case MsgButton::Cancel:
+        return QMessageBox::Cancel;
+    case MsgButton::Abort:
+        return QMessageBox::Abort;
+    case MsgButton::Retry:
+        return QMessageBox::Retry;
+    case MsgButton::Ignore:
+        return QMessageBox::Ignore;
+    case MsgButton::Yes:
+        return QMessageBox::Yes;
+    case MsgButton::No:
+        return QMessageBox::No;
+    case MsgButton::None:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon toQt(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Stop:
+        return QMessageBox::Critical;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+std::vector<MsgButton> ButtonsOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {MsgButton::Ok};
+    case MsgButtons::OkCancel:
+        return {MsgButton::Ok, MsgButton::Cancel};
+    case MsgButtons::YesNo:
+        return {MsgButton::Yes, MsgButton::No};
+    case MsgButtons::YesNoCancel:
+        return {MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
+    case MsgButtons::RetryCancel:
+        return {MsgButton::Retry, MsgButton::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {MsgButton::Abort, MsgButton::Retry, MsgButton::Ignore};
+    }
+    return {MsgButton::Ok};
+}
+
+MsgButton EffectiveDefault(const MessageBoxRequest& request) {
+    const auto set = ButtonsOf(request.buttons);
+    if (std::find(set.begin(), set.end(), request.defaultButton) != set.end())
+        return request.defaultButton;
+    return set.front();
+}
+
+MsgButton ShowQtMessageBox(const MessageBoxRequest& request) {
+    QMessageBox box(toQt(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                    request.owner);
+    const auto set = ButtonsOf(request.buttons);
+    for (MsgButton b : set)
+        box.addButton(toQt(b));
+    box.setDefaultButton(toQt(EffectiveDefault(request)));
+    // Escape answers like the old boxes: Cancel, else No, else the only button.
+    for (MsgButton escape : {MsgButton::Cancel, MsgButton::No}) {
+        if (std::find(set.begin(), set.end(), escape) != set.end()) {
+            box.setEscapeButton(toQt(escape));
+            break;
+        }
+    }
+    if (set.size() == 1)
+        box.setEscapeButton(toQt(set.front()));
+    box.setWindowModality(request.owner ? Qt::WindowModal : Qt::ApplicationModal);
+    if (request.systemModal)
+        box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (MsgButton b : set) {
+        if (clicked && clicked == box.button(toQt(b)))
+            return b;
+    }
+    // Closed without a button (the window manager's close): the escape answer.
+    return set.size() == 1                                                     ? set.front()
+           : std::find(set.begin(), set.end(), MsgButton::Cancel) != set.end() ? MsgButton::Cancel
+                                                                               : MsgButton::No;
+}
+
+MsgButton ShowMessageBox(const MessageBoxRequest& request) {
+    if (installedHandler())
+        return installedHandler()(request);
+    return ShowQtMessageBox(request);
+}
+
+MsgButton ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+                         MsgButtons buttons, MsgButton defaultButton) {
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return ShowMessageBox(request);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    MessageBoxHandler previous = std::move(installedHandler());
+    installedHandler() = std::move(handler);
+    return previous;
+}
+
+MessageBoxRecorder::MessageBoxRecorder()
+    : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& r) { return Take(r); })) {}
+
+MessageBoxRecorder::~MessageBoxRecorder() {
+    SetMessageBoxHandler(std::move(m_previous));
+}
+
+void MessageBoxRecorder::Answer(MsgButton button) {
+    m_script.push_back(button);
+}
+
+void MessageBoxRecorder::OnBox(std::function<void(const MessageBoxRequest&)> callback) {
+    m_onBox = std::move(callback);
+}
+
+std::vector<QString> MessageBoxRecorder::Texts() const {
+    std::vector<QString> texts;
+    for (const auto& box : m_boxes)
+        texts.push_back(box.text);
+    return texts;
+}
+
+std::vector<QString> MessageBoxRecorder::Captions() const {
+    std::vector<QString> captions;
+    for (const auto& box : m_boxes)
+        captions.push_back(box.caption);
+    return captions;
+}
+
+MsgButton MessageBoxRecorder::Take(const MessageBoxRequest& request) {
+    m_boxes.push_back(request);
+    if (m_onBox)
+        m_onBox(request);
+    if (m_next < m_script.size())
+        return m_script[m_next++];
+    return EffectiveDefault(request);
+}

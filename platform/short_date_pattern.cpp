@@ -1,0 +1,83 @@
+#include "platform/short_date_pattern.h"
+
+#include "platform/profile_file.h"
+
+namespace {
+
+bool isDirectionMark(char16_t c) {
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+std::optional<std::string> PatternFromQtDateFormat(const QString& format) {
+    QString out;
+    int days = 0, months = 0, years = 0;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (isDirectionMark(c.unicode())) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {
+            // '' is a literal quote; 'text' is literal text.
+            if (i + 1 < format.size() && format[i + 1] == QLatin1Char('\'')) {
+                out += QLatin1Char('\'');
+                i += 2;
+                continue;
+            }
+            // Literal letters would be read back as fields, so they rule the format out.
+            qsizetype j = i + 1;
+            for (; j < format.size(); ++j) {
+                if (format[j] != QLatin1Char('\'')) {
+                    if (format[j].isLetter())
+                        return std::nullopt;
+                    if (!isDirectionMark(format[j].unicode()))
+                        out += format[j];
+                } else if (j + 1 < format.size() && format[j + 1] == QLatin1Char('\'')) {
+                    out += format[++j];
+                } else {
+                    break;
+                }
+            }
+            i = j + 1;
+            continue;
+        }
+        if (!c.isLetter()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        const QString letters = format.mid(i, run);
+        if (c == QLatin1Char('d') && run <= 2)
+            ++days;
+        else if (c == QLatin1Char('M') && run <= 2)
+            ++months;
+        else if (c == QLatin1Char('y') && (run == 2 || run == 4))
+            ++years;
+        else
+            return std::nullopt;
+        out += letters;
+        i += run;
+    }
+    if (days != 1 || months != 1 || years != 1)
+        return std::nullopt;
+    return out.toStdString();
+}
+
+std::string ShortDatePattern(const QLocale& locale) {
+    QString pattern =
+        WinIni().GetString(QStringLiteral("intl"), QStringLiteral("sShortDate"), QString());
+    if (pattern.isEmpty()) {
+        // The C locale's short format names the month, so it falls through to the default.
+        if (auto converted = PatternFromQtDateFormat(locale.dateFormat(QLocale::ShortFormat)))
+            pattern = QString::fromStdString(*converted);
+        else
+            pattern = QString::fromLatin1(DefaultShortDatePattern);
+    }
+    return pattern.left(MaxShortDatePatternLength).toStdString();
+}
