@@ -1,0 +1,83 @@
+#include "tools/make_ingredients/food_names.h"
+
+#include <gtest/gtest.h>
+
+using zeba::data::AbbreviateName;
+using zeba::data::kNameMax;
+using zeba::data::MakeFoodNames;
+
+struct NameCase {
+    const char* description;
+    const char* name;
+};
+
+class AbbreviateNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(AbbreviateNameTest, ShortensOnlyAsFarAsNeeded) {
+    EXPECT_EQ(AbbreviateName(GetParam().description), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, AbbreviateNameTest,
+    ::testing::Values(
+        // Short enough: kept as the source writes it, blanks tidied.
+        NameCase{"Apples, raw, with skin", "Apples, raw, with skin"},
+        NameCase{"Game meat , bison,  raw", "Game meat, bison, raw"},
+        // Wordy phrases.
+        NameCase{"Peas and onions, canned, solids and liquids",
+                 "Peas & onions, canned, solids & liquids"},
+        // Then abbreviations of cooking and state.
+        NameCase{"Beans, snap, green, canned, with salt, drained",
+                 "Beans, snap, green, cnd, w/ salt, drnd"},
+        // Then the defaults and long words of meat cuts.
+        NameCase{"Beef, round, top round, separable lean and fat, trimmed to 1/8\" fat, select, "
+                 "cooked, braised",
+                 "Beef, rnd, top rnd, 1/8\", sel, ckd, brsd"},
+        // Then no blanks after commas.
+        NameCase{"Beans, snap, green, canned, regular pack, with salt",
+                 "Beans,snap,green,cnd,reg pack,w/ salt"},
+        // Then remarks in parentheses.
+        NameCase{"Cowpeas, common (blackeyes, crowder, southern), mature seeds, cooked, boiled, "
+                 "without salt",
+                 "Cowpeas,common,mature,ckd,bld,w/o salt"}));
+
+TEST(MakeFoodNames, SimilarFoodsStayApart) {
+    const auto names = MakeFoodNames({"Apples, raw, with skin", "Apples, raw, without skin"});
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Apples, raw, with skin", "Apples, raw, without skin"}));
+}
+
+TEST(MakeFoodNames, LongNamesKeepWhatTellsThemApart) {
+    // Only the maker's line is shared; each soup's own part is what must survive.
+    const std::vector<std::string> descriptions = {
+        "CAMPBELL Soup Company, CAMPBELL'S SELECT Microwaveable Bowls, Mexican Style Chicken "
+        "Tortilla Soup",
+        "CAMPBELL Soup Company, CAMPBELL'S SELECT Microwaveable Bowls, HEALTHY REQUEST Italian "
+        "Wedding Soup",
+        "KENTUCKY FRIED CHICKEN, Fried Chicken, EXTRA CRISPY, Breast, meat only, skin and "
+        "breading removed, analyzed prior to January 2007",
+        "KENTUCKY FRIED CHICKEN, Fried Chicken, ORIGINAL RECIPE, Breast, meat only, skin and "
+        "breading removed, analyzed prior to January 2007",
+    };
+    const auto names = MakeFoodNames(descriptions);
+    ASSERT_EQ(names.size(), 4u);
+    for (const auto& name : names) {
+        EXPECT_LE(name.size(), kNameMax) << name;
+        EXPECT_EQ(name.find('#'), std::string::npos) << name;
+    }
+    EXPECT_NE(names[0].find("Mexican Style Chicken"), std::string::npos) << names[0];
+    EXPECT_NE(names[1].find("Italian Wedding"), std::string::npos) << names[1];
+    EXPECT_NE(names[2].find("EXTRA CRISPY"), std::string::npos) << names[2];
+    EXPECT_NE(names[3].find("ORIGINAL RECIPE"), std::string::npos) << names[3];
+}
+
+TEST(MakeFoodNames, NamesThatStillMeetAreNumbered) {
+    // Equal but for letter case: the key must not hold both.
+    const auto names =
+        MakeFoodNames({"Lard", "LARD", "lard", std::string(60, 'x'), std::string(60, 'x')});
+    EXPECT_EQ(names[0], "Lard");
+    EXPECT_EQ(names[1], "LARD#2");
+    EXPECT_EQ(names[2], "lard#3");
+    EXPECT_EQ(names[3], std::string(40, 'x'));
+    EXPECT_EQ(names[4], std::string(38, 'x') + "#2");
+}

@@ -1,0 +1,157 @@
+// The shipped data made from the real USDA files, checked through the program's own readers
+// of the list, vitae and portion texts.
+#include "ingredients/core/code_list_files.h"
+#include "ingredients/core/portion_list.h"
+#include "ingredients/core/vitae_text.h"
+#include "tools/make_ingredients/shipped_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+using zeba::data::Ingredient;
+using zeba::data::ShippedData;
+
+namespace {
+
+const ShippedData& Shipped() {
+    static const ShippedData shipped =
+        zeba::data::BuildShippedData(zeba::data::ReadUsdaRelease(ZEBA_USDA_DIR));
+    return shipped;
+}
+
+const Ingredient& Food(const std::string& name) {
+    const auto& all = Shipped().ingredients;
+    const auto found =
+        std::find_if(all.begin(), all.end(), [&](const Ingredient& i) { return i.name == name; });
+    if (found == all.end()) {
+        throw std::runtime_error("no food named " + name);
+    }
+    return *found;
+}
+
+bool IsUpper(const std::string& text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
+std::istringstream ListFile(const std::vector<std::string>& lines) {
+    return std::istringstream(CodeListText(lines));
+}
+
+} // namespace
+
+TEST(ShippedContent, EveryFoodOfTheReleaseIsShipped) {
+    EXPECT_EQ(Shipped().ingredients.size(), 7413u);
+    EXPECT_EQ(Shipped().categoryLines.size(), 24u);
+    EXPECT_EQ(Shipped().vitaminLines.size(), 31u);
+}
+
+TEST(ShippedContent, KnownFoodsHaveTheSourceValues) {
+    const Ingredient& butter = Food("Butter, salted");
+    EXPECT_EQ(butter.category, "DAIRY");
+    EXPECT_EQ(butter.fat, 81.11);
+    EXPECT_EQ(butter.carb, 0.06);
+    EXPECT_EQ(butter.protein, 0.85);
+    EXPECT_EQ(butter.pencePerKcal, 0);
+    EXPECT_EQ(butter.vitae.rfind("CA 24,FE 0.02,MG 2,P 24,K 24,NA 576,ZN 0.09,", 0), 0u)
+        << butter.vitae;
+    // cup 227 g, no ounce, pat 5 g is no category measure, tbsp 14.2 g, no slice
+    EXPECT_EQ(butter.pqList, "227 , , ,14.2 , ,");
+
+    const Ingredient& apple = Food("Apples, raw, with skin");
+    EXPECT_EQ(apple.category, "FRUIT");
+    EXPECT_EQ(apple.fat, 0.17);
+    EXPECT_EQ(apple.carb, 13.81);
+    EXPECT_EQ(apple.protein, 0.26);
+    EXPECT_NE(Food("Apples, raw, without skin").vitae, apple.vitae);
+}
+
+TEST(ShippedContent, NamesAreUniqueKeysOfAtMostFortyCharacters) {
+    std::set<std::string> seen;
+    for (const Ingredient& food : Shipped().ingredients) {
+        std::string key = food.name;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_TRUE(seen.insert(key).second) << food.name;
+        EXPECT_FALSE(food.name.empty());
+        EXPECT_LE(food.name.size(), 40u) << food.name;
+        EXPECT_NE(food.name.front(), ' ') << food.name;
+        EXPECT_NE(food.name.back(), ' ') << food.name;
+    }
+}
+
+TEST(ShippedContent, CategoriesAndTheirPortionDescriptionsReadBack) {
+    const auto& lines = Shipped().categoryLines;
+    auto list = ListFile(lines);
+    const std::vector<std::string> codes = ReadCategoryCodes(list);
+    ASSERT_EQ(codes.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LE(codes[i].size(), 7u);
+        EXPECT_TRUE(IsUpper(codes[i])) << codes[i];
+        auto again = ListFile(lines);
+        const auto portions = ReadPortionDescriptions(again, codes[i]);
+        ASSERT_TRUE(portions.has_value()) << codes[i];
+        // Empty descriptions only at the end, so that the others keep their places when read.
+        std::vector<std::string> fields;
+        std::stringstream line(lines[i]);
+        for (std::string field; std::getline(line, field, ',');) {
+            fields.push_back(field);
+        }
+        fields.resize(6);
+        const std::vector<std::string> written(fields.begin() + 1, fields.end());
+        ASSERT_LE(portions->size(), 5u);
+        for (std::size_t p = 0; p < 5; ++p) {
+            EXPECT_EQ(written[p], p < portions->size() ? (*portions)[p] : "") << lines[i];
+        }
+        for (const std::string& p : *portions) {
+            EXPECT_LE(p.size(), 6u) << lines[i];
+            EXPECT_TRUE(IsUpper(p)) << lines[i];
+        }
+    }
+    const std::set<std::string> known(codes.begin(), codes.end());
+    for (const Ingredient& food : Shipped().ingredients) {
+        EXPECT_TRUE(known.contains(food.category)) << food.name << ": " << food.category;
+    }
+}
+
+TEST(ShippedContent, VitaeTextsUseListedCodesWithinTheirLimits) {
+    auto list = ListFile(Shipped().vitaminLines);
+    const std::vector<std::string> codes = ReadVitaeCodes(list);
+    ASSERT_EQ(codes.size(), Shipped().vitaminLines.size());
+    const std::set<std::string> known(codes.begin(), codes.end());
+    std::size_t withVitae = 0;
+    for (const Ingredient& food : Shipped().ingredients) {
+        EXPECT_LE(food.vitae.size(), 255u) << food.name;
+        withVitae += food.vitae.empty() ? 0 : 1;
+        for (const VitaeItem& item : ReadVitae(food.vitae)) {
+            EXPECT_TRUE(known.contains(item.code)) << food.name << ": " << item.code;
+            EXPECT_LE(item.code.size(), 4u);
+            EXPECT_FALSE(item.amount.empty()) << food.name;
+            EXPECT_LE(item.amount.size(), 6u) << food.name << ": " << item.amount;
+            EXPECT_GT(std::stod(item.amount), 0) << food.name << ": " << item.code;
+        }
+    }
+    EXPECT_GT(withVitae, 7000u);
+}
+
+TEST(ShippedContent, PortionListsReadBackFivePortionsInPlace) {
+    std::size_t withPortions = 0;
+    for (const Ingredient& food : Shipped().ingredients) {
+        EXPECT_LE(food.pqList.size(), 49u) << food.name;
+        const PortionSizes sizes = ReadPortionList(food.pqList);
+        for (const std::string& size : sizes) {
+            // A portion is grams and a blank, or a lone blank where the food has none.
+            ASSERT_FALSE(size.empty()) << food.name << ": " << food.pqList;
+            EXPECT_EQ(size.back(), ' ') << food.name;
+            EXPECT_LE(size.size(), 7u) << food.name;
+            if (size != " ") {
+                EXPECT_GT(std::stod(size), 0) << food.name << ": " << food.pqList;
+                ++withPortions;
+            }
+        }
+    }
+    EXPECT_GT(withPortions, 5000u);
+}

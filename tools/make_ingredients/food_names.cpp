@@ -1,0 +1,377 @@
+#include "tools/make_ingredients/food_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace zeba::data {
+
+namespace {
+
+struct Rule {
+    int stage;
+    const char* from;
+    const char* to;
+};
+
+// Applied in this order, whole words only; a stage is used only while the name is too long.
+constexpr Rule kRules[] = {
+    {1, "separable lean and fat", "lean & fat"},
+    {1, "separable lean only", "lean"},
+    {1, "separable fat", "fat"},
+    {1, "trimmed to ", ""},
+    {1, "composite of trimmed retail cuts", "retail cuts"},
+    {1, "broilers or fryers", "broiler"},
+    {1, "CAMPBELL Soup Company, CAMPBELL'S", "CAMPBELL'S"},
+    {1, "CAMPBELL Soup Company", "CAMPBELL"},
+    {1, "KELLOGG, KELLOGG'S", "KELLOGG'S"},
+    {1, "QUAKER, QUAKER", "QUAKER"},
+    {1, "Cereals ready-to-eat", "Cereal RTE"},
+    {1, "ready-to-eat", "RTE"},
+    {1, "ready-to-serve", "RTS"},
+    {1, "ready-to-drink", "RTD"},
+    {1, "ready-to-feed", "RTF"},
+    {1, "ready-to-cook", "RTC"},
+    {1, "prepared-from-recipe", "recipe"},
+    {1, "commercially prepared", "commercial"},
+    {1, "analyzed prior to January 2007", "pre-2007"},
+    {1, "analyzed prior to November 2006", "pre-2006"},
+    {1, "prepared with equal volume water", "w/ water"},
+    {1, "prepared with equal volume milk", "w/ milk"},
+    {1, "prepared with water", "w/ water"},
+    {1, "prepared with whole milk", "w/ whole milk"},
+    {1, "Microwaveable Bowls", "Bowls"},
+    {1, "Microwavable Bowls", "Bowls"},
+    {1, "all grades", "all grd"},
+    {1, "mature seeds", "mature"},
+    {1, "without", "w/o"},
+    {1, "with", "w/"},
+    {1, "and", "&"},
+    {1, "Alaska Native", "AK Native"},
+    {2, "Infant formula", "Inf formula"},
+    {2, "Red & White", "R&W"},
+    {2, "HEALTHY REQUEST", "HLTHY REQ"},
+    {2, "KENTUCKY FRIED CHICKEN", "KFC"},
+    {2, "MEAD JOHNSON", "MJ"},
+    {2, "ABBOTT NUTRITION", "ABBOTT"},
+    {2, "Babyfood", "Baby"},
+    {2, "cooked", "ckd"},
+    {2, "uncooked", "unckd"},
+    {2, "canned", "cnd"},
+    {2, "frozen", "frz"},
+    {2, "unprepared", "unprep"},
+    {2, "prepared", "prep"},
+    {2, "reconstituted", "recon"},
+    {2, "boiled", "bld"},
+    {2, "drained", "drnd"},
+    {2, "roasted", "rstd"},
+    {2, "braised", "brsd"},
+    {2, "broiled", "brld"},
+    {2, "simmered", "smrd"},
+    {2, "stewed", "stwd"},
+    {2, "unheated", "unhtd"},
+    {2, "heated", "htd"},
+    {2, "concentrate", "conc"},
+    {2, "condensed", "cond"},
+    {2, "vegetables", "veg"},
+    {2, "vegetable", "veg"},
+    {2, "regular", "reg"},
+    {2, "unenriched", "unenr"},
+    {2, "enriched", "enr"},
+    {2, "chocolate", "choc"},
+    {2, "Chocolate", "Choc"},
+    {2, "beverage", "bev"},
+    {2, "including", "incl"},
+    {2, "includes", "incl"},
+    {2, "boneless", "bnless"},
+    {2, "unsweetened", "unswtnd"},
+    {2, "sweetened", "swtnd"},
+    {2, "dehydrated", "dehyd"},
+    {2, "commercial", "comm"},
+    {2, "industrial", "indust"},
+    {2, "imported", "imp"},
+    {2, "domestic", "dom"},
+    {2, "Australian", "Aus"},
+    {2, "New Zealand", "NZ"},
+    {2, "hydrogenated", "hydr"},
+    {2, "pasteurized process", "past proc"},
+    {2, "partially", "part"},
+    {2, "reduced", "red"},
+    {2, "Reduced", "Red"},
+    {2, "sodium", "Na"},
+    {2, "calorie", "cal"},
+    {2, "protein", "prot"},
+    {2, "vitamin", "vit"},
+    {2, "added", "add"},
+    {2, "instant", "inst"},
+    {2, "Instant", "Inst"},
+    {2, "original", "orig"},
+    {2, "products", "prods"},
+    {2, "by-products", "by-prods"},
+    {2, "dressing", "drsng"},
+    {2, "Dressing", "Drsng"},
+    {2, "variety", "var"},
+    {2, "formerly", "was"},
+    {2, "moist heat", "moist"},
+    {2, "equal volume", "eq vol"},
+    {2, "solids & liquids", "solids & liq"},
+    {2, "Fast foods", "Fast food"},
+    {2, "Cereals", "Cereal"},
+    {2, "Beverages", "Bev"},
+    {2, "Snacks", "Snack"},
+    {2, "Candies", "Candy"},
+    {2, "Restaurant", "Rest."},
+    {2, "medium", "med"},
+    {2, "large", "lg"},
+    {2, "small", "sm"},
+    {2, "whole", "whl"},
+    {2, "fresh", "frsh"},
+    {2, "powder", "pwd"},
+    {2, "flavored", "flav"},
+    {2, "chicken", "chkn"},
+    // Cuts of meat, where most of the long names are.
+    {3, "lean & fat", ""},
+    {3, "1/8\" fat", "1/8\""},
+    {3, "1/4\" fat", "1/4\""},
+    {3, "0\" fat", "0\""},
+    {3, "sirloin", "sirln"},
+    {3, "tenderloin", "tndrln"},
+    {3, "shoulder", "shldr"},
+    {3, "bottom", "btm"},
+    {3, "center", "ctr"},
+    {3, "round", "rnd"},
+    {3, "brisket", "brskt"},
+    {3, "retail cuts", "rtl cuts"},
+    {3, "select", "sel"},
+    {3, "meat & skin", "meat+skin"},
+};
+
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// Replaces every occurrence of `from` that is not part of a longer word.
+void ReplaceWords(std::string& text, const std::string& from, const std::string& to) {
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        const std::size_t end = at + from.size();
+        const bool startsWord = !IsWordChar(from.front()) || at == 0 || !IsWordChar(text[at - 1]);
+        const bool endsWord =
+            !IsWordChar(from.back()) || end == text.size() || !IsWordChar(text[end]);
+        if (startsWord && endsWord) {
+            text.replace(at, from.size(), to);
+            at += to.size();
+        } else {
+            at = end;
+        }
+    }
+}
+
+void CollapseBlanks(std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) {
+            continue;
+        }
+        if ((c == ',' || c == ')' || c == ';') && !out.empty() && out.back() == ' ') {
+            out.pop_back();
+        }
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    text = out;
+}
+
+void DropBlanksAfterCommas(std::string& text) {
+    ReplaceWords(text, ", ", ",");
+    ReplaceWords(text, "; ", ";");
+}
+
+// A phrase replaced by nothing leaves ", ," behind.
+void DropEmptySegments(std::string& text) {
+    ReplaceWords(text, ", ,", ",");
+    ReplaceWords(text, ",,", ",");
+    while (!text.empty() && (text.back() == ',' || text.back() == ' ')) {
+        text.pop_back();
+    }
+}
+
+void DropParentheses(std::string& text) {
+    std::string out;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (depth == 0) {
+            out += c;
+        }
+    }
+    CollapseBlanks(out);
+    DropEmptySegments(out);
+    text = out;
+}
+
+std::vector<std::string> Split(const std::string& name) {
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = name.find(',', start);
+        segments.push_back(name.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return segments;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string Join(const std::vector<std::string>& segments) {
+    std::string name;
+    for (const std::string& segment : segments) {
+        name += (name.empty() ? "" : ",") + segment;
+    }
+    return name;
+}
+
+bool InWord(char c) {
+    return IsWordChar(c) || c == '\'';
+}
+
+// At most `length` characters, ended at a whole word where one ends late enough, or always
+// when `wholeWords` (then possibly empty).
+std::string Cut(const std::string& text, std::size_t length, bool wholeWords = false) {
+    if (text.size() <= length) {
+        return text;
+    }
+    std::string cut = text.substr(0, length);
+    const bool midWord = InWord(text[length - 1]) && InWord(text[length]);
+    const std::size_t end = cut.find_last_of(" ,");
+    if (midWord && (wholeWords || (end != std::string::npos && end >= length * 3 / 4))) {
+        cut.resize(end == std::string::npos ? 0 : end);
+    }
+    while (!cut.empty() && (cut.back() == ' ' || cut.back() == ',')) {
+        cut.pop_back();
+    }
+    return cut;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+using SharedCounts = std::map<std::string, std::map<std::string, int>>;
+
+// Drops whole parts of a name until it fits: what many of its kind have in common tells a
+// food least from the others; a part no other food of its kind has, a short one ("raw",
+// "ckd") or one in `keep` is what tells it apart and stays.
+std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
+                    const std::set<std::string>& keep) {
+    const std::map<std::string, int>& counts = shared.at(s.front());
+    const auto worth = [&](const std::string& segment) {
+        return std::tuple(segment.size() > 4, counts.at(segment), segment.size());
+    };
+    while (Join(s).size() > kNameMax) {
+        std::size_t drop = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            if (counts.at(s[i]) > 1 && !keep.contains(s[i]) &&
+                (drop == 0 || worth(s[i]) >= worth(s[drop]))) {
+                drop = i;
+            }
+        }
+        if (drop == 0) {
+            break;
+        }
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
+    // A long beginning shared by many (a maker's product line) gives way to the rest.
+    const std::size_t rest = Join(s).size() - s.front().size();
+    if (s.size() > 1 && rest < kNameMax && Join(s).size() > kNameMax) {
+        const std::string start = Cut(s.front(), kNameMax - rest, true);
+        // At least its first word stays, to say whose line it is.
+        s.front() = start.empty() ? s.front().substr(0, s.front().find(' ')) : start;
+    }
+    return Cut(Join(s), kNameMax);
+}
+
+} // namespace
+
+std::string AbbreviateName(const std::string& longDescription) {
+    std::string name = longDescription;
+    CollapseBlanks(name);
+    for (int stage = 1; stage <= 3 && name.size() > kNameMax; ++stage) {
+        for (const Rule& rule : kRules) {
+            if (rule.stage == stage) {
+                ReplaceWords(name, rule.from, rule.to);
+            }
+        }
+        CollapseBlanks(name);
+        DropEmptySegments(name);
+    }
+    if (name.size() > kNameMax) {
+        DropBlanksAfterCommas(name);
+    }
+    if (name.size() > kNameMax) {
+        DropParentheses(name);
+    }
+    return name;
+}
+
+std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions) {
+    std::vector<std::vector<std::string>> segments;
+    // first segment -> segment -> how many of the foods beginning so have it
+    SharedCounts shared;
+    for (const std::string& description : longDescriptions) {
+        segments.push_back(Split(AbbreviateName(description)));
+        const std::vector<std::string>& s = segments.back();
+        shared[s.front()];
+        for (const std::string& segment : std::set<std::string>(s.begin() + 1, s.end())) {
+            ++shared[s.front()][segment];
+        }
+    }
+    std::vector<std::set<std::string>> kept(segments.size());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        names.push_back(FitName(segments[i], shared, kept[i]));
+    }
+    // Foods whose names came out equal keep what tells them from each other, and try again.
+    std::map<std::string, std::vector<std::size_t>> alike;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        alike[Lower(names[i])].push_back(i);
+    }
+    for (const auto& [name, foods] : alike) {
+        if (foods.size() < 2) {
+            continue;
+        }
+        for (std::size_t i : foods) {
+            for (const std::string& segment : segments[i]) {
+                for (std::size_t j : foods) {
+                    const auto& other = segments[j];
+                    if (std::find(other.begin(), other.end(), segment) == other.end()) {
+                        kept[i].insert(segment);
+                    }
+                }
+            }
+            names[i] = FitName(segments[i], shared, kept[i]);
+        }
+    }
+    std::set<std::string> taken;
+    for (std::string& name : names) {
+        const std::string fitted = name;
+        for (int n = 2; taken.contains(Lower(name)); ++n) {
+            const std::string mark = "#" + std::to_string(n);
+            name = Cut(fitted, kNameMax - mark.size()) + mark;
+        }
+        taken.insert(Lower(name));
+    }
+    return names;
+}
+
+} // namespace zeba::data

@@ -1,0 +1,124 @@
+#include "tools/make_ingredients/ingredient_table.h"
+
+#include "tools/make_ingredients/output_files.h"
+#include "zeba_engine.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace zeba::data {
+
+namespace {
+
+constexpr DbiFieldSpec kFields[] = {
+    {"Name", ZDB_FLD_TEXT, 40},   {"Category", ZDB_FLD_TEXT, 7},       {"Fat", ZDB_FLD_DOUBLE, 0},
+    {"Carb", ZDB_FLD_DOUBLE, 0},  {"Protein", ZDB_FLD_DOUBLE, 0},      {"Vitae", ZDB_FLD_TEXT, 255},
+    {"PQList", ZDB_FLD_TEXT, 49}, {"PencePerKcal", ZDB_FLD_DOUBLE, 0},
+};
+
+[[noreturn]] void Fail(const std::filesystem::path& table, const char* operation,
+                       DBIResult result) {
+    DBIErrInfo info{};
+    std::string message;
+    if (DbiGetErrorInfo(0, &info) == DBIERR_NONE && info.code == result && info.message[0]) {
+        message = info.message;
+    } else {
+        char text[DBIMAXMSGLEN + 1] = {};
+        DbiGetErrorString(result, text);
+        message = text;
+    }
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", result);
+    throw OutputError(table.string() + ": " + operation + " failed: " + message + " (0x" + code +
+                      ")");
+}
+
+// The engine session of one run, ended on every way out.
+class EngineSession {
+public:
+    explicit EngineSession(const std::filesystem::path& table) : m_table(table) {
+        if (const DBIResult r = DbiInit(nullptr)) {
+            Fail(m_table, "DbiInit", r);
+        }
+        if (const DBIResult r =
+                DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, &m_db)) {
+            DbiExit();
+            Fail(m_table, "DbiOpenDatabase", r);
+        }
+    }
+    ~EngineSession() {
+        if (m_cursor) {
+            DbiCloseCursor(&m_cursor);
+        }
+        DbiCloseDatabase(&m_db);
+        DbiExit();
+    }
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    void Check(const char* operation, DBIResult result) const {
+        if (result != DBIERR_NONE) {
+            Fail(m_table, operation, result);
+        }
+    }
+    hDBIDb db() const { return m_db; }
+    hDBICur& cursor() { return m_cursor; }
+
+private:
+    std::filesystem::path m_table;
+    hDBIDb m_db = nullptr;
+    hDBICur m_cursor = nullptr;
+};
+
+void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredient>& ingredients) {
+    EngineSession session(temporary);
+    const std::string name = temporary.string();
+    session.Check("DbiCreateTable", DbiCreateTable(session.db(), 1, name.c_str(), "PARADOX",
+                                                   sizeof kFields / sizeof kFields[0], kFields, 1));
+    session.Check("DbiOpenTable", DbiOpenTable(session.db(), name.c_str(), "PARADOX", nullptr,
+                                               dbiREADWRITE, dbiOPENEXCL, 0, 0, &session.cursor()));
+    DbiCursorProps props{};
+    session.Check("DbiGetCursorProps", DbiGetCursorProps(session.cursor(), &props));
+    std::vector<unsigned char> record(props.recordBufferSize);
+    hDBICur cursor = session.cursor();
+    for (const Ingredient& food : ingredients) {
+        void* buffer = record.data();
+        session.Check("DbiInitRecord", DbiInitRecord(cursor, buffer));
+        session.Check("DbiPutField", DbiPutField(cursor, kFieldName, buffer, food.name.c_str()));
+        session.Check("DbiPutField",
+                      DbiPutField(cursor, kFieldCategory, buffer, food.category.c_str()));
+        session.Check("DbiPutField", DbiPutField(cursor, kFieldFat, buffer, &food.fat));
+        session.Check("DbiPutField", DbiPutField(cursor, kFieldCarb, buffer, &food.carb));
+        session.Check("DbiPutField", DbiPutField(cursor, kFieldProtein, buffer, &food.protein));
+        session.Check("DbiPutField", DbiPutField(cursor, kFieldVitae, buffer, food.vitae.c_str()));
+        session.Check("DbiPutField",
+                      DbiPutField(cursor, kFieldPQList, buffer, food.pqList.c_str()));
+        session.Check("DbiPutField",
+                      DbiPutField(cursor, kFieldPencePerKcal, buffer, &food.pencePerKcal));
+        session.Check("DbiInsertRecord", DbiInsertRecord(cursor, dbiNOLOCK, buffer));
+    }
+    session.Check("DbiCloseCursor", DbiCloseCursor(&session.cursor()));
+}
+
+} // namespace
+
+void WriteIngredientTable(const std::filesystem::path& path,
+                          const std::vector<Ingredient>& ingredients) {
+    const std::filesystem::path temporary = TemporaryPathFor(path);
+    // The engine keeps a table in an SQLite file, which may leave its journal beside it.
+    const auto removeTemporary = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        std::filesystem::remove(temporary.string() + "-journal", ignored);
+    };
+    removeTemporary(); // left by a run that was killed
+    try {
+        FillTable(temporary, ingredients);
+    } catch (...) {
+        removeTemporary();
+        throw;
+    }
+    MoveIntoPlace(temporary, path);
+}
+
+} // namespace zeba::data

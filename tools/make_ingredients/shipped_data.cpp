@@ -1,0 +1,50 @@
+#include "tools/make_ingredients/shipped_data.h"
+
+#include "tools/make_ingredients/food_categories.h"
+#include "tools/make_ingredients/food_names.h"
+#include "tools/make_ingredients/portion_list.h"
+#include "tools/make_ingredients/vitae_codes.h"
+
+#include <map>
+
+namespace zeba::data {
+
+ShippedData BuildShippedData(const UsdaRelease& release) {
+    ShippedData shipped;
+    const std::vector<FoodCategory> categories = ChooseCategories(release);
+    std::map<std::string, const FoodCategory*> categoryOf;
+    for (const FoodCategory& category : categories) {
+        categoryOf[category.usdaGroup] = &category;
+        shipped.categoryLines.push_back(CategoryLine(category));
+    }
+    for (const VitaminCode& code : VitaminCodes()) {
+        shipped.vitaminLines.push_back(VitaminLine(code));
+    }
+
+    std::map<std::string, std::vector<const UsdaMeasure*>> measuresOf;
+    for (const UsdaMeasure& m : release.measures) {
+        measuresOf[m.ndb].push_back(&m);
+    }
+    std::vector<std::string> descriptions;
+    for (const UsdaFood& food : release.foods) {
+        descriptions.push_back(food.longDesc);
+    }
+    const std::vector<std::string> names = MakeFoodNames(descriptions);
+
+    for (std::size_t i = 0; i < release.foods.size(); ++i) {
+        const UsdaFood& food = release.foods[i];
+        const FoodCategory& category = *categoryOf.at(food.group);
+        Ingredient ingredient;
+        ingredient.name = names[i];
+        ingredient.category = category.code;
+        ingredient.fat = AbbrevNumber(food, abbrev::kFat);
+        ingredient.carb = AbbrevNumber(food, abbrev::kCarbohydrate);
+        ingredient.protein = AbbrevNumber(food, abbrev::kProtein);
+        ingredient.vitae = VitaeText(food);
+        ingredient.pqList = PortionListText(category, measuresOf[food.ndb]);
+        shipped.ingredients.push_back(std::move(ingredient));
+    }
+    return shipped;
+}
+
+} // namespace zeba::data

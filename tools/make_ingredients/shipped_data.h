@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tools/make_ingredients/usda_source.h"
+
+#include <string>
+#include <vector>
+
+namespace zeba::data {
+
+// One record of the shipped ingredient table, field by field.
+struct Ingredient {
+    std::string name;     // at most 40 characters, unique
+    std::string category; // a code of FCATS.LST
+    double fat = 0;       // g per 100 g
+    double carb = 0;
+    double protein = 0;
+    std::string vitae;  // at most 255 characters
+    std::string pqList; // at most 49 characters
+    double pencePerKcal = 0;
+};
+
+// Everything the build ships from the release: the ingredient records in food number
+// order, and the lines of FCATS.LST and FVITS.LST.
+struct ShippedData {
+    std::vector<Ingredient> ingredients;
+    std::vector<std::string> categoryLines;
+    std::vector<std::string> vitaminLines;
+};
+
+ShippedData BuildShippedData(const UsdaRelease& release);
+
+} // namespace zeba::data
