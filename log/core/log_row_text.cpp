@@ -1,0 +1,22 @@
+#include "log/core/log_row_text.h"
+
+#include "app/core/c_format.h"
+#include "ingredients/core/text_fields.h"
+#include "log/core/log_totals.h"
+
+std::string LogRowText(std::string_view dateText, std::string_view name, int16_t grams,
+                       double protein, int16_t kcal, int16_t fatPercent, std::string_view vitae) {
+    return CFormat("%-8.*s\t%-20.*s\t%4dg\t%3.0fg\t%4dkc\t%3d%%\t%.*s",
+                   static_cast<int>(dateText.size()), dateText.data(),
+                   static_cast<int>(name.size()), name.data(), grams, protein, kcal, fatPercent,
+                   static_cast<int>(vitae.size()), vitae.data());
+}
+
+std::string LogRowText(const LogRecord& record, std::string_view dateText) {
+    return LogRowText(dateText, FieldText(record.name), record.grams, record.protein, record.kcal,
+                      FatEnergyPercent(record), FieldText(record.vitae));
+}
+
+std::string NewDayRowText(std::string_view dateText, std::string_view rdaText) {
+    return LogRowText(dateText, {}, 0, 0.0, 0, 0, rdaText);
+}
