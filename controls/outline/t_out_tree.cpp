@@ -296,6 +296,10 @@ void TOutTree::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void TOutTree::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void TOutTree::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
