@@ -1,11 +1,11 @@
 #include "app/core/cal_date.h"
 
+#include "app/core/c_format.h"
 #include "app/core/int16_math.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -39,19 +39,22 @@ int RunLength(std::string_view pattern, std::size_t pos) {
 }
 
 void AppendPadded(std::string& out, int value, int width) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    out += buf;
+    out += CFormat("%0*d", width, value);
 }
 
-// Digits at text[pos...], at most maxDigits of them, read as a number.
-int ReadDigits(std::string_view text, std::size_t pos, int maxDigits, int& taken) {
+// How many digits stand at text[pos...], counting at most maxDigits.
+int CountDigits(std::string_view text, std::size_t pos, int maxDigits) {
+    int count = 0;
+    while (count < maxDigits && pos + count < text.size() && IsDigit(text[pos + count]))
+        ++count;
+    return count;
+}
+
+// The number that count digits at text[pos...] give; count is at most 2 here.
+int DigitsValue(std::string_view text, std::size_t pos, int count) {
     int value = 0;
-    taken = 0;
-    while (taken < maxDigits && pos + taken < text.size() && IsDigit(text[pos + taken])) {
-        value = value * 10 + (text[pos + taken] - '0');
-        ++taken;
-    }
+    for (int i = 0; i < count; ++i)
+        value = value * 10 + (text[pos + i] - '0');
     return value;
 }
 
@@ -212,16 +215,14 @@ TCalDate DateFromText(std::string_view text, std::string_view pattern) {
         }
         const int run = RunLength(pattern, p);
         p += run;
-        int taken = 0;
         if (letter == 'y') {
-            ReadDigits(text, t, run + 1, taken);
-            const std::size_t width = taken > 2 ? 4 : 2;
+            const std::size_t width = CountDigits(text, t, run + 1) > 2 ? 4 : 2;
             year = ParseInt16(text.substr(t, width));
             t = std::min(text.size(), t + width);
             continue;
         }
-        const int value = ReadDigits(text, t, std::min(run + 1, 2), taken);
-        (letter == 'd' ? day : month) = value;
+        const int taken = CountDigits(text, t, std::min(run + 1, 2));
+        (letter == 'd' ? day : month) = DigitsValue(text, t, taken);
         t += taken;
     }
     return TCalDate(day, month, year);

@@ -33,7 +33,8 @@ std::vector<std::string> ReadCategoryCodes(std::istream& in);
 
 // Portion descriptions of the first category line whose code equals category exactly, with
 // regard to case (lines read up to 48 characters): the comma-separated pieces after the code,
-// empty pieces skipped, at most five. None when no line has that code.
+// empty pieces skipped, at most five. None when no line has that code. Both the details
+// dialog's portion descriptions and the new-entry dialog's portion captions come from here.
 std::optional<std::vector<std::string>> ReadPortionDescriptions(std::istream& in,
                                                                 std::string_view category);
 

@@ -4,12 +4,21 @@
 #include "ingredients/core/text_fields.h"
 #include "log/core/log_totals.h"
 
+namespace {
+
+// A view's characters for "%.*s"; an empty view may have no characters at all.
+const char* Chars(std::string_view text) {
+    return text.empty() ? "" : text.data();
+}
+
+} // namespace
+
 std::string LogRowText(std::string_view dateText, std::string_view name, int16_t grams,
                        double protein, int16_t kcal, int16_t fatPercent, std::string_view vitae) {
     return CFormat("%-8.*s\t%-20.*s\t%4dg\t%3.0fg\t%4dkc\t%3d%%\t%.*s",
-                   static_cast<int>(dateText.size()), dateText.data(),
-                   static_cast<int>(name.size()), name.data(), grams, protein, kcal, fatPercent,
-                   static_cast<int>(vitae.size()), vitae.data());
+                   static_cast<int>(dateText.size()), Chars(dateText),
+                   static_cast<int>(name.size()), Chars(name), grams, protein, kcal, fatPercent,
+                   static_cast<int>(vitae.size()), Chars(vitae));
 }
 
 std::string LogRowText(const LogRecord& record, std::string_view dateText) {

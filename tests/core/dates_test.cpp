@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ToTextCase{"Iso", {9, 11, 2026}, "yyyy-MM-dd", "2026-11-09"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DateToTextTest, LongRunsPadFully) {
+    EXPECT_EQ(DateToText(D(5, 3, 1996), std::string(40, 'd')), std::string(39, '0') + "5");
+}
+
 TEST(DateToTextTest, InvalidDateGivesEmptyText) {
     EXPECT_EQ(DateToText(TCalDate(), "MM/dd/yy"), "");
 }
@@ -185,6 +189,7 @@ TEST(DateFromTextTest, LongOrBinaryTextNeverFails) {
     EXPECT_FALSE(DateFromText(binary, "MM/dd/yy").IsValid());
     EXPECT_FALSE(DateFromText(std::string(10000, '9'), "MM/dd/yy").IsValid());
     EXPECT_FALSE(DateFromText("1/1/96", std::string(1000, 'y')).IsValid());
+    EXPECT_FALSE(DateFromText(std::string(2000, '1'), std::string(1000, 'y')).IsValid());
 }
 
 // --- Popup calendar steps ------------------------------------------------------------------
