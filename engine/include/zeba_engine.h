@@ -9,23 +9,45 @@
  *   byte is the category and low byte the code within it (DBIERR_* below). After a failure,
  *   DbiGetErrorInfo describes it, with context strings naming the table and field.
  * - One table is one SQLite database file named as the table ("FEATEN.DB"). A bare table
- *   name is resolved against the process's working directory.
- * - Handles are opaque. A cursor is opened before the first record.
+ *   name is resolved against the process's working directory; a name whose last part has
+ *   no extension gets ".DB"; when no file of exactly that name exists, a file of the same
+ *   name in another letter case in that directory is used.
+ * - Handles are opaque. A cursor is opened before the first record. Null handles and
+ *   handles of closed cursors give DBIERR_INVALID_HANDLE.
+ * - Call the engine from one thread. The date and time operations, the date format,
+ *   DbiGetErrorString and DbiDebugLayerOptions work without DbiInit; everything else
+ *   needs it.
+ * - Every change is committed to the file when its operation returns.
  *
  * Record buffers
  *   A record buffer is DbiCursorProps.recordBufferSize bytes. Field n (from 1) occupies
  *   DbiFieldDesc.length bytes at DbiFieldDesc.offset: one flag byte (0 = blank, 1 = value)
- *   followed by the value in its native form. Use DbiGetField and DbiPutField rather than
- *   touching the layout.
+ *   followed by the value in its native form, unaligned. Use DbiInitRecord, DbiGetField and
+ *   DbiPutField rather than touching the layout.
  *
  * Native field forms (what DbiGetField writes and DbiPutField reads)
- *   ZDB_FLD_TEXT       char[size + 1], zero-terminated; longer texts are cut to size
+ *   ZDB_FLD_TEXT       char[size + 1]: zero-terminated UTF-8 of at most size bytes; a longer
+ *                      text is cut to size bytes (never inside a character). The empty text
+ *                      is stored as blank.
  *   ZDB_FLD_INT16      int16_t
  *   ZDB_FLD_INT32      int32_t
  *   ZDB_FLD_DOUBLE     double
- *   ZDB_FLD_DATE       DBIDATE (int32_t day number, see DbiDateEncode)
- *   ZDB_FLD_TIME       DBITIME (int32_t milliseconds since midnight)
- *   ZDB_FLD_TIMESTAMP  DBITIMESTAMP (int64_t: date * 86400000 + time); orders by date, then time
+ *   ZDB_FLD_DATE       DBIDATE: int32_t day number, 1 = 1 January of the year 1 in the
+ *                      proleptic Gregorian calendar (so 1 January 1996 is 728659)
+ *   ZDB_FLD_TIME       DBITIME: int32_t milliseconds since midnight, 0..86399999
+ *   ZDB_FLD_TIMESTAMP  DBITIMESTAMP: int64_t date * 86400000 + time; orders by date, then time
+ *   A blank field reads as zero (the empty text) with *isBlank set.
+ *
+ * Keys and order
+ *   The first keyFieldCount fields form the primary key: unique, never blank, and the order
+ *   in which DbiGetNextRecord reads. Texts order by their bytes (case matters).
+ *
+ * Record locks
+ *   A write lock belongs to the cursor that took it and lasts until it is released, the
+ *   cursor closes or its process ends. Another cursor's DbiGetRecord with dbiWRITELOCK,
+ *   DbiModifyRecord or DbiDeleteRecord of that record gets DBIERR_LOCKED at once; other
+ *   processes see the lock too. When another process holds the file itself for a write,
+ *   an operation waits at most a few seconds and then gives DBIERR_BUSY.
  */
 #ifndef ZEBA_ENGINE_H
 #define ZEBA_ENGINE_H
@@ -61,8 +83,8 @@ enum {
 
     /* 0x22: positioning */
     DBIERR_BOF = 0x2201,
-    DBIERR_EOF = 0x2202,         /* end of table: no further record */
-    DBIERR_NO_CURRENT = 0x2203,  /* the cursor is not on a record */
+    DBIERR_EOF = 0x2202,        /* end of table: no further record */
+    DBIERR_NO_CURRENT = 0x2203, /* the cursor is not on a record */
     DBIERR_REC_NOT_FOUND = 0x2204,
 
     /* 0x23: files */
@@ -72,15 +94,16 @@ enum {
     DBIERR_TABLE_EXISTS = 0x2304,  /* copy or create without overwrite onto an existing file */
     DBIERR_IO = 0x2305,            /* the operating system refused a read or write */
     DBIERR_NAME_TOO_LONG = 0x2306, /* a name or an output buffer is too long or too short */
+    DBIERR_READ_ONLY = 0x2307,     /* a change through a read-only cursor or to a read-only file */
 
     /* 0x26: integrity */
     DBIERR_KEY_VIOLATION = 0x2601, /* a record with that key exists already */
     DBIERR_KEY_BLANK = 0x2602,     /* a key field is blank */
 
     /* 0x27: sharing */
-    DBIERR_LOCKED = 0x2701,      /* another cursor or process holds a conflicting lock */
-    DBIERR_NOT_LOCKED = 0x2702,  /* releasing a lock that is not held */
-    DBIERR_BUSY = 0x2703,        /* the file stayed busy for the whole wait */
+    DBIERR_LOCKED = 0x2701,     /* another cursor or process holds a conflicting lock */
+    DBIERR_NOT_LOCKED = 0x2702, /* releasing a lock that is not held */
+    DBIERR_BUSY = 0x2703,       /* the file stayed busy for the whole wait */
 
     /* 0x28: invalid requests */
     DBIERR_INVALID_HANDLE = 0x2801,
@@ -113,13 +136,14 @@ enum {
 
 /* Open and share modes, lock types. */
 enum { dbiREADWRITE = 0, dbiREADONLY = 1 };
-enum { dbiOPENSHARED = 0, dbiOPENEXCL = 1 };
+enum { dbiOPENSHARED = 0, dbiOPENEXCL = 1 }; /* dbiOPENEXCL gives DBIERR_UNSUPPORTED */
 enum { dbiNOLOCK = 0, dbiWRITELOCK = 1 };
 
-/* Property of a cursor: the canonical full file name of its table (char buffer). */
+/* Property of a cursor: the canonical full file name of its table (char buffer; a buffer
+ * too small for the name and its terminator gives DBIERR_NAME_TOO_LONG and the empty text). */
 enum { curFILENAME = 0x50004 };
 
-/* DbiDebugLayerOptions flags. */
+/* DbiDebugLayerOptions flags. The engine remembers them but writes no trace file. */
 enum { DEBUGON = 0x1, OUTPUTTOFILE = 0x2 };
 
 typedef struct {
@@ -147,10 +171,11 @@ typedef struct {
 } DbiFieldSpec;
 
 typedef struct {
-    char separator[4];       /* up to 3 characters */
-    uint8_t order;           /* 0 month-day-year, 1 day-month-year, 2 year-month-day */
-    uint8_t fourDigitYear;   /* boolean */
-    uint8_t yearBiased;      /* boolean: two-digit years typed are taken as 19xx */
+    char separator[4];     /* up to 3 characters */
+    uint8_t order;         /* 0 month-day-year, 1 day-month-year, 2 year-month-day */
+    uint8_t fourDigitYear; /* boolean */
+    uint8_t yearBiased;    /* boolean: two-digit years typed are taken as 19xx */
+    /* Defaults: "/", order 0, two-digit year, biased, no leading zeros. */
     uint8_t monthLeadingZero;
     uint8_t dayLeadingZero;
 } FMTDate;
@@ -176,16 +201,23 @@ ZDB_API DBIResult DbiCloseCursor(hDBICur* cursor); /* also sets *cursor to NULL 
 ZDB_API DBIResult DbiGetCursorProps(hDBICur cursor, DbiCursorProps* props);
 /* descs receives props.fieldCount entries. */
 ZDB_API DBIResult DbiGetFieldDescs(hDBICur cursor, DbiFieldDesc* descs);
-/* Creates a table whose first keyFields fields form its primary key. */
+/* Creates a table whose first keyFields fields form its primary key. Names are 1 to
+ * DBIMAXNAMELEN characters and distinct; text sizes 1 to 255; 1 to 255 fields. The file
+ * appears complete or not at all. */
 ZDB_API DBIResult DbiCreateTable(hDBIDb db, int overwrite, const char* tableName,
                                  const char* driver, uint16_t fieldCount,
                                  const DbiFieldSpec* fields, uint16_t keyFields);
+/* Copies a table file through SQLite's backup, without its record locks. The destination
+ * must not exist unless overwrite is set. */
 ZDB_API DBIResult DbiCopyTable(hDBIDb db, int overwrite, const char* source, const char* driver,
                                const char* destination);
-/* Either cursor or tableName names the table. */
+/* Deletes every record; fields and primary index stay. Either cursor or tableName names the
+ * table. DBIERR_LOCKED while another cursor holds a record lock on it. */
 ZDB_API DBIResult DbiEmptyTable(hDBIDb db, hDBICur cursor, const char* tableName,
                                 const char* driver);
-/* The canonical full file name of a table: the same text for every spelling of one path. */
+/* The canonical full file name of a table: the same text for every spelling of one path
+ * (relative, "..", symbolic links, another letter case of an existing file). A file that
+ * does not exist yet gives its canonical directory and the name as written. */
 ZDB_API DBIResult DbiFormFullName(hDBIDb db, const char* tableName, const char* driver,
                                   char* fullName, uint16_t fullNameSize);
 /* property curFILENAME: the cursor's full file name into buffer (size bytes). */
@@ -194,7 +226,9 @@ ZDB_API DBIResult DbiGetProp(hDBICur cursor, uint32_t property, void* buffer, ui
 
 /* Cursor movement and records */
 ZDB_API DBIResult DbiSetToBegin(hDBICur cursor);
-/* lock is dbiNOLOCK; recordBuffer may be NULL to move only. */
+/* recordBuffer may be NULL to move only; lock dbiWRITELOCK also locks the record.
+ * DBIERR_EOF after the last record. Records are read ahead in small batches, so a scan may
+ * show another process's change late; DbiGetRecord always reads the file. */
 ZDB_API DBIResult DbiGetNextRecord(hDBICur cursor, uint16_t lock, void* recordBuffer,
                                    void* reserved /* NULL */);
 /* Positions on the record with a key.
@@ -202,10 +236,12 @@ ZDB_API DBIResult DbiGetNextRecord(hDBICur cursor, uint16_t lock, void* recordBu
  * directKey != 0: key is the first key field's native value; with fieldCount 0 and
  *   partialLength > 0 (text keys), the first record in key order whose key begins with
  *   the first partialLength characters of key.
- * recordBuffer, when not NULL, receives the record. */
+ * directKey == 0 with 0 < fieldCount < keyFieldCount matches those first key fields only.
+ * recordBuffer, when not NULL, receives the record. When nothing matches, the result is
+ *   DBIERR_REC_NOT_FOUND, the cursor has no current record and DbiGetNextRecord goes on
+ *   from where the key would stand. */
 ZDB_API DBIResult DbiGetRecordForKey(hDBICur cursor, int directKey, uint16_t fieldCount,
-                                     uint16_t partialLength, const void* key,
-                                     void* recordBuffer);
+                                     uint16_t partialLength, const void* key, void* recordBuffer);
 /* The current record; lock dbiWRITELOCK holds a write lock until DbiRelRecordLock,
  * DbiModifyRecord with freeLock, or DbiCloseCursor. */
 ZDB_API DBIResult DbiGetRecord(hDBICur cursor, uint16_t lock, void* recordBuffer,
@@ -217,14 +253,19 @@ ZDB_API DBIResult DbiPutField(hDBICur cursor, uint16_t fieldNumber, void* record
                               const void* value);
 /* Clears every field of a record buffer to blank. */
 ZDB_API DBIResult DbiInitRecord(hDBICur cursor, void* recordBuffer);
+/* A key that exists already gives DBIERR_KEY_VIOLATION and adds nothing; the cursor is then
+ * on the new record. */
 ZDB_API DBIResult DbiInsertRecord(hDBICur cursor, uint16_t lock, const void* recordBuffer);
-/* Replaces the current record (its key may change); keeps the lock unless freeLock. */
+/* Replaces the current record (its key may change: a key that another record has gives
+ * DBIERR_KEY_VIOLATION and changes nothing); keeps the lock unless freeLock. */
 ZDB_API DBIResult DbiModifyRecord(hDBICur cursor, const void* recordBuffer, int freeLock);
+/* recordBuffer, when not NULL, receives the deleted record. The cursor then has no current
+ * record; DbiGetNextRecord gives the record after it. */
 ZDB_API DBIResult DbiDeleteRecord(hDBICur cursor, void* recordBuffer /* may be NULL */);
 /* all == 0: the lock on the current record; otherwise every lock of the cursor. */
 ZDB_API DBIResult DbiRelRecordLock(hDBICur cursor, int all);
 
-/* Dates and times */
+/* Dates and times. Years 1 to 9999 as written (96 is the year 96). */
 ZDB_API DBIResult DbiDateEncode(uint16_t month, uint16_t day, int16_t year, DBIDATE* date);
 ZDB_API DBIResult DbiDateDecode(DBIDATE date, uint16_t* month, uint16_t* day, int16_t* year);
 /* milliseconds is within the minute: 0..59999 */
@@ -237,7 +278,7 @@ ZDB_API DBIResult DbiTimeStampDecode(DBITIMESTAMP stamp, DBIDATE* date, DBITIME*
 ZDB_API DBIResult DbiGetDateFormat(FMTDate* format);
 ZDB_API DBIResult DbiSetDateFormat(const FMTDate* format);
 
-/* Errors and tracing */
+/* Errors and tracing. DbiGetErrorInfo describes the calling thread's last failure. */
 ZDB_API DBIResult DbiGetErrorInfo(int full, DBIErrInfo* info);
 /* message receives at most DBIMAXMSGLEN characters and a terminator. */
 ZDB_API DBIResult DbiGetErrorString(DBIResult code, char* message);
@@ -262,16 +303,16 @@ ZDB_API DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile);
       (hDBIDb d, int o, const char* n, const char* dr, uint16_t c, const DbiFieldSpec* f,          \
        uint16_t k),                                                                                \
       (d, o, n, dr, c, f, k))                                                                      \
-    X(DbiCopyTable, (hDBIDb d, int o, const char* s, const char* dr, const char* t),              \
+    X(DbiCopyTable, (hDBIDb d, int o, const char* s, const char* dr, const char* t),               \
       (d, o, s, dr, t))                                                                            \
     X(DbiEmptyTable, (hDBIDb d, hDBICur c, const char* n, const char* dr), (d, c, n, dr))          \
-    X(DbiFormFullName, (hDBIDb d, const char* n, const char* dr, char* f, uint16_t s),            \
+    X(DbiFormFullName, (hDBIDb d, const char* n, const char* dr, char* f, uint16_t s),             \
       (d, n, dr, f, s))                                                                            \
     X(DbiGetProp, (hDBICur c, uint32_t p, void* b, uint16_t s, uint16_t* l), (c, p, b, s, l))      \
     X(DbiSetToBegin, (hDBICur c), (c))                                                             \
     X(DbiGetNextRecord, (hDBICur c, uint16_t l, void* r, void* x), (c, l, r, x))                   \
-    X(DbiGetRecordForKey,                                                                          \
-      (hDBICur c, int d, uint16_t f, uint16_t p, const void* k, void* r), (c, d, f, p, k, r))      \
+    X(DbiGetRecordForKey, (hDBICur c, int d, uint16_t f, uint16_t p, const void* k, void* r),      \
+      (c, d, f, p, k, r))                                                                          \
     X(DbiGetRecord, (hDBICur c, uint16_t l, void* r, void* x), (c, l, r, x))                       \
     X(DbiGetField, (hDBICur c, uint16_t f, const void* r, void* v, int* b), (c, f, r, v, b))       \
     X(DbiPutField, (hDBICur c, uint16_t f, void* r, const void* v), (c, f, r, v))                  \
@@ -288,7 +329,7 @@ ZDB_API DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile);
     X(DbiTimeStampDecode, (DBITIMESTAMP s, DBIDATE * d, DBITIME * t), (s, d, t))                   \
     X(DbiGetDateFormat, (FMTDate * f), (f))                                                        \
     X(DbiSetDateFormat, (const FMTDate* f), (f))                                                   \
-    X(DbiGetErrorInfo, (int f, DBIErrInfo * i), (f, i))                                            \
+    X(DbiGetErrorInfo, (int f, DBIErrInfo* i), (f, i))                                             \
     X(DbiGetErrorString, (DBIResult c, char* m), (c, m))                                           \
     X(DbiDebugLayerOptions, (uint16_t o, const char* f), (o, f))
 

@@ -1,0 +1,87 @@
+#include "engine/src/connection.h"
+
+#include "engine/src/error_info.h"
+
+namespace zeba::engine {
+
+unsigned short resultForSqlite(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DBIERR_BUSY;
+    case SQLITE_READONLY:
+        return DBIERR_READ_ONLY;
+    case SQLITE_CORRUPT:
+        return DBIERR_CORRUPT_TABLE;
+    case SQLITE_NOTADB:
+        return DBIERR_NOT_A_TABLE;
+    case SQLITE_CONSTRAINT:
+        return DBIERR_KEY_VIOLATION;
+    case SQLITE_NOMEM:
+        return DBIERR_NO_MEMORY;
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTFOUND:
+        return DBIERR_NO_SUCH_TABLE;
+    default:
+        return DBIERR_IO;
+    }
+}
+
+Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        fail(resultForSqlite(rc), "The table file cannot be opened", {}, detail);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Table files come from users: nothing in them may run functions with side effects.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (mode != Mode::ReadOnly) {
+        exec("PRAGMA synchronous=FULL");
+    }
+}
+
+Connection::~Connection() {
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::exec(const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const std::string detail = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        fail(resultForSqlite(rc), "The table file could not be read or written", {}, detail);
+    }
+}
+
+bool Connection::readOnly() const {
+    return sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void Connection::raise(int rc, const char* what) const {
+    const unsigned short code = resultForSqlite(rc);
+    std::string message = messageFor(code);
+    if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
+        message += std::string(" (") + what + ")";
+    }
+    fail(code, message, {}, sqlite3_errmsg(m_db));
+}
+
+} // namespace zeba::engine

@@ -1,0 +1,501 @@
+#include "engine/src/cursor.h"
+
+#include "engine/src/error_info.h"
+#include "engine/src/table_file.h"
+#include "engine/src/write_transaction.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zeba::engine {
+namespace {
+
+// Counts every change made through any cursor of this process, so that a cursor's
+// read-ahead batch is thrown away as soon as it may be stale.
+uint64_t g_generation = 0;
+
+constexpr size_t kFirstBatch = 32;
+constexpr size_t kMaxBatch = 1024;
+
+std::string placeholders(size_t count) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i) {
+        list += i ? ", ?" : "?";
+    }
+    return list;
+}
+
+} // namespace
+
+Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
+    : m_fullName(std::move(fullName))
+    , m_layout(std::move(layout))
+    , m_connection(m_fullName, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite)
+    , m_readOnly(readOnly || m_connection.readOnly())
+    , m_owner(RecordLocks::newOwner())
+    , m_row(m_layout.bufferSize()) {
+    try {
+        if (!m_readOnly) {
+            m_connection.exec("PRAGMA journal_mode=DELETE");
+        }
+        const std::string select = "SELECT " + selectList() + " FROM zeba_records";
+        const uint16_t k = m_layout.keyCount();
+        const std::string keys = "(" + TableFile::columnList(k) + ")";
+        m_first = Statement(m_connection, select + orderBy() + " LIMIT ?");
+        m_after = Statement(m_connection, select + " WHERE " + keys + " > (" + placeholders(k) +
+                                              ")" + orderBy() + " LIMIT ?");
+        std::string exact = select + " WHERE ";
+        for (uint16_t i = 1; i <= k; ++i) {
+            exact += (i > 1 ? " AND f" : "f") + std::to_string(i) + " = ?";
+        }
+        m_exact = Statement(m_connection, exact);
+        m_byId = Statement(m_connection, select + " WHERE id = ?");
+        m_from.resize(k + 1u);
+    } catch (...) {
+        RecordLocks::forget(m_owner);
+        throw;
+    }
+}
+
+Cursor::~Cursor() {
+    try {
+        close();
+    } catch (const Failure&) {
+        // Locks that could not be removed count as released once this owner is forgotten.
+    }
+    RecordLocks::forget(m_owner);
+}
+
+std::string Cursor::selectList() const {
+    return "id, " + TableFile::columnList(m_layout.fieldCount());
+}
+
+std::string Cursor::orderBy() const {
+    return " ORDER BY " + TableFile::columnList(m_layout.keyCount());
+}
+
+Statement& Cursor::fromStatement(size_t n) {
+    Statement& st = m_from[n];
+    if (!st.prepared()) {
+        st = Statement(m_connection, "SELECT " + selectList() + " FROM zeba_records WHERE (" +
+                                         TableFile::columnList(static_cast<uint16_t>(n)) +
+                                         ") >= (" + placeholders(n) + ")" + orderBy() + " LIMIT ?");
+    }
+    return st;
+}
+
+uint32_t Cursor::recordCount() {
+    Statement st(m_connection, "SELECT count(*) FROM zeba_records");
+    st.step();
+    return static_cast<uint32_t>(st.int64At(0));
+}
+
+void Cursor::decode(const Statement& st, uint8_t* row) const {
+    const auto& fields = m_layout.fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        m_layout.read(st, static_cast<int>(i + 1), fields[i], row);
+    }
+}
+
+void Cursor::bindRecord(Statement& st, const uint8_t* buffer) const {
+    const auto& fields = m_layout.fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        m_layout.bind(st, static_cast<int>(i + 1), fields[i], buffer);
+    }
+}
+
+bool Cursor::batchUsable() const {
+    return m_batchValid && m_batchGeneration == g_generation;
+}
+
+void Cursor::keepKeyOfCurrent() {
+    if (m_where == Where::OnRecord && m_keyInBatch) {
+        m_key =
+            m_layout.key(&m_batch[(m_batchNext - 1) * m_layout.bufferSize()], m_layout.keyCount());
+        m_keyInBatch = false;
+    }
+}
+
+void Cursor::dropBatch() {
+    keepKeyOfCurrent();
+    m_batchValid = false;
+    m_batchLimit = kFirstBatch;
+}
+
+void Cursor::refill() {
+    keepKeyOfCurrent();
+    if (m_batchLimit == 0) {
+        m_batchLimit = kFirstBatch;
+    }
+    Statement* st = &m_first;
+    int index = 1;
+    if (m_where == Where::OnRecord) {
+        st = &m_after;
+    } else if (m_where == Where::BeforeKey) {
+        st = &fromStatement(m_key.size());
+    }
+    if (m_where != Where::Begin) {
+        for (const SqlValue& v : m_key) {
+            bindValue(*st, index++, v);
+        }
+    }
+    st->bind(index, static_cast<int64_t>(m_batchLimit));
+    const size_t size = m_layout.bufferSize();
+    m_batch.resize(m_batchLimit * size);
+    m_batchIds.resize(m_batchLimit);
+    size_t count = 0;
+    try {
+        while (count < m_batchLimit && st->step()) {
+            m_batchIds[count] = st->int64At(0);
+            decode(*st, &m_batch[count * size]);
+            ++count;
+        }
+    } catch (...) {
+        m_batchValid = false;
+        throw;
+    }
+    st->reset();
+    m_batchLast = count < m_batchLimit;
+    m_batchCount = count;
+    m_batchNext = 0;
+    m_batchValid = true;
+    m_batchGeneration = g_generation;
+    m_batchLimit = std::min(m_batchLimit * 2, kMaxBatch);
+}
+
+void Cursor::setToBegin() {
+    dropBatch();
+    m_where = Where::Begin;
+    m_key.clear();
+}
+
+void Cursor::next(uint16_t lock, uint8_t* buffer) {
+    if (m_where == Where::End) {
+        fail(DBIERR_EOF, "At the end of the table");
+    }
+    if (!batchUsable() || m_batchNext >= m_batchCount) {
+        if (batchUsable() && m_batchLast) {
+            m_where = Where::End;
+            fail(DBIERR_EOF, "At the end of the table");
+        }
+        refill();
+        if (m_batchCount == 0) {
+            m_where = Where::End;
+            fail(DBIERR_EOF, "At the end of the table");
+        }
+    }
+    const size_t size = m_layout.bufferSize();
+    m_id = m_batchIds[m_batchNext];
+    const uint8_t* row = &m_batch[m_batchNext * size];
+    ++m_batchNext;
+    m_where = Where::OnRecord;
+    m_keyInBatch = true;
+    if (lock == dbiWRITELOCK) {
+        getRecord(lock, buffer);
+    } else if (buffer != nullptr) {
+        std::memcpy(buffer, row, size);
+    }
+}
+
+void Cursor::findKey(bool direct, uint16_t fieldCount, uint16_t partialLength, const void* key,
+                     uint8_t* buffer) {
+    if (key == nullptr) {
+        fail(DBIERR_INVALID_PARAM, "No key was given");
+    }
+    dropBatch();
+    const uint16_t keyCount = m_layout.keyCount();
+    std::vector<SqlValue> sought;
+    uint16_t complete = 0;
+    std::string prefix;
+    bool partial = false;
+    if (direct) {
+        const Field& first = m_layout.field(0);
+        if (fieldCount == 0 && partialLength > 0) {
+            partial = true;
+        } else {
+            std::vector<uint8_t> scratch(m_layout.bufferSize());
+            m_layout.put(first, scratch.data(), key);
+            sought.push_back(m_layout.value(first, scratch.data()));
+            complete = 1;
+        }
+    } else {
+        const auto* record = static_cast<const uint8_t*>(key);
+        complete = partialLength > 0                            ? std::min(fieldCount, keyCount)
+                   : (fieldCount == 0 || fieldCount > keyCount) ? keyCount
+                                                                : fieldCount;
+        partial = partialLength > 0 && complete < keyCount;
+        sought = m_layout.key(record, complete);
+    }
+    for (uint16_t i = 0; i < complete; ++i) {
+        if (std::holds_alternative<std::monostate>(sought[i])) {
+            fail(DBIERR_KEY_BLANK, "A key field of the key sought is blank",
+                 m_layout.field(i).name);
+        }
+    }
+    if (partial) {
+        const Field& f = m_layout.field(complete);
+        if (f.type != ZDB_FLD_TEXT) {
+            fail(DBIERR_INVALID_PARAM, "A partial key needs a text field", f.name);
+        }
+        std::string text;
+        if (direct) {
+            const auto* chars = static_cast<const char*>(key);
+            text.assign(chars, strnlen(chars, f.size));
+        } else {
+            const SqlValue v = m_layout.value(f, static_cast<const uint8_t*>(key));
+            if (const auto* s = std::get_if<std::string>(&v)) {
+                text = *s;
+            }
+        }
+        prefix = text.substr(0, utf8Cut(text, partialLength));
+    }
+
+    Statement* st = &m_exact;
+    if (complete < keyCount || partial) {
+        std::vector<SqlValue> from = sought;
+        if (partial) {
+            from.push_back(prefix);
+        }
+        st = &fromStatement(from.size());
+        int index = 1;
+        for (const SqlValue& v : from) {
+            bindValue(*st, index++, v);
+        }
+        st->bind(index, int64_t{1});
+    } else {
+        int index = 1;
+        for (const SqlValue& v : sought) {
+            bindValue(*st, index++, v);
+        }
+    }
+    bool found = st->step();
+    int64_t id = 0;
+    if (found) {
+        id = st->int64At(0);
+        decode(*st, m_row.data());
+    }
+    st->reset();
+    if (found) {
+        const std::vector<SqlValue> rowKey = m_layout.key(m_row.data(), keyCount);
+        found = std::equal(sought.begin(), sought.end(), rowKey.begin());
+        if (found && partial) {
+            const auto* s = std::get_if<std::string>(&rowKey[complete]);
+            found = s != nullptr && s->starts_with(prefix);
+        }
+        if (found) {
+            m_where = Where::OnRecord;
+            m_id = id;
+            m_key = rowKey;
+            m_keyInBatch = false;
+            if (buffer != nullptr) {
+                std::memcpy(buffer, m_row.data(), m_row.size());
+            }
+            return;
+        }
+    }
+    m_where = Where::BeforeKey;
+    m_key = std::move(sought);
+    if (partial) {
+        m_key.push_back(prefix);
+    }
+    if (m_key.empty()) {
+        m_where = Where::Begin;
+    }
+    fail(DBIERR_REC_NOT_FOUND, "No record has the key sought");
+}
+
+void Cursor::requireCurrent() const {
+    if (m_where != Where::OnRecord) {
+        fail(DBIERR_NO_CURRENT, "The cursor is not on a record");
+    }
+}
+
+void Cursor::requireWritable() const {
+    if (m_readOnly) {
+        fail(DBIERR_READ_ONLY, "The table is open read-only or its file cannot be written");
+    }
+}
+
+void Cursor::requireCompleteKey(const uint8_t* buffer) const {
+    const std::string blank = m_layout.blankKeyField(buffer);
+    if (!blank.empty()) {
+        fail(DBIERR_KEY_BLANK, "A key field is blank", blank);
+    }
+}
+
+void Cursor::lostCurrent() {
+    keepKeyOfCurrent();
+    m_where = Where::BeforeKey;
+    fail(DBIERR_REC_NOT_FOUND, "The record was deleted by another user");
+}
+
+void Cursor::readCurrent(uint8_t* row) {
+    keepKeyOfCurrent();
+    m_byId.bind(1, m_id);
+    const bool found = m_byId.step();
+    if (found) {
+        decode(m_byId, row);
+    }
+    m_byId.reset();
+    if (!found) {
+        lostCurrent();
+    }
+    m_key = m_layout.key(row, m_layout.keyCount());
+}
+
+void Cursor::getRecord(uint16_t lock, uint8_t* buffer) {
+    requireCurrent();
+    if (lock == dbiWRITELOCK && m_locks.count(m_id) == 0) {
+        requireWritable();
+        WriteTransaction transaction(m_connection);
+        RecordLocks::checkFree(m_connection, m_id, m_owner);
+        readCurrent(m_row.data());
+        RecordLocks::take(m_connection, m_id, m_owner);
+        transaction.commit();
+        m_locks.insert(m_id);
+    } else {
+        readCurrent(m_row.data());
+    }
+    if (buffer != nullptr) {
+        std::memcpy(buffer, m_row.data(), m_row.size());
+    }
+}
+
+void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
+    requireWritable();
+    requireCompleteKey(buffer);
+    dropBatch();
+    if (!m_insert.prepared()) {
+        m_insert =
+            Statement(m_connection, "INSERT INTO zeba_records(" +
+                                        TableFile::columnList(m_layout.fieldCount()) +
+                                        ") VALUES (" + placeholders(m_layout.fieldCount()) + ")");
+    }
+    WriteTransaction transaction(m_connection);
+    bindRecord(m_insert, buffer);
+    try {
+        m_insert.step();
+    } catch (Failure& failure) {
+        if (failure.code == DBIERR_KEY_VIOLATION) {
+            failure.message = "Key violation: a record with this key exists already";
+        }
+        throw;
+    }
+    m_insert.reset();
+    const int64_t id = sqlite3_last_insert_rowid(m_connection.handle());
+    if (lock == dbiWRITELOCK) {
+        RecordLocks::take(m_connection, id, m_owner);
+    }
+    transaction.commit();
+    ++g_generation;
+    if (lock == dbiWRITELOCK) {
+        m_locks.insert(id);
+    }
+    m_where = Where::OnRecord;
+    m_id = id;
+    m_key = m_layout.key(buffer, m_layout.keyCount());
+    m_keyInBatch = false;
+}
+
+void Cursor::modify(const uint8_t* buffer, bool freeLock) {
+    requireCurrent();
+    requireWritable();
+    requireCompleteKey(buffer);
+    dropBatch();
+    if (!m_update.prepared()) {
+        std::string sql = "UPDATE zeba_records SET ";
+        for (uint16_t i = 1; i <= m_layout.fieldCount(); ++i) {
+            sql += (i > 1 ? ", f" : "f") + std::to_string(i) + " = ?";
+        }
+        m_update = Statement(m_connection, sql + " WHERE id = ?");
+    }
+    WriteTransaction transaction(m_connection);
+    RecordLocks::checkFree(m_connection, m_id, m_owner);
+    bindRecord(m_update, buffer);
+    m_update.bind(m_layout.fieldCount() + 1, m_id);
+    try {
+        m_update.step();
+    } catch (Failure& failure) {
+        if (failure.code == DBIERR_KEY_VIOLATION) {
+            failure.message = "Key violation: another record has this key";
+        }
+        throw;
+    }
+    m_update.reset();
+    if (sqlite3_changes(m_connection.handle()) == 0) {
+        lostCurrent();
+    }
+    const bool release = freeLock && m_locks.count(m_id) != 0;
+    if (release) {
+        RecordLocks::release(m_connection, m_id);
+    }
+    transaction.commit();
+    ++g_generation;
+    if (release) {
+        m_locks.erase(m_id);
+    }
+    m_key = m_layout.key(buffer, m_layout.keyCount());
+}
+
+void Cursor::remove(uint8_t* buffer) {
+    requireCurrent();
+    requireWritable();
+    dropBatch();
+    if (!m_delete.prepared()) {
+        m_delete = Statement(m_connection, "DELETE FROM zeba_records WHERE id = ?");
+    }
+    WriteTransaction transaction(m_connection);
+    RecordLocks::checkFree(m_connection, m_id, m_owner);
+    readCurrent(m_row.data());
+    m_delete.bind(1, m_id);
+    m_delete.step();
+    m_delete.reset();
+    RecordLocks::release(m_connection, m_id);
+    transaction.commit();
+    ++g_generation;
+    m_locks.erase(m_id);
+    m_where = Where::BeforeKey;
+    if (buffer != nullptr) {
+        std::memcpy(buffer, m_row.data(), m_row.size());
+    }
+}
+
+void Cursor::releaseLock(bool all) {
+    if (all) {
+        close();
+        return;
+    }
+    requireCurrent();
+    if (m_locks.count(m_id) == 0) {
+        fail(DBIERR_NOT_LOCKED, "The current record is not locked by this cursor");
+    }
+    WriteTransaction transaction(m_connection);
+    RecordLocks::release(m_connection, m_id);
+    transaction.commit();
+    m_locks.erase(m_id);
+}
+
+void Cursor::empty() {
+    requireWritable();
+    dropBatch();
+    WriteTransaction transaction(m_connection);
+    RecordLocks::checkNoneHeld(m_connection, m_owner);
+    m_connection.exec("DELETE FROM zeba_records; DELETE FROM zeba_locks;");
+    transaction.commit();
+    ++g_generation;
+    m_locks.clear();
+    m_where = Where::Begin;
+    m_key.clear();
+}
+
+void Cursor::close() {
+    if (m_locks.empty()) {
+        return;
+    }
+    WriteTransaction transaction(m_connection);
+    RecordLocks::releaseAll(m_connection, m_owner);
+    transaction.commit();
+    m_locks.clear();
+}
+
+} // namespace zeba::engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/src/connection.h"
+#include "engine/src/record_layout.h"
+#include "engine/src/record_locks.h"
+#include "engine/src/statement.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zeba::engine {
+
+// A cursor on one table: its own connection, a position in primary-key order, a read-ahead
+// batch of records, and the record locks it holds. Operations throw Failure.
+class Cursor {
+public:
+    Cursor(std::string fullName, RecordLayout layout, bool readOnly);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const std::string& fullName() const { return m_fullName; }
+    const RecordLayout& layout() const { return m_layout; }
+    uint32_t recordCount();
+
+    void setToBegin();
+    void next(uint16_t lock, uint8_t* buffer);
+    void findKey(bool direct, uint16_t fieldCount, uint16_t partialLength, const void* key,
+                 uint8_t* buffer);
+    void getRecord(uint16_t lock, uint8_t* buffer);
+    void insert(uint16_t lock, const uint8_t* buffer);
+    void modify(const uint8_t* buffer, bool freeLock);
+    void remove(uint8_t* buffer);
+    void releaseLock(bool all);
+    void empty();
+    // Releases every lock of the cursor; the destructor does it too, quietly.
+    void close();
+
+private:
+    enum class Where { Begin, OnRecord, BeforeKey, End };
+
+    std::string selectList() const;
+    std::string orderBy() const;
+    Statement& fromStatement(size_t keyFields);
+
+    bool batchUsable() const;
+    void dropBatch();
+    void refill();
+    void keepKeyOfCurrent();
+    void decode(const Statement& st, uint8_t* row) const;
+    void readCurrent(uint8_t* row);
+    [[noreturn]] void lostCurrent();
+    void requireCurrent() const;
+    void requireWritable() const;
+    void requireCompleteKey(const uint8_t* buffer) const;
+    void bindRecord(Statement& st, const uint8_t* buffer) const;
+
+    std::string m_fullName;
+    RecordLayout m_layout;
+    Connection m_connection;
+    bool m_readOnly;
+    LockOwner m_owner;
+    std::set<int64_t> m_locks;
+
+    Where m_where = Where::Begin;
+    std::vector<SqlValue> m_key; // OnRecord: its key; BeforeKey: the first fields sought
+    int64_t m_id = 0;            // OnRecord: its id
+    bool m_keyInBatch = false;   // OnRecord, key not yet copied out of the batch row
+
+    std::vector<uint8_t> m_batch;
+    std::vector<int64_t> m_batchIds;
+    std::vector<uint8_t> m_row;
+    size_t m_batchCount = 0;
+    size_t m_batchNext = 0;
+    size_t m_batchLimit = 0;
+    bool m_batchValid = false;
+    bool m_batchLast = false;
+    uint64_t m_batchGeneration = 0;
+
+    Statement m_first;
+    Statement m_after;
+    Statement m_exact;
+    Statement m_byId;
+    Statement m_insert;
+    Statement m_update;
+    Statement m_delete;
+    std::vector<Statement> m_from; // [n]: the first n key fields at or after the values
+};
+
+} // namespace zeba::engine

@@ -1,0 +1,390 @@
+#include "engine/src/table_file.h"
+
+#include "engine/src/connection.h"
+#include "engine/src/error_info.h"
+#include "engine/src/statement.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace zeba::engine {
+namespace {
+
+[[noreturn]] void corrupt(const std::string& what, const std::string& detail = {}) {
+    fail(DBIERR_CORRUPT_TABLE, "The table file is damaged: " + what, {}, detail);
+}
+
+int64_t scalar(const Connection& c, const char* sql) {
+    Statement st(c, sql);
+    if (!st.step()) {
+        corrupt(std::string("no answer to ") + sql);
+    }
+    return st.int64At(0);
+}
+
+// The first query on a file is where SQLite finds out what the file is.
+void classify(const Connection& c, const std::string& fullName) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.handle(), "PRAGMA application_id", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        return;
+    }
+    const std::string detail = sqlite3_errmsg(c.handle());
+    if ((rc & 0xFF) == SQLITE_NOTADB) {
+        fail(DBIERR_NOT_A_TABLE, "The file is not a table: its contents are of another kind", {},
+             detail);
+    }
+    if ((rc & 0xFF) == SQLITE_CORRUPT) {
+        corrupt("its header is invalid", detail);
+    }
+    if ((rc & 0xFF) == SQLITE_BUSY) {
+        fail(DBIERR_BUSY, "The table is busy: another program is writing to it", {}, detail);
+    }
+    fail(resultForSqlite(rc), "The table file cannot be read", {}, detail + " " + fullName);
+}
+
+std::string schemaSql(const RecordLayout& layout) {
+    std::string sql = "CREATE TABLE zeba_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                      " type INTEGER NOT NULL, size INTEGER NOT NULL, in_key INTEGER NOT NULL)"
+                      " STRICT;\n"
+                      "CREATE TABLE zeba_records(id INTEGER PRIMARY KEY";
+    for (uint16_t i = 0; i < layout.fieldCount(); ++i) {
+        sql += ", f" + std::to_string(i + 1) + " " + RecordLayout::sqlType(layout.field(i).type);
+        if (i < layout.keyCount()) {
+            sql += " NOT NULL";
+        }
+    }
+    sql += ") STRICT;\nCREATE UNIQUE INDEX zeba_primary ON zeba_records(" +
+           TableFile::columnList(layout.keyCount()) +
+           ");\n"
+           "CREATE TABLE zeba_locks(record INTEGER PRIMARY KEY, pid INTEGER NOT NULL,"
+           " started INTEGER NOT NULL, cursor INTEGER NOT NULL) STRICT;\n";
+    return sql;
+}
+
+void checkSchema(const Connection& c, const RecordLayout& layout) {
+    // Exactly our objects: a file carrying triggers or views of its own is not ours.
+    std::set<std::string> objects;
+    Statement st(c, "SELECT type || ' ' || name FROM sqlite_schema "
+                    "WHERE name NOT LIKE 'sqlite_stat%'");
+    while (st.step()) {
+        objects.insert(st.textAt(0));
+    }
+    const std::set<std::string> expected = {"table zeba_fields", "table zeba_records",
+                                            "table zeba_locks", "index zeba_primary"};
+    if (objects != expected) {
+        corrupt("its structure is not that of a table");
+    }
+    Statement columns(c, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('zeba_records')"
+                         " ORDER BY cid");
+    int index = 0;
+    while (columns.step()) {
+        const std::string name = columns.textAt(0);
+        const std::string type = columns.textAt(1);
+        if (index == 0) {
+            if (name != "id" || type != "INTEGER" || columns.int64At(3) != 1) {
+                corrupt("its record structure is wrong");
+            }
+        } else {
+            if (index > layout.fieldCount()) {
+                corrupt("it has more record columns than fields");
+            }
+            const Field& f = layout.field(static_cast<uint16_t>(index - 1));
+            const bool notNull = columns.int64At(2) != 0;
+            if (name != "f" + std::to_string(index) || type != RecordLayout::sqlType(f.type) ||
+                notNull != (index <= layout.keyCount())) {
+                corrupt("record column " + std::to_string(index) + " does not match its field");
+            }
+        }
+        ++index;
+    }
+    if (index != layout.fieldCount() + 1) {
+        corrupt("it has fewer record columns than fields");
+    }
+    Statement unique(c, "SELECT \"unique\" FROM pragma_index_list('zeba_records') "
+                        "WHERE name = 'zeba_primary'");
+    if (!unique.step() || unique.int64At(0) != 1) {
+        corrupt("its primary index is not unique");
+    }
+    Statement keys(c, "SELECT name FROM pragma_index_info('zeba_primary') ORDER BY seqno");
+    std::string keyColumns;
+    while (keys.step()) {
+        keyColumns += (keyColumns.empty() ? "" : ", ") + keys.textAt(0);
+    }
+    if (keyColumns != TableFile::columnList(layout.keyCount())) {
+        corrupt("its primary index does not match its key fields");
+    }
+}
+
+RecordLayout readLayout(const Connection& c) {
+    Statement st(c, "SELECT position, name, type, size, in_key FROM zeba_fields ORDER BY position");
+    std::vector<Field> fields;
+    uint16_t keyCount = 0;
+    bool keyEnded = false;
+    while (st.step()) {
+        if (st.int64At(0) != static_cast<int64_t>(fields.size()) + 1 ||
+            fields.size() >= RecordLayout::kMaxFields) {
+            corrupt("its field list is out of order");
+        }
+        Field f;
+        f.name = st.textAt(1);
+        const int64_t type = st.int64At(2);
+        const int64_t size = st.int64At(3);
+        if (type < 1 || type > 0xFFFF || size < 0 || size > 0xFFFF) {
+            corrupt("field " + std::to_string(fields.size() + 1) + " has an unknown type");
+        }
+        f.type = static_cast<uint16_t>(type);
+        f.size = static_cast<uint16_t>(size);
+        if (st.int64At(4) != 0) {
+            if (keyEnded) {
+                corrupt("its key fields are not the first fields");
+            }
+            ++keyCount;
+        } else {
+            keyEnded = true;
+        }
+        fields.push_back(std::move(f));
+    }
+    try {
+        return RecordLayout(std::move(fields), keyCount);
+    } catch (const Failure& failure) {
+        corrupt("its field list is invalid", failure.message + " " + failure.field);
+    }
+}
+
+RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize) {
+    classify(c, fullName);
+    const int64_t appId = scalar(c, "PRAGMA application_id");
+    if (appId != TableFile::kApplicationId) {
+        fail(DBIERR_NOT_A_TABLE,
+             "The file is not a table: it is a database of another application");
+    }
+    if (scalar(c, "PRAGMA user_version") > TableFile::kFormatVersion) {
+        fail(DBIERR_NOT_A_TABLE, "The table was made by a newer version of the program");
+    }
+    const int64_t pages = scalar(c, "PRAGMA page_count");
+    const int64_t pageSize = scalar(c, "PRAGMA page_size");
+    if (pages * pageSize > fileSize) {
+        corrupt("it is truncated",
+                std::to_string(fileSize) + " of " + std::to_string(pages * pageSize) + " bytes");
+    }
+    Statement quick(c, "PRAGMA quick_check(1)");
+    if (!quick.step() || quick.textAt(0) != "ok") {
+        corrupt("its pages are inconsistent", quick.prepared() ? quick.textAt(0) : "");
+    }
+    quick.reset();
+    RecordLayout layout = readLayout(c);
+    checkSchema(c, layout);
+    return layout;
+}
+
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A name for a new file beside target, which no one else uses.
+std::string scratchName(const std::string& target) {
+    static unsigned counter = 0;
+    const fs::path path(target);
+    for (;;) {
+        const fs::path candidate =
+            path.parent_path() / ("." + path.filename().string() + ".new-" +
+                                  std::to_string(getpid()) + "-" + std::to_string(++counter));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) {
+            return candidate.string();
+        }
+    }
+}
+
+void checkTargetDirectory(const std::string& target) {
+    const fs::path dir = fs::path(target).parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fail(DBIERR_NO_SUCH_TABLE, "The directory of the table does not exist", {}, dir.string());
+    }
+    if (fs::is_directory(target, ec)) {
+        fail(DBIERR_TABLE_EXISTS, "A directory of that name exists");
+    }
+}
+
+// Moves a finished scratch file into place; without overwrite, atomically refuses an
+// existing target.
+void place(const std::string& scratch, const std::string& target, bool overwrite) {
+    int rc = 0;
+    if (overwrite) {
+        rc = ::rename(scratch.c_str(), target.c_str());
+    } else {
+        rc = ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // The file system cannot refuse atomically; a hard link does the same job.
+            rc = ::link(scratch.c_str(), target.c_str());
+            if (rc == 0) {
+                ::unlink(scratch.c_str());
+            }
+        }
+    }
+    const int error = errno;
+    if (rc != 0) {
+        ::unlink(scratch.c_str());
+        if (error == EEXIST) {
+            fail(DBIERR_TABLE_EXISTS, "A file of that name exists already");
+        }
+        fail(DBIERR_IO, "The table file cannot be put in place", {}, std::strerror(error));
+    }
+    syncDirectory(fs::path(target).parent_path());
+}
+
+void refuseExisting(const std::string& target) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        fail(DBIERR_TABLE_EXISTS, "A file of that name exists already");
+    }
+}
+
+// Removes a scratch file unless it was put in place.
+struct ScratchGuard {
+    std::string path;
+    ~ScratchGuard() {
+        if (!path.empty()) {
+            ::unlink(path.c_str());
+            ::unlink((path + "-journal").c_str());
+        }
+    }
+};
+
+} // namespace
+
+std::string TableFile::columnList(uint16_t count) {
+    std::string list;
+    for (uint16_t i = 1; i <= count; ++i) {
+        list += (i > 1 ? ", f" : "f") + std::to_string(i);
+    }
+    return list;
+}
+
+RecordLayout TableFile::check(const std::string& fullName) {
+    struct stat st {};
+    if (::stat(fullName.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            fail(DBIERR_NO_SUCH_TABLE, "The table file does not exist");
+        }
+        fail(DBIERR_IO, "The table file cannot be reached", {}, std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail(DBIERR_NOT_A_TABLE, "The name is that of a directory, not of a table file");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(DBIERR_NOT_A_TABLE, "The name is that of a device or pipe, not of a table file");
+    }
+    if (st.st_size == 0) {
+        fail(DBIERR_NOT_A_TABLE, "The file is empty, not a table");
+    }
+    if (::access(fullName.c_str(), R_OK) != 0) {
+        fail(DBIERR_IO, "The table file cannot be read", {}, std::strerror(errno));
+    }
+    try {
+        Connection reader(fullName, Connection::Mode::ReadOnly);
+        return checkOpenFile(reader, fullName, st.st_size);
+    } catch (const Failure& failure) {
+        if (failure.code != DBIERR_READ_ONLY) {
+            throw;
+        }
+    }
+    // A reader cannot roll back the journal that a writer killed mid-change left behind;
+    // the first read of a writable connection does, and then the file is checked again.
+    {
+        Connection recoverer(fullName, Connection::Mode::ReadWrite);
+        classify(recoverer, fullName);
+    }
+    ::stat(fullName.c_str(), &st);
+    Connection reader(fullName, Connection::Mode::ReadOnly);
+    return checkOpenFile(reader, fullName, st.st_size);
+}
+
+void TableFile::create(const std::string& fullName, const RecordLayout& layout, bool overwrite) {
+    checkTargetDirectory(fullName);
+    if (!overwrite) {
+        refuseExisting(fullName);
+    }
+    ScratchGuard scratch{scratchName(fullName)};
+    {
+        Connection c(scratch.path, Connection::Mode::Create);
+        c.exec("PRAGMA journal_mode=DELETE");
+        c.exec("BEGIN IMMEDIATE");
+        c.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+        c.exec(("PRAGMA user_version=" + std::to_string(kFormatVersion)).c_str());
+        c.exec(schemaSql(layout).c_str());
+        Statement insert(c, "INSERT INTO zeba_fields(position, name, type, size, in_key) "
+                            "VALUES (?, ?, ?, ?, ?)");
+        for (uint16_t i = 0; i < layout.fieldCount(); ++i) {
+            const Field& f = layout.field(i);
+            insert.bind(1, static_cast<int64_t>(i + 1));
+            insert.bind(2, std::string_view(f.name));
+            insert.bind(3, static_cast<int64_t>(f.type));
+            insert.bind(4, static_cast<int64_t>(f.size));
+            insert.bind(5, static_cast<int64_t>(i < layout.keyCount()));
+            insert.step();
+            insert.reset();
+        }
+        c.exec("COMMIT");
+    }
+    place(scratch.path, fullName, overwrite);
+    scratch.path.clear();
+}
+
+void TableFile::copy(const std::string& source, const std::string& destination, bool overwrite) {
+    check(source);
+    checkTargetDirectory(destination);
+    if (!overwrite) {
+        refuseExisting(destination);
+    }
+    ScratchGuard scratch{scratchName(destination)};
+    {
+        Connection from(source, Connection::Mode::ReadOnly);
+        Connection to(scratch.path, Connection::Mode::Create);
+        to.exec("PRAGMA journal_mode=DELETE");
+        sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+        if (backup == nullptr) {
+            to.raise(sqlite3_errcode(to.handle()), "backup");
+        }
+        // A writer in another process may hold the source for a moment; wait as for a write.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        int rc = SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
+                 std::chrono::steady_clock::now() < deadline);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            to.raise(rc == SQLITE_OK ? SQLITE_BUSY : rc, "backup");
+        }
+        to.exec("DELETE FROM zeba_locks");
+    }
+    place(scratch.path, destination, overwrite);
+    scratch.path.clear();
+}
+
+} // namespace zeba::engine

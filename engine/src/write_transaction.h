@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/src/connection.h"
+
+namespace zeba::engine {
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back by the destructor unless committed. Taking the
+// write lock at the start means a busy file is found before anything is changed.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection& connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_open = false;
+};
+
+} // namespace zeba::engine
