@@ -254,7 +254,7 @@ std::string Cut(const std::string& text, std::size_t length, bool wholeWords = f
     if (midWord && (wholeWords || (end != std::string::npos && end >= length * 3 / 4))) {
         cut.resize(end == std::string::npos ? 0 : end);
     }
-    while (!cut.empty() && (cut.back() == ' ' || cut.back() == ',')) {
+    while (!cut.empty() && (cut.back() == ' ' || cut.back() == ',' || cut.back() == ';')) {
         cut.pop_back();
     }
     return cut;

@@ -75,8 +75,9 @@ void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredi
     const std::string name = temporary.string();
     session.Check("DbiCreateTable", DbiCreateTable(session.db(), 1, name.c_str(), "PARADOX",
                                                    sizeof kFields / sizeof kFields[0], kFields, 1));
-    session.Check("DbiOpenTable", DbiOpenTable(session.db(), name.c_str(), "PARADOX", nullptr,
-                                               dbiREADWRITE, dbiOPENEXCL, 0, 0, &session.cursor()));
+    session.Check("DbiOpenTable",
+                  DbiOpenTable(session.db(), name.c_str(), "PARADOX", nullptr, dbiREADWRITE,
+                               dbiOPENSHARED, 0, 0, &session.cursor()));
     DbiCursorProps props{};
     session.Check("DbiGetCursorProps", DbiGetCursorProps(session.cursor(), &props));
     std::vector<unsigned char> record(props.recordBufferSize);

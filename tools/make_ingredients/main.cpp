@@ -15,16 +15,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::filesystem::path out = argv[2];
-        std::filesystem::create_directories(out);
+        // All of the source is read and checked before anything is written.
         const zeba::data::ShippedData shipped =
             zeba::data::BuildShippedData(zeba::data::ReadUsdaRelease(argv[1]));
+        const std::filesystem::path out = argv[2];
+        std::filesystem::create_directories(out);
         zeba::data::WriteListFile(out / "FCATS.LST", shipped.categoryLines);
         zeba::data::WriteListFile(out / "FVITS.LST", shipped.vitaminLines);
         zeba::data::WriteIngredientTable(out / "FINGRED.DB", shipped.ingredients);
-        std::printf("make_ingredients: %zu foods, %zu categories, %zu vitae codes\n",
+        std::printf("make_ingredients: %zu foods, %zu categories, %zu vitae codes; %zu names "
+                    "shortened, %zu numbered; %zu vitae texts cut; %zu foods without "
+                    "portions\n",
                     shipped.ingredients.size(), shipped.categoryLines.size(),
-                    shipped.vitaminLines.size());
+                    shipped.vitaminLines.size(), shipped.namesShortened, shipped.namesNumbered,
+                    shipped.vitaeCut, shipped.withoutPortions);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_ingredients: %s\n", e.what());
         return 1;

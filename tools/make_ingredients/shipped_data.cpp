@@ -40,8 +40,17 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
         ingredient.fat = AbbrevNumber(food, abbrev::kFat);
         ingredient.carb = AbbrevNumber(food, abbrev::kCarbohydrate);
         ingredient.protein = AbbrevNumber(food, abbrev::kProtein);
-        ingredient.vitae = VitaeText(food);
+        bool cut = false;
+        ingredient.vitae = VitaeText(food, &cut);
         ingredient.pqList = PortionListText(category, measuresOf[food.ndb]);
+        shipped.namesShortened += ingredient.name != food.longDesc ? 1 : 0;
+        shipped.namesNumbered += ingredient.name.find('#') != std::string::npos &&
+                                         food.longDesc.find('#') == std::string::npos
+                                     ? 1
+                                     : 0;
+        shipped.vitaeCut += cut ? 1 : 0;
+        shipped.withoutPortions +=
+            ingredient.pqList.find_first_not_of(" ,") == std::string::npos ? 1 : 0;
         shipped.ingredients.push_back(std::move(ingredient));
     }
     return shipped;

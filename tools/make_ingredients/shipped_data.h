@@ -25,6 +25,12 @@ struct ShippedData {
     std::vector<Ingredient> ingredients;
     std::vector<std::string> categoryLines;
     std::vector<std::string> vitaminLines;
+
+    // How often the rules had to give way, for the generator's summary.
+    std::size_t namesShortened = 0;
+    std::size_t namesNumbered = 0; // ended in "#2", "#3", ...
+    std::size_t vitaeCut = 0;      // lost their last codes for want of room
+    std::size_t withoutPortions = 0;
 };
 
 ShippedData BuildShippedData(const UsdaRelease& release);

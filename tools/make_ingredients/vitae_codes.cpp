@@ -110,8 +110,11 @@ std::optional<std::string> AmountText(const std::string& source, bool milliToMic
     return shorter.size() <= kAmountMax ? std::optional(shorter) : std::nullopt;
 }
 
-std::string VitaeText(const UsdaFood& food) {
+std::string VitaeText(const UsdaFood& food, bool* cut) {
     std::string text;
+    if (cut) {
+        *cut = false;
+    }
     for (const VitaminCode& code : VitaminCodes()) {
         const std::optional<std::string> amount =
             AmountText(food.abbrev.at(code.abbrevField - 1), code.milliToMicro);
@@ -125,6 +128,9 @@ std::string VitaeText(const UsdaFood& food) {
         }
         const std::string entry = std::string(code.code) + " " + *amount + ",";
         if (text.size() + entry.size() > kVitaeTextMax) {
+            if (cut) {
+                *cut = true;
+            }
             break;
         }
         text += entry;

@@ -32,8 +32,9 @@ std::string VitaminLine(const VitaminCode& code);
 std::optional<std::string> AmountText(const std::string& source, bool milliToMicro);
 
 // The vitae text of a food: "code amount," for each non-zero amount, in priority order, up
-// to 255 characters. Throws SourceError for an amount that cannot be written in 6 characters.
-std::string VitaeText(const UsdaFood& food);
+// to 255 characters; `cut`, when given, tells whether codes were left out for want of room.
+// Throws SourceError for an amount that cannot be written in 6 characters.
+std::string VitaeText(const UsdaFood& food, bool* cut = nullptr);
 
 constexpr std::size_t kVitaeTextMax = 255;
 
