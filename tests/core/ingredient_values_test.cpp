@@ -48,7 +48,7 @@ TEST(ParseNumberTest, OverflowGivesHugeValueAsAtofDoes) {
 }
 
 TEST(ParseNumberTest, LongAndBinaryTextsNeverFail) {
-    EXPECT_DOUBLE_EQ(ParseNumber(std::string(100000, '1').substr(0, 3)), 111.0);
+    EXPECT_DOUBLE_EQ(ParseNumber(std::string(100000, '0') + "12.5x"), 12.5);
     EXPECT_GT(ParseNumber(std::string(100000, '9')), 1e300);
     EXPECT_DOUBLE_EQ(ParseNumber(std::string("\x80\xff\x00"
                                              "5",
