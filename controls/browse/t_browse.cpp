@@ -493,8 +493,8 @@ void TBrowse::mousePressEvent(QMouseEvent* event) {
         THeader* h = HitTestColumnEdge(p);
         m_grabbed = h ? int(h - m_headers.data()) : -1;
         if (h) {
+            // The press itself keeps the pointer with this window until the release.
             m_dragging = true;
-            grabMouse();
             StartResizeLine(p);
         }
     }
@@ -532,7 +532,6 @@ void TBrowse::mouseReleaseEvent(QMouseEvent* event) {
         m_grabbed = -1;
         m_dragging = false;
         setCursor(Qt::ArrowCursor);
-        releaseMouse();
     }
     QFrame::mouseReleaseEvent(event);
 }

@@ -56,6 +56,8 @@ public:
     // The dotted line of a column resize, in viewport coordinates; drawing the same line again
     // removes it.
     void ToggleResizeLine(const QLine& line);
+    bool IsResizeLineShown() const { return m_resizeLineShown; }
+    QLine ResizeLine() const { return m_resizeLine; }
 
     // Renders the rows on screen into `painter`, as a paint of the whole viewport would.
     void PaintRows(QPainter& painter, const QRect& area);
