@@ -1,5 +1,6 @@
 #include "platform/control_id.h"
 
+#include <QAbstractButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -29,4 +30,12 @@ QWidget* FindControl(QWidget* parent, int id) {
             return found;
     }
     return nullptr;
+}
+
+bool PressButton(QWidget* parent, int id) {
+    auto* button = qobject_cast<QAbstractButton*>(FindControl(parent, id));
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
 }

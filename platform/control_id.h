@@ -14,6 +14,10 @@ int ControlId(const QWidget* control);
 // null.
 QWidget* FindControl(QWidget* parent, int id);
 
+// Clicks the push button (or check or radio button) with that control number, as the user
+// would; false when there is no such button or it is disabled.
+bool PressButton(QWidget* parent, int id);
+
 // Conventional numbers of the push buttons that end a dialog.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

@@ -2,7 +2,6 @@
 
 #include "platform/control_id.h"
 
-#include <QAbstractButton>
 #include <QDialog>
 
 namespace {
@@ -38,10 +37,7 @@ void DialogRecorder::Then(Step step) {
 }
 
 void DialogRecorder::ThenPress(int controlId) {
-    Then([controlId](QDialog& dialog) {
-        if (auto* button = qobject_cast<QAbstractButton*>(FindControl(&dialog, controlId)))
-            button->click();
-    });
+    Then([controlId](QDialog& dialog) { PressButton(&dialog, controlId); });
 }
 
 int DialogRecorder::Run(QDialog& dialog) {

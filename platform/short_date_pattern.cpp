@@ -74,7 +74,10 @@ std::string ShortDatePattern(const QLocale& locale) {
         WinIni().GetString(QStringLiteral("intl"), QStringLiteral("sShortDate"), QString());
     if (pattern.isEmpty()) {
         // The C locale's short format names the month, so it falls through to the default.
-        if (auto converted = PatternFromQtDateFormat(locale.dateFormat(QLocale::ShortFormat)))
+        // A locale pattern too long to keep would lose a field when cut, so it counts as one
+        // that does not convert.
+        auto converted = PatternFromQtDateFormat(locale.dateFormat(QLocale::ShortFormat));
+        if (converted && converted->size() <= std::size_t(MaxShortDatePatternLength))
             pattern = QString::fromStdString(*converted);
         else
             pattern = QString::fromLatin1(DefaultShortDatePattern);

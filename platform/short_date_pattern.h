@@ -13,9 +13,9 @@ inline constexpr char DefaultShortDatePattern[] = "MM/dd/yy";
 // Longest pattern kept; a longer one is cut.
 inline constexpr int MaxShortDatePatternLength = 10;
 
-// WIN.INI [intl] sShortDate when it is set and not empty; otherwise the locale's short date
-// format converted to pattern letters; otherwise DefaultShortDatePattern. Read afresh on every
-// call, and cut to MaxShortDatePatternLength characters.
+// WIN.INI [intl] sShortDate when it is set and not empty (cut to MaxShortDatePatternLength
+// characters); otherwise the locale's short date format converted to pattern letters, when it
+// converts and fits; otherwise DefaultShortDatePattern. Read afresh on every call.
 std::string ShortDatePattern(const QLocale& locale = QLocale::system());
 
 // A Qt date format turned into pattern letters: d, dd, M, MM, yy and yyyy stay, quoted literal

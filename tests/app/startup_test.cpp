@@ -1,0 +1,225 @@
+#include "app/run_program.h"
+#include "app/zeba_app.h"
+#include "app/zeba_main_wndw.h"
+#include "db/engine_loader.h"
+#include "platform/message_box.h"
+#include "rda/core/rda_profile.h"
+#include "tests/db/fake_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+const QString noEngineReport(const char* operation) {
+    return QStringLiteral("        ERROR - %1  Cat:Code [3eh:1h]\r\n                The database "
+                          "engine library libzebaengine.so could not be loaded")
+        .arg(QString::fromLatin1(operation));
+}
+
+// Looks at the main window once the event loop runs, then closes it as the user would.
+struct WindowCheck {
+    bool ran = false;
+    bool visible = false;
+    QString title;
+    int panes = 0;
+    Qt::Orientation orientation = Qt::Vertical;
+    std::size_t boxesBeforeClose = 0;
+};
+
+void closeMainWindowSoon(TApplication*& app, WindowCheck& check, MessageBoxRecorder& boxes) {
+    QTimer::singleShot(0, [&] {
+        check.ran = true;
+        auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr);
+        if (!window)
+            return;
+        check.visible = window->isVisible();
+        check.title = window->windowTitle();
+        check.panes = window->Client() ? window->Client()->count() : 0;
+        check.orientation = window->Client() ? window->Client()->orientation() : Qt::Vertical;
+        check.boxesBeforeClose = boxes.Boxes().size();
+        window->close();
+    });
+}
+
+class ThrowingApp : public TApplication {
+public:
+    explicit ThrowingApp(bool fromEventHandler)
+        : TApplication("Zeba"), m_fromEventHandler(fromEventHandler) {}
+
+protected:
+    void InitMainWindow() override {
+        if (!m_fromEventHandler)
+            throw std::runtime_error("Unable to format INI file");
+        auto* window = new QWidget;
+        QTimer::singleShot(0, window, [] { throw std::runtime_error("thrown by a handler"); });
+        SetMainWindow(window);
+    }
+
+private:
+    bool m_fromEventHandler;
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns();
+    void withEngineShutdownClosesDatabaseThenEndsEngineOnce();
+    void exceptionWhileBuildingEndsRunWithMinusOne();
+    void exceptionInEventHandlerEndsRunWithMinusOne();
+    void captionTakesLogName_data();
+    void captionTakesLogName();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+};
+
+void StartupTest::init() {
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    qputenv("ZEBA_WIN_INI", QFile::encodeName(m_dir.filePath("win.ini")));
+}
+
+void StartupTest::cleanup() {
+    zdb::UnloadEngine();
+    QDir::setCurrent(m_previousDir);
+    qunsetenv("ZEBA_WIN_INI");
+}
+
+void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
+    QTemporaryDir noEngine;
+    QVERIFY(!zdb::LoadEngineFrom(noEngine.path()));
+    TheRdaProfile() = RdaProfile{};
+
+    MessageBoxRecorder boxes;
+    TApplication* app = nullptr;
+    WindowCheck check;
+    std::size_t boxesAtConstruction = 0;
+    int16_t kcalAtConstruction = 0;
+    closeMainWindowSoon(app, check, boxes);
+
+    const int result = RunProgram([&] {
+        boxesAtConstruction = boxes.Boxes().size();
+        kcalAtConstruction = TheRdaProfile().targetKcal;
+        auto made = std::make_unique<ZebaApp>();
+        app = made.get();
+        return made;
+    });
+    app = nullptr;
+
+    QCOMPARE(result, 0);
+    QCOMPARE(boxesAtConstruction, std::size_t(4));
+    QCOMPARE(kcalAtConstruction, DefaultRdaProfile().targetKcal); // no zeba.rda: the default
+    QVERIFY(check.ran);
+    QVERIFY(check.visible);
+    QCOMPARE(check.title, QString("Zeba"));
+    QCOMPARE(check.panes, 2);
+    QCOMPARE(check.orientation, Qt::Horizontal);
+    QCOMPARE(check.boxesBeforeClose, std::size_t(4));
+
+    QCOMPARE(boxes.Texts(),
+             (std::vector<QString>{noEngineReport("DbiInit"), "DbiInit Failed",
+                                   noEngineReport("OpenDatabase"), "DbiOpenDatabase Failed",
+                                   noEngineReport("Exit")}));
+    QCOMPARE(boxes.Captions(), (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
+                                                     "CheckResult Unhandled Error", "open_database",
+                                                     "CheckResult Unhandled Error"}));
+    for (const MessageBoxRequest& box : boxes.Boxes()) {
+        QCOMPARE(box.owner, static_cast<QWidget*>(nullptr));
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+    }
+}
+
+void StartupTest::withEngineShutdownClosesDatabaseThenEndsEngineOnce() {
+    FakeEngine engine;
+    MessageBoxRecorder boxes;
+    TApplication* app = nullptr;
+    WindowCheck check;
+    std::vector<std::string> callsWhileRunning;
+    QTimer::singleShot(0, [&] {
+        callsWhileRunning = engine.calls;
+        engine.calls.clear();
+        check.ran = true;
+        if (auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr)) {
+            window->close();
+            window->close(); // a second close must not end the session again
+        }
+    });
+    const int result = RunProgram([&] {
+        auto made = std::make_unique<ZebaApp>();
+        app = made.get();
+        return made;
+    });
+    QCOMPARE(result, 0);
+    QVERIFY(check.ran);
+    QVERIFY(boxes.Boxes().empty());
+    QCOMPARE(callsWhileRunning.front(), std::string("DbiInit"));
+    QCOMPARE(engine.calls, (std::vector<std::string>{"DbiCloseDatabase", "DbiExit",
+                                                     "DbiDebugLayerOptions 0 null"}));
+}
+
+void StartupTest::exceptionWhileBuildingEndsRunWithMinusOne() {
+    FakeEngine engine;
+    MessageBoxRecorder boxes;
+    const int result = RunProgram([] { return std::make_unique<ThrowingApp>(false); });
+    QCOMPARE(result, -1);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    const MessageBoxRequest& box = boxes.Boxes()[0];
+    QCOMPARE(box.text, QString("Unable to format INI file"));
+    QCOMPARE(box.caption, QString("Exception"));
+    QCOMPARE(box.owner, static_cast<QWidget*>(nullptr));
+    QCOMPARE(box.buttons, MsgButtons::Ok);
+    // The session is not ended on this path.
+    QVERIFY(std::find(engine.calls.begin(), engine.calls.end(), "DbiExit") == engine.calls.end());
+}
+
+void StartupTest::exceptionInEventHandlerEndsRunWithMinusOne() {
+    FakeEngine engine;
+    MessageBoxRecorder boxes;
+    const int result = RunProgram([] { return std::make_unique<ThrowingApp>(true); });
+    QCOMPARE(result, -1);
+    QCOMPARE(boxes.Texts(), std::vector<QString>{"thrown by a handler"});
+    QCOMPARE(boxes.Captions(), std::vector<QString>{"Exception"});
+}
+
+void StartupTest::captionTakesLogName_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first log") << "Zeba"
+                               << "C:\\DATA\\FEATEN.DB"
+                               << "Zeba-C:\\DATA\\FEATEN.DB";
+    QTest::newRow("replaces after first hyphen") << "Zeba-/home/u/ZEBA2/FEATEN.DB"
+                                                 << "/home/u/my-log.DB"
+                                                 << "Zeba-/home/u/my-log.DB";
+}
+
+void StartupTest::captionTakesLogName() {
+    QFETCH(QString, caption);
+    QFETCH(QString, log);
+    QFETCH(QString, expected);
+    QCOMPARE(CaptionWithLog(caption, log), expected);
+    QSplitter client;
+    ZebaMainWndw window(caption, new QSplitter);
+    window.SetCaption(log);
+    QCOMPARE(window.windowTitle(), expected);
+}
+
+int main(int argc, char** argv) {
+    GuiApplication app(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "startup_test.moc"
