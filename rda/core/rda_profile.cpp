@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -108,8 +109,10 @@ std::string RdaProfileText(const RdaProfile& profile) {
 }
 
 void LoadRdaProfile(const std::string& fileName) {
+    std::error_code ec;
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    // A folder of that name opens but is no profile file.
+    if (!in || std::filesystem::is_directory(fileName, ec)) {
         TheRdaProfile() = DefaultRdaProfile();
         return;
     }

@@ -89,6 +89,12 @@ TEST_F(RdaFileTest, MissingFileGivesDefaultAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
+TEST_F(RdaFileTest, FolderOfThatNameGivesDefault) {
+    fs::create_directories(file_);
+    LoadRdaProfile(file_);
+    ExpectSame(TheRdaProfile(), DefaultRdaProfile());
+}
+
 TEST_F(RdaFileTest, SaveThenLoadGivesEveryFieldBack) {
     const RdaProfile saved =
         Profile(1, 3, 11, "12345678901234567890123456789", 35, -1200, 75, 66, 233);
