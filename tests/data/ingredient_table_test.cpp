@@ -106,7 +106,7 @@ bool operator==(const Ingredient& a, const Ingredient& b) {
            a.pencePerKcal == b.pencePerKcal;
 }
 
-class TemporaryFolder : public ::testing::Test {
+class GeneratorOutput : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
@@ -178,13 +178,13 @@ TEST(ShippedLists, AreTheCodeListsWithCrLfLineEnds) {
     EXPECT_EQ(ReadVitaeCodesFile((kShipped / "FVITS.LST").string()).size(), 31u);
 }
 
-TEST_F(TemporaryFolder, SameBytesOnEveryRun) {
+TEST_F(GeneratorOutput, SameBytesOnEveryRun) {
     zeba::data::WriteIngredientTable(m_dir / "FINGRED.DB", Expected().ingredients);
     EXPECT_TRUE(Bytes(m_dir / "FINGRED.DB") == Bytes(kShipped / "FINGRED.DB"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
 }
 
-TEST_F(TemporaryFolder, AFailedTableLeavesTheOldOneAndNothingHalfMade) {
+TEST_F(GeneratorOutput, AFailedTableLeavesTheOldOneAndNothingHalfMade) {
     const std::vector<Ingredient> old = {Ingredient{"Old food", "DAIRY", 1, 2, 3, "", "", 0}};
     zeba::data::WriteIngredientTable(m_dir / "FINGRED.DB", old);
     const std::string before = Bytes(m_dir / "FINGRED.DB");
@@ -205,7 +205,7 @@ TEST_F(TemporaryFolder, AFailedTableLeavesTheOldOneAndNothingHalfMade) {
     EXPECT_TRUE(table.Find("Old food").has_value());
 }
 
-TEST_F(TemporaryFolder, ListFilesAreReplacedWhole) {
+TEST_F(GeneratorOutput, ListFilesAreReplacedWhole) {
     zeba::data::WriteListFile(m_dir / "FCATS.LST", {"FRUIT,SMALL,MEDIUM,LARGE,,"});
     zeba::data::WriteListFile(m_dir / "FCATS.LST", {"A,B,,,,", "C,D,,,,"});
     EXPECT_EQ(Bytes(m_dir / "FCATS.LST"), "A,B,,,,\r\nC,D,,,,\r\n");

@@ -20,7 +20,7 @@ const std::string kAbbrev =
 const std::string kWeight = "~01001~^1^1^~cup~^227^^";
 
 // A release folder of three small files, written fresh for each test.
-class ReleaseFolder : public ::testing::Test {
+class UsdaReleaseFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
@@ -78,7 +78,7 @@ TEST(SplitSourceLine, BadLinesNameFileAndLine) {
     }
 }
 
-TEST_F(ReleaseFolder, ReadsFoodsWithTheirNutrientsAndMeasures) {
+TEST_F(UsdaReleaseFolder, ReadsFoodsWithTheirNutrientsAndMeasures) {
     const auto release = ReadUsdaRelease(m_dir);
     ASSERT_EQ(release.foods.size(), 1u);
     const auto& butter = release.foods[0];
@@ -93,22 +93,22 @@ TEST_F(ReleaseFolder, ReadsFoodsWithTheirNutrientsAndMeasures) {
     EXPECT_EQ(release.measures[0].grams, 227);
 }
 
-TEST_F(ReleaseFolder, MissingFileIsNamed) {
+TEST_F(UsdaReleaseFolder, MissingFileIsNamed) {
     std::filesystem::remove(m_dir / "WEIGHT.txt");
     EXPECT_EQ(ErrorOf(), Path("WEIGHT.txt") + ": cannot open the file (No such file or directory)");
 }
 
-TEST_F(ReleaseFolder, LineWithoutItsFieldsIsNamed) {
+TEST_F(UsdaReleaseFolder, LineWithoutItsFieldsIsNamed) {
     Write("ABBREV.txt", kAbbrev.substr(0, kAbbrev.rfind('^')));
     EXPECT_EQ(ErrorOf(), Path("ABBREV.txt") + ":1: expected 51 fields separated by '^', found 50");
 }
 
-TEST_F(ReleaseFolder, SecondLineIsCounted) {
+TEST_F(UsdaReleaseFolder, SecondLineIsCounted) {
     Write("WEIGHT.txt", kWeight + "\r\n~01001~^2^1^~tbsp~^x14^^");
     EXPECT_EQ(ErrorOf(), Path("WEIGHT.txt") + ":2: field 5 (Gm_Wgt) is not a number: \"x14\"");
 }
 
-TEST_F(ReleaseFolder, FieldsThatMustBeNumbersOrCodes) {
+TEST_F(UsdaReleaseFolder, FieldsThatMustBeNumbersOrCodes) {
     std::string fat = kAbbrev;
     fat.replace(fat.find("81.11"), 5, "81,11");
     Write("ABBREV.txt", fat);
@@ -121,7 +121,7 @@ TEST_F(ReleaseFolder, FieldsThatMustBeNumbersOrCodes) {
               Path("FOOD_DES.txt") + ":1: field 1 (NDB_No) is not a 5-digit code: \"1001\"");
 }
 
-TEST_F(ReleaseFolder, FoodsMustMatchAcrossTheFiles) {
+TEST_F(UsdaReleaseFolder, FoodsMustMatchAcrossTheFiles) {
     Write("WEIGHT.txt", "~01002~^1^1^~cup~^227^^");
     EXPECT_EQ(ErrorOf(),
               Path("WEIGHT.txt") + ":1: field 1 (NDB_No) is not in FOOD_DES.txt: \"01002\"");
@@ -135,7 +135,7 @@ TEST_F(ReleaseFolder, FoodsMustMatchAcrossTheFiles) {
               Path("FOOD_DES.txt") + ":2: field 1 (NDB_No) repeats an earlier food: \"01001\"");
 }
 
-TEST_F(ReleaseFolder, MeasureOfNoAmount) {
+TEST_F(UsdaReleaseFolder, MeasureOfNoAmount) {
     Write("WEIGHT.txt", "~01001~^1^0^~cup~^227^^");
     EXPECT_EQ(ErrorOf(), Path("WEIGHT.txt") + ":1: field 3 (Amount) is not greater than 0: \"0\"");
 }

@@ -3,7 +3,10 @@
 #include "tools/make_ingredients/output_files.h"
 #include "zeba_engine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <stdlib.h>
 #include <system_error>
 
 namespace zeba::data {
@@ -70,9 +73,42 @@ private:
     hDBICur m_cursor = nullptr;
 };
 
+// A folder of its own for the scratch table, in memory where the system offers it, removed
+// with everything in it on every way out.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, error)) {
+            base = std::filesystem::temp_directory_path();
+        }
+        std::string pattern = (base / "zeba-ingredients-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            throw OutputError(pattern + ": cannot make a scratch folder (" + std::strerror(errno) +
+                              ")");
+        }
+        m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Every insert is durable on its own, which on a disk costs a flush each; so the records go
+// into a scratch table in memory, and the file is written by one copy of it.
 void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredient>& ingredients) {
+    const ScratchFolder scratch;
+    const std::string name = (scratch.path() / temporary.filename()).string();
     EngineSession session(temporary);
-    const std::string name = temporary.string();
     session.Check("DbiCreateTable", DbiCreateTable(session.db(), 1, name.c_str(), "PARADOX",
                                                    sizeof kFields / sizeof kFields[0], kFields, 1));
     session.Check("DbiOpenTable",
@@ -99,6 +135,8 @@ void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredi
         session.Check("DbiInsertRecord", DbiInsertRecord(cursor, dbiNOLOCK, buffer));
     }
     session.Check("DbiCloseCursor", DbiCloseCursor(&session.cursor()));
+    session.Check("DbiCopyTable", DbiCopyTable(session.db(), 1, name.c_str(), "PARADOX",
+                                               temporary.string().c_str()));
 }
 
 } // namespace
