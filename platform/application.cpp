@@ -3,7 +3,29 @@
 #include "platform/screenshot.h"
 #include "platform/window_messages.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// Ends the loop once the main window has closed, whatever other top-level windows (a modeless
+// dialog) are still open. Checked after the close event, since a close can be refused.
+class MainWindowCloseWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            QPointer<QWidget> window = qobject_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [window] {
+                if (!window || !window->isVisible())
+                    QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -42,14 +64,21 @@ int TApplication::Run() {
     InitMainWindow();
     if (!m_mainWindow)
         return 0;
-    // The loop ends when the last window closes; the main window is the only one that counts.
+    // The main window lives until the application object goes; closing it only ends the loop.
     m_mainWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    MainWindowCloseWatcher watcher;
+    m_mainWindow->installEventFilter(&watcher);
+    const bool quitOnLastWindow = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
     m_mainWindow->show();
     ArmScreenshotFromEnvironment(m_mainWindow);
 
     int result = 0;
     if (m_mainWindow->isVisible())
         result = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
+    if (m_mainWindow)
+        m_mainWindow->removeEventFilter(&watcher);
     if (auto* gui = qobject_cast<GuiApplication*>(QCoreApplication::instance()))
         gui->RethrowPending();
     return result;

@@ -65,6 +65,28 @@ private:
     bool m_fromEventHandler;
 };
 
+// A main window with a modeless companion window, like the find dialog.
+class TwoWindowApp : public TApplication {
+public:
+    explicit TwoWindowApp(bool& companionOpenAtClose)
+        : TApplication("Zeba"), m_companionOpenAtClose(companionOpenAtClose) {}
+
+protected:
+    void InitMainWindow() override {
+        auto* window = new QWidget;
+        QTimer::singleShot(0, window, [this, window] {
+            m_companion.show();
+            m_companionOpenAtClose = m_companion.isVisible();
+            window->close();
+        });
+        SetMainWindow(window);
+    }
+
+private:
+    bool& m_companionOpenAtClose;
+    QWidget m_companion;
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -76,6 +98,7 @@ private slots:
     void withEngineShutdownClosesDatabaseThenEndsEngineOnce();
     void exceptionWhileBuildingEndsRunWithMinusOne();
     void exceptionInEventHandlerEndsRunWithMinusOne();
+    void closingMainWindowEndsRunWhileOtherWindowsAreOpen();
     void captionTakesLogName_data();
     void captionTakesLogName();
 
@@ -191,6 +214,15 @@ void StartupTest::exceptionInEventHandlerEndsRunWithMinusOne() {
     QCOMPARE(result, -1);
     QCOMPARE(boxes.Texts(), std::vector<QString>{"thrown by a handler"});
     QCOMPARE(boxes.Captions(), std::vector<QString>{"Exception"});
+}
+
+void StartupTest::closingMainWindowEndsRunWhileOtherWindowsAreOpen() {
+    FakeEngine engine;
+    MessageBoxRecorder boxes;
+    bool companionWasOpen = false;
+    const int result = RunProgram([&] { return std::make_unique<TwoWindowApp>(companionWasOpen); });
+    QCOMPARE(result, 0);
+    QVERIFY(companionWasOpen);
 }
 
 void StartupTest::captionTakesLogName_data() {
