@@ -1,15 +1,21 @@
 #include "tools/make_ingredients/food_names.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using zeba::data::AbbreviateName;
 using zeba::data::kNameMax;
 using zeba::data::MakeFoodNames;
 
 struct NameCase {
+    const char* label;
     const char* description;
     const char* name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.description;
+}
 
 class AbbreviateNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -21,25 +27,31 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, AbbreviateNameTest,
     ::testing::Values(
         // Short enough: kept as the source writes it, blanks tidied.
-        NameCase{"Apples, raw, with skin", "Apples, raw, with skin"},
-        NameCase{"Game meat , bison,  raw", "Game meat, bison, raw"},
+        NameCase{"Untouched", "Apples, raw, with skin", "Apples, raw, with skin"},
+        NameCase{"BlanksTidied", "Game meat , bison,  raw", "Game meat, bison, raw"},
         // Wordy phrases.
-        NameCase{"Peas and onions, canned, solids and liquids",
+        NameCase{"WordyPhrases", "Peas and onions, canned, solids and liquids",
                  "Peas & onions, canned, solids & liquids"},
         // Then abbreviations of cooking and state.
-        NameCase{"Beans, snap, green, canned, with salt, drained",
+        NameCase{"Abbreviations", "Beans, snap, green, canned, with salt, drained",
                  "Beans, snap, green, cnd, w/ salt, drnd"},
         // Then the defaults and long words of meat cuts.
-        NameCase{"Beef, round, top round, separable lean and fat, trimmed to 1/8\" fat, select, "
+        NameCase{"MeatCuts",
+                 "Beef, round, top round, separable lean and fat, trimmed to 1/8\" fat, select, "
                  "cooked, braised",
                  "Beef, rnd, top rnd, 1/8\", sel, ckd, brsd"},
         // Then no blanks after commas.
-        NameCase{"Beans, snap, green, canned, regular pack, with salt",
+        NameCase{"NoBlankAfterCommas", "Beans, snap, green, canned, regular pack, with salt",
                  "Beans,snap,green,cnd,reg pack,w/ salt"},
-        // Then remarks in parentheses.
-        NameCase{"Cowpeas, common (blackeyes, crowder, southern), mature seeds, cooked, boiled, "
+        // Then remarks in parentheses opened into parts of their own.
+        NameCase{"Parentheses", "OSCAR MAYER, Wieners (beef franks, fat free)",
+                 "OSCAR MAYER,Wieners,beef franks,fat free"},
+        // Still too long: left to MakeFoodNames, which sees the other foods.
+        NameCase{"StillTooLong",
+                 "Cowpeas, common (blackeyes, crowder, southern), mature seeds, cooked, boiled, "
                  "without salt",
-                 "Cowpeas,common,mature,ckd,bld,w/o salt"}));
+                 "Cowpeas,common,blackeyes,crowder,southern,mature,ckd,bld,w/o salt"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 TEST(MakeFoodNames, SimilarFoodsStayApart) {
     const auto names = MakeFoodNames({"Apples, raw, with skin", "Apples, raw, without skin"});
@@ -69,6 +81,29 @@ TEST(MakeFoodNames, LongNamesKeepWhatTellsThemApart) {
     EXPECT_NE(names[1].find("Italian Wedding"), std::string::npos) << names[1];
     EXPECT_NE(names[2].find("EXTRA CRISPY"), std::string::npos) << names[2];
     EXPECT_NE(names[3].find("ORIGINAL RECIPE"), std::string::npos) << names[3];
+}
+
+TEST(MakeFoodNames, PartsThatMadeNamesMeetAreKeptOnTheNextRound) {
+    // Dropping the varieties first makes all four meet; keeping them then makes the salted
+    // and unsalted ones meet; the third round keeps both.
+    const std::vector<std::string> descriptions = {
+        "Squash, summer, all varieties, cooked, boiled, drained, without salt",
+        "Squash, summer, all varieties, cooked, boiled, drained, with salt",
+        "Squash, summer, crookneck and straightneck, cooked, boiled, drained, without salt",
+        "Squash, summer, crookneck and straightneck, cooked, boiled, drained, with salt",
+        "Squash, summer, all varieties, raw",
+    };
+    const auto names = MakeFoodNames(descriptions);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_LE(names[i].size(), kNameMax) << names[i];
+        EXPECT_EQ(names[i].find('#'), std::string::npos) << names[i];
+        const bool salted = descriptions[i].ends_with("with salt");
+        EXPECT_EQ(names[i].ends_with("w/ salt"), salted) << names[i];
+    }
+    EXPECT_NE(names[0].find("all varieties"), std::string::npos) << names[0];
+    EXPECT_NE(names[2].find("crookneck"), std::string::npos) << names[2];
 }
 
 TEST(MakeFoodNames, NamesThatStillMeetAreNumbered) {

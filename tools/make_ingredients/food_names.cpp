@@ -200,20 +200,24 @@ void DropEmptySegments(std::string& text) {
     }
 }
 
-void DropParentheses(std::string& text) {
+// "Wieners (beef franks, fat free)" becomes "Wieners,beef franks,fat free": a remark's parts
+// are then parts of the name like any other, to be dropped or kept.
+void OpenParentheses(std::string& text) {
     std::string out;
-    int depth = 0;
     for (char c : text) {
         if (c == '(') {
-            ++depth;
-        } else if (c == ')' && depth > 0) {
-            --depth;
-        } else if (depth == 0) {
+            out += ',';
+        } else if (c != ')') {
             out += c;
         }
     }
     CollapseBlanks(out);
+    DropBlanksAfterCommas(out);
+    ReplaceWords(out, " ,", ",");
     DropEmptySegments(out);
+    while (!out.empty() && (out.front() == ',' || out.front() == ' ')) {
+        out.erase(0, 1);
+    }
     text = out;
 }
 
@@ -270,8 +274,9 @@ std::string Lower(std::string text) {
 using SharedCounts = std::map<std::string, std::map<std::string, int>>;
 
 // Drops whole parts of a name until it fits: what many of its kind have in common tells a
-// food least from the others; a part no other food of its kind has, a short one ("raw",
-// "ckd") or one in `keep` is what tells it apart and stays.
+// food least from the others, so it goes first; a short part ("raw", "ckd") costs little
+// room, so it goes last; a part no other food of its kind has, or one in `keep`, is what
+// tells it apart and stays.
 std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
                     const std::set<std::string>& keep) {
     const std::map<std::string, int>& counts = shared.at(s.front());
@@ -319,7 +324,7 @@ std::string AbbreviateName(const std::string& longDescription) {
         DropBlanksAfterCommas(name);
     }
     if (name.size() > kNameMax) {
-        DropParentheses(name);
+        OpenParentheses(name);
     }
     return name;
 }
@@ -341,25 +346,34 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescr
     for (std::size_t i = 0; i < segments.size(); ++i) {
         names.push_back(FitName(segments[i], shared, kept[i]));
     }
-    // Foods whose names came out equal keep what tells them from each other, and try again.
-    std::map<std::string, std::vector<std::size_t>> alike;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        alike[Lower(names[i])].push_back(i);
-    }
-    for (const auto& [name, foods] : alike) {
-        if (foods.size() < 2) {
-            continue;
+    // Foods whose names came out equal keep what tells them from each other and try again;
+    // that may make other names meet, so a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        std::map<std::string, std::vector<std::size_t>> alike;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            alike[Lower(names[i])].push_back(i);
         }
-        for (std::size_t i : foods) {
-            for (const std::string& segment : segments[i]) {
-                for (std::size_t j : foods) {
-                    const auto& other = segments[j];
-                    if (std::find(other.begin(), other.end(), segment) == other.end()) {
-                        kept[i].insert(segment);
+        bool changed = false;
+        for (const auto& [name, foods] : alike) {
+            if (foods.size() < 2) {
+                continue;
+            }
+            for (std::size_t i : foods) {
+                for (const std::string& segment : segments[i]) {
+                    for (std::size_t j : foods) {
+                        const auto& other = segments[j];
+                        if (std::find(other.begin(), other.end(), segment) == other.end()) {
+                            kept[i].insert(segment);
+                        }
                     }
                 }
+                const std::string again = FitName(segments[i], shared, kept[i]);
+                changed = changed || again != names[i];
+                names[i] = again;
             }
-            names[i] = FitName(segments[i], shared, kept[i]);
+        }
+        if (!changed) {
+            break;
         }
     }
     std::set<std::string> taken;

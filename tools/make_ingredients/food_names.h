@@ -11,15 +11,16 @@ constexpr std::size_t kNameMax = 40;
 // one left it longer than 40 characters: (1) wordy phrases ("separable lean and fat" to
 // "lean & fat", "with" to "w/"), (2) common abbreviations of cooking and state ("cooked" to
 // "ckd"), (3) the defaults and long words of meat cuts ("lean & fat" dropped, "sirloin" to
-// "sirln"), (4) no blank after commas, (5) remarks in parentheses dropped. It may still be
-// too long.
+// "sirln"), (4) no blank after commas, (5) remarks in parentheses opened into parts of their
+// own. It may still be too long.
 std::string AbbreviateName(const std::string& longDescription);
 
 // The names of all foods, in the order given, each at most 40 characters and unique without
 // regard to case. A name still too long after AbbreviateName loses whole comma-separated
 // parts, first the one most shared by the foods whose names begin as its does (so what tells
-// it from them stays), and is then cut after a word. Where two names still come out equal,
-// the later ones end in "#2", "#3", ... in place of their last characters.
+// it from them stays), and is then cut after a word; foods whose names came out equal try
+// again keeping the parts that differ between them. Where two names still meet, the later
+// ones end in "#2", "#3", ... in place of their last characters.
 std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions);
 
 } // namespace zeba::data
