@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace zeba::engine {
 namespace {
@@ -37,6 +38,7 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
     try {
         if (!m_readOnly) {
             m_connection.exec("PRAGMA journal_mode=DELETE");
+            removeStaleJournal();
         }
         const std::string select = "SELECT " + selectList() + " FROM zeba_records";
         const uint16_t k = m_layout.keyCount();
@@ -64,6 +66,26 @@ Cursor::~Cursor() {
         // Locks that could not be removed count as released once this owner is forgotten.
     }
     RecordLocks::forget(m_owner);
+}
+
+void Cursor::removeStaleJournal() {
+    const std::string journal = m_fullName + "-journal";
+    if (::access(journal.c_str(), F_OK) != 0) {
+        return;
+    }
+    // Taking the write lock rolls back a journal that holds an unfinished change. One that is
+    // still there is the empty start of a journal of a writer that was killed: no one owns
+    // it, and the table would not be self-contained while it lies beside it.
+    try {
+        WriteTransaction transaction(m_connection);
+        ::unlink(journal.c_str());
+        transaction.commit();
+    } catch (const Failure& failure) {
+        if (failure.code != DBIERR_BUSY) {
+            throw;
+        }
+        // Another process is writing and owns the journal.
+    }
 }
 
 std::string Cursor::selectList() const {

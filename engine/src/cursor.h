@@ -41,6 +41,7 @@ public:
 private:
     enum class Where { Begin, OnRecord, BeforeKey, End };
 
+    void removeStaleJournal();
     std::string selectList() const;
     std::string orderBy() const;
     Statement& fromStatement(size_t keyFields);

@@ -49,7 +49,7 @@ void classify(const Connection& c, const std::string& fullName) {
              detail);
     }
     if ((rc & 0xFF) == SQLITE_CORRUPT) {
-        corrupt("its header is invalid", detail);
+        corrupt("it is truncated or its header is overwritten", detail);
     }
     if ((rc & 0xFF) == SQLITE_BUSY) {
         fail(DBIERR_BUSY, "The table is busy: another program is writing to it", {}, detail);
@@ -76,7 +76,7 @@ std::string schemaSql(const RecordLayout& layout) {
     return sql;
 }
 
-void checkSchema(const Connection& c, const RecordLayout& layout) {
+void checkObjects(const Connection& c) {
     // Exactly our objects: a file carrying triggers or views of its own is not ours.
     std::set<std::string> objects;
     Statement st(c, "SELECT type || ' ' || name FROM sqlite_schema "
@@ -89,6 +89,9 @@ void checkSchema(const Connection& c, const RecordLayout& layout) {
     if (objects != expected) {
         corrupt("its structure is not that of a table");
     }
+}
+
+void checkSchema(const Connection& c, const RecordLayout& layout) {
     Statement columns(c, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('zeba_records')"
                          " ORDER BY cid");
     int index = 0;
@@ -187,6 +190,7 @@ RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off
         corrupt("its pages are inconsistent", quick.prepared() ? quick.textAt(0) : "");
     }
     quick.reset();
+    checkObjects(c);
     RecordLayout layout = readLayout(c);
     checkSchema(c, layout);
     return layout;

@@ -1,0 +1,177 @@
+#include "tests/engine/engine_fixture.h"
+
+#include <csignal>
+#include <cstdio>
+#include <set>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr DBITIMESTAMP kDay = 729000LL * 86400000;
+
+// The helper program as a child process, with pipes to its input and from its output.
+class Helper {
+public:
+    Helper(const std::string& mode, const std::string& table, DBITIMESTAMP key) {
+        int in[2];
+        int out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string keyText = std::to_string(key);
+        std::vector<char*> argv = {
+            const_cast<char*>(ZEBA_ENGINE_HELPER), const_cast<char*>(mode.c_str()),
+            const_cast<char*>(table.c_str()), const_cast<char*>(keyText.c_str()), nullptr};
+        EXPECT_EQ(posix_spawn(&m_pid, ZEBA_ENGINE_HELPER, &actions, nullptr, argv.data(), environ),
+                  0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        m_input = in[1];
+        m_output = fdopen(out[0], "r");
+    }
+    ~Helper() {
+        if (m_pid > 0) {
+            kill();
+        }
+        closeInput();
+        if (m_output) {
+            fclose(m_output);
+        }
+    }
+
+    // The next line the helper wrote, or empty at its end.
+    std::string line() {
+        char text[64];
+        if (fgets(text, sizeof text, m_output) == nullptr) {
+            return {};
+        }
+        std::string s(text);
+        if (!s.empty() && s.back() == '\n') {
+            s.pop_back();
+        }
+        return s;
+    }
+    void closeInput() {
+        if (m_input >= 0) {
+            ::close(m_input);
+            m_input = -1;
+        }
+    }
+    int wait() {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return status;
+    }
+    void kill() {
+        ::kill(m_pid, SIGKILL);
+        wait();
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    FILE* m_output = nullptr;
+};
+
+std::string integrity(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string answer = "no answer";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return answer;
+}
+
+class EngineProcessTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        createLog("FEATEN.DB");
+        hDBICur cursor = open("FEATEN.DB");
+        for (DBITIMESTAMP key : {kDay, kDay + 1}) {
+            ASSERT_EQ(insertLog(cursor, key, "food"), DBIERR_NONE);
+        }
+        close(cursor);
+    }
+
+    DBIResult lockRecord(hDBICur cursor, DBITIMESTAMP key) {
+        std::vector<uint8_t> record = buffer(cursor);
+        EXPECT_EQ(DbiGetRecordForKey(cursor, 1, 0, 0, &key, nullptr), DBIERR_NONE);
+        return DbiGetRecord(cursor, dbiWRITELOCK, record.data(), nullptr);
+    }
+};
+
+TEST_F(EngineProcessTest, LockOfAnotherProcessGivesLockedAndBothKeepTheFileIntact) {
+    Helper holder("lock", path("FEATEN.DB"), kDay);
+    ASSERT_EQ(holder.line(), "locked");
+
+    hDBICur cursor = open("FEATEN.DB");
+    EXPECT_EQ(lockRecord(cursor, kDay), DBIERR_LOCKED);
+    std::vector<uint8_t> record = buffer(cursor);
+    ASSERT_EQ(DbiGetRecord(cursor, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    const int16_t grams = 99;
+    DbiPutField(cursor, 4, record.data(), &grams);
+    EXPECT_EQ(DbiModifyRecord(cursor, record.data(), 0), DBIERR_LOCKED);
+    EXPECT_EQ(DbiDeleteRecord(cursor, nullptr), DBIERR_LOCKED);
+    EXPECT_EQ(lockRecord(cursor, kDay + 1), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(insertLog(cursor, kDay + 2, "new"), DBIERR_NONE) << lastErrorText();
+
+    holder.closeInput();
+    const int status = holder.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(lockRecord(cursor, kDay), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(logKeys(cursor), (std::vector<DBITIMESTAMP>{kDay, kDay + 1, kDay + 2}));
+    EXPECT_EQ(integrity(path("FEATEN.DB")), "ok");
+}
+
+TEST_F(EngineProcessTest, LockOfAKilledProcessIsBroken) {
+    Helper holder("lock", path("FEATEN.DB"), kDay);
+    ASSERT_EQ(holder.line(), "locked");
+    hDBICur cursor = open("FEATEN.DB");
+    ASSERT_EQ(lockRecord(cursor, kDay), DBIERR_LOCKED);
+    holder.kill();
+    EXPECT_EQ(lockRecord(cursor, kDay), DBIERR_NONE) << lastErrorText();
+}
+
+TEST_F(EngineProcessTest, ProcessKilledDuringInsertsLosesNoReturnedInsert) {
+    std::set<DBITIMESTAMP> returned;
+    {
+        Helper writer("insert", path("FEATEN.DB"), kDay + 100);
+        while (returned.size() < 150) {
+            const std::string key = writer.line();
+            ASSERT_FALSE(key.empty()) << "the writer stopped early";
+            returned.insert(std::stoll(key));
+        }
+        writer.kill();
+    }
+    hDBICur cursor = open("FEATEN.DB");
+    ASSERT_NE(cursor, nullptr);
+    const std::vector<DBITIMESTAMP> keys = logKeys(cursor);
+    const std::set<DBITIMESTAMP> stored(keys.begin(), keys.end());
+    for (DBITIMESTAMP key : returned) {
+        EXPECT_TRUE(stored.count(key)) << key;
+    }
+    EXPECT_TRUE(stored.count(kDay) && stored.count(kDay + 1));
+    close(cursor);
+    EXPECT_EQ(integrity(path("FEATEN.DB")), "ok");
+    EXPECT_FALSE(std::filesystem::exists(path("FEATEN.DB-journal")));
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+#include "tests/engine/engine_fixture.h"
+
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DBITIMESTAMP kDay = 729000LL * 86400000;
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string integrity(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string answer = "no answer";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return answer;
+}
+
+void makeSqlite(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+class EngineTableFileTest : public EngineTest {
+public:
+    // A log with enough records to span many pages.
+    void fillLog(const std::string& name, int count) {
+        createLog(name);
+        hDBICur cursor = open(name);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(insertLog(cursor, kDay + i, "a food with a longish name"), DBIERR_NONE);
+        }
+        close(cursor);
+    }
+};
+
+struct BadFile {
+    const char* label;
+    std::function<void(EngineTableFileTest&, const std::string&)> make;
+    DBIResult result;
+    const char* words; // in the message
+};
+
+class EngineRefusedFileTest : public EngineTableFileTest,
+                              public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(EngineRefusedFileTest, OpenRefusesAndLeavesFileAsItWas) {
+    const BadFile& c = GetParam();
+    const std::string target = path("BAD.DB");
+    c.make(*this, target);
+    const bool isFile = fs::is_regular_file(target);
+    const std::string before = isFile ? fileBytes(target) : "";
+    const std::vector<std::string> filesBefore = listing(dir());
+
+    hDBICur cursor = reinterpret_cast<hDBICur>(1);
+    EXPECT_EQ(DbiOpenTable(m_db, target.c_str(), "PARADOX", nullptr, dbiREADWRITE, dbiOPENSHARED, 1,
+                           1, &cursor),
+              c.result);
+    EXPECT_EQ(cursor, nullptr);
+    DBIErrInfo info{};
+    DbiGetErrorInfo(1, &info);
+    EXPECT_EQ(info.code, c.result);
+    EXPECT_NE(std::string(info.message).find(c.words), std::string::npos) << info.message;
+    EXPECT_NE(std::string(info.context[0]).find("BAD.DB"), std::string::npos);
+    if (isFile) {
+        EXPECT_EQ(fileBytes(target), before);
+    }
+    EXPECT_EQ(listing(dir()), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EngineRefusedFileTest,
+    ::testing::Values(
+        BadFile{"Missing", [](EngineTableFileTest&, const std::string&) {}, DBIERR_NO_SUCH_TABLE,
+                "does not exist"},
+        BadFile{"Directory",
+                [](EngineTableFileTest&, const std::string& p) { fs::create_directory(p); },
+                DBIERR_NOT_A_TABLE, "directory"},
+        BadFile{"EmptyFile", [](EngineTableFileTest&, const std::string& p) { writeFile(p, ""); },
+                DBIERR_NOT_A_TABLE, "empty"},
+        BadFile{"TextFile",
+                [](EngineTableFileTest&, const std::string& p) {
+                    std::string text;
+                    for (int i = 0; i < 200; ++i) {
+                        text += "Breakfast, 30 g of oats and a cup of tea\r\n";
+                    }
+                    writeFile(p, text);
+                },
+                DBIERR_NOT_A_TABLE, "not a table"},
+        BadFile{"OtherApplication",
+                [](EngineTableFileTest&, const std::string& p) {
+                    makeSqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x');");
+                },
+                DBIERR_NOT_A_TABLE, "another application"},
+        BadFile{"OurMarkButNoTables",
+                [](EngineTableFileTest&, const std::string& p) {
+                    makeSqlite(p, "PRAGMA application_id=1516593761; CREATE TABLE x(a);");
+                },
+                DBIERR_CORRUPT_TABLE, "damaged"},
+        BadFile{"Truncated",
+                [](EngineTableFileTest& t, const std::string& p) {
+                    t.fillLog("FULL.DB", 400);
+                    const std::string bytes = fileBytes(t.path("FULL.DB"));
+                    fs::remove(t.path("FULL.DB"));
+                    writeFile(p, bytes.substr(0, bytes.size() / 2));
+                },
+                DBIERR_CORRUPT_TABLE, "truncated"},
+        BadFile{"OverwrittenInTheMiddle",
+                [](EngineTableFileTest& t, const std::string& p) {
+                    t.fillLog("FULL.DB", 400);
+                    std::string bytes = fileBytes(t.path("FULL.DB"));
+                    fs::remove(t.path("FULL.DB"));
+                    for (size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i) {
+                        bytes[i] = static_cast<char>(i * 7919 % 251);
+                    }
+                    writeFile(p, bytes);
+                },
+                DBIERR_CORRUPT_TABLE, "damaged"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(EngineTableFileTest, NameWithoutExtensionGetsDb) {
+    createLog("Diary");
+    EXPECT_TRUE(fs::exists(path("Diary.DB")));
+    hDBICur cursor = open("Diary");
+    EXPECT_NE(cursor, nullptr);
+}
+
+TEST_F(EngineTableFileTest, CreateWithoutOverwriteKeepsTheExistingFile) {
+    writeFile(path("FEATEN.DB"), "precious");
+    const DbiFieldSpec field{"FDateTime", ZDB_FLD_TIMESTAMP, 0};
+    EXPECT_EQ(DbiCreateTable(m_db, 0, path("FEATEN.DB").c_str(), nullptr, 1, &field, 1),
+              DBIERR_TABLE_EXISTS);
+    EXPECT_EQ(fileBytes(path("FEATEN.DB")), "precious");
+}
+
+TEST_F(EngineTableFileTest, CreateRefusesBadFieldLists) {
+    const DbiFieldSpec duplicate[] = {{"A", ZDB_FLD_INT16, 0}, {"a", ZDB_FLD_INT16, 0}};
+    const DbiFieldSpec noSize[] = {{"Name", ZDB_FLD_TEXT, 0}};
+    const DbiFieldSpec badType[] = {{"Name", 99, 0}};
+    EXPECT_EQ(DbiCreateTable(m_db, 0, path("T1").c_str(), nullptr, 2, duplicate, 1),
+              DBIERR_INVALID_PARAM);
+    EXPECT_EQ(DbiCreateTable(m_db, 0, path("T2").c_str(), nullptr, 1, noSize, 1),
+              DBIERR_INVALID_PARAM);
+    EXPECT_EQ(DbiCreateTable(m_db, 0, path("T3").c_str(), nullptr, 1, badType, 1),
+              DBIERR_INVALID_PARAM);
+    EXPECT_EQ(DbiCreateTable(m_db, 0, path("T4").c_str(), nullptr, 2, duplicate, 0),
+              DBIERR_INVALID_PARAM);
+    EXPECT_TRUE(listing(dir()).empty());
+}
+
+TEST_F(EngineTableFileTest, CopyThenEmptyGivesSameFieldsAndKeyWithoutRecords) {
+    fillLog("FEATEN.DB", 50);
+    ASSERT_EQ(DbiCopyTable(m_db, 0, path("FEATEN.DB").c_str(), "PARADOX", path("NEW").c_str()),
+              DBIERR_NONE)
+        << lastErrorText();
+    ASSERT_EQ(DbiEmptyTable(m_db, nullptr, path("NEW.DB").c_str(), "PARADOX"), DBIERR_NONE)
+        << lastErrorText();
+
+    hDBICur source = open("FEATEN.DB");
+    hDBICur copy = open("NEW.DB");
+    EXPECT_EQ(logKeys(source).size(), 50u);
+    EXPECT_TRUE(logKeys(copy).empty());
+    DbiCursorProps a{};
+    DbiCursorProps b{};
+    DbiGetCursorProps(source, &a);
+    DbiGetCursorProps(copy, &b);
+    ASSERT_EQ(a.fieldCount, b.fieldCount);
+    EXPECT_EQ(a.keyFieldCount, b.keyFieldCount);
+    std::vector<DbiFieldDesc> da(a.fieldCount);
+    std::vector<DbiFieldDesc> db(b.fieldCount);
+    DbiGetFieldDescs(source, da.data());
+    DbiGetFieldDescs(copy, db.data());
+    for (size_t i = 0; i < da.size(); ++i) {
+        EXPECT_STREQ(da[i].name, db[i].name);
+        EXPECT_EQ(da[i].type, db[i].type);
+        EXPECT_EQ(da[i].size, db[i].size);
+    }
+    EXPECT_STREQ(db[0].name, "FDateTime");
+    ASSERT_EQ(insertLog(copy, kDay, "one"), DBIERR_NONE);
+    EXPECT_EQ(insertLog(copy, kDay, "two"), DBIERR_KEY_VIOLATION);
+    EXPECT_EQ(integrity(path("NEW.DB")), "ok");
+}
+
+TEST_F(EngineTableFileTest, CopyDoesNotOverwrite) {
+    fillLog("FEATEN.DB", 3);
+    writeFile(path("OTHER.DB"), "keep me");
+    EXPECT_EQ(DbiCopyTable(m_db, 0, path("FEATEN.DB").c_str(), nullptr, path("OTHER.DB").c_str()),
+              DBIERR_TABLE_EXISTS);
+    EXPECT_EQ(fileBytes(path("OTHER.DB")), "keep me");
+    EXPECT_EQ(listing(dir()), (std::vector<std::string>{"FEATEN.DB", "OTHER.DB"}));
+}
+
+TEST_F(EngineTableFileTest, CopyLeavesRecordLocksBehind) {
+    fillLog("FEATEN.DB", 3);
+    hDBICur holder = open("FEATEN.DB");
+    std::vector<uint8_t> record = buffer(holder);
+    ASSERT_EQ(DbiGetNextRecord(holder, dbiWRITELOCK, record.data(), nullptr), DBIERR_NONE);
+    ASSERT_EQ(DbiCopyTable(m_db, 0, path("FEATEN.DB").c_str(), nullptr, path("COPY").c_str()),
+              DBIERR_NONE);
+    hDBICur copy = open("COPY.DB");
+    EXPECT_EQ(DbiGetNextRecord(copy, dbiWRITELOCK, record.data(), nullptr), DBIERR_NONE);
+    hDBICur other = open("FEATEN.DB");
+    EXPECT_EQ(DbiGetNextRecord(other, dbiWRITELOCK, record.data(), nullptr), DBIERR_LOCKED);
+}
+
+TEST_F(EngineTableFileTest, NoSideFilesBetweenOperationsOrAfterClose) {
+    createLog("FEATEN.DB");
+    hDBICur cursor = open("FEATEN.DB");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(insertLog(cursor, kDay + i, "food"), DBIERR_NONE);
+        EXPECT_EQ(listing(dir()), std::vector<std::string>{"FEATEN.DB"});
+    }
+    close(cursor);
+    EXPECT_EQ(listing(dir()), std::vector<std::string>{"FEATEN.DB"});
+    EXPECT_EQ(integrity(path("FEATEN.DB")), "ok");
+}
+
+struct Spelling {
+    const char* label;
+    const char* name; // relative to the scratch directory, which is the working directory
+};
+
+class EngineFullNameTest : public EngineTableFileTest,
+                           public ::testing::WithParamInterface<Spelling> {
+protected:
+    void SetUp() override {
+        EngineTableFileTest::SetUp();
+        m_oldDir = fs::current_path();
+        fs::create_directories(path("logs/sub"));
+        fs::current_path(dir());
+        createLog("logs/Diary.DB");
+        fs::create_directory_symlink(path("logs"), path("link"));
+        fs::create_symlink(path("logs/Diary.DB"), path("alias.DB"));
+    }
+    void TearDown() override {
+        fs::current_path(m_oldDir);
+        EngineTableFileTest::TearDown();
+    }
+    fs::path m_oldDir;
+};
+
+TEST_P(EngineFullNameTest, EverySpellingGivesTheCursorsName) {
+    hDBICur cursor = open("logs/Diary.DB");
+    char opened[DBIMAXPATHLEN + 1] = "";
+    uint16_t length = 0;
+    ASSERT_EQ(DbiGetProp(cursor, curFILENAME, opened, sizeof opened, &length), DBIERR_NONE);
+    EXPECT_EQ(std::string(opened), path("logs/Diary.DB"));
+    EXPECT_EQ(length, std::string(opened).size());
+
+    char formed[DBIMAXPATHLEN + 1] = "";
+    ASSERT_EQ(DbiFormFullName(m_db, GetParam().name, "PARADOX", formed, sizeof formed), DBIERR_NONE)
+        << lastErrorText();
+    EXPECT_STREQ(formed, opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, EngineFullNameTest,
+                         ::testing::Values(Spelling{"Relative", "logs/Diary.DB"},
+                                           Spelling{"DotDot", "logs/sub/../Diary.DB"},
+                                           Spelling{"Dot", "./logs/./Diary.DB"},
+                                           Spelling{"NoExtension", "logs/Diary"},
+                                           Spelling{"OtherCase", "logs/DIARY.db"},
+                                           Spelling{"OtherCaseNoExtension", "logs/diary"},
+                                           Spelling{"DirectoryLink", "link/Diary.DB"},
+                                           Spelling{"FileLink", "alias.DB"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(EngineFullNameTest, NewNameKeepsItsSpellingInTheCanonicalDirectory) {
+    char formed[DBIMAXPATHLEN + 1] = "";
+    ASSERT_EQ(DbiFormFullName(m_db, "link/sub/../New", nullptr, formed, sizeof formed),
+              DBIERR_NONE);
+    EXPECT_EQ(std::string(formed), path("logs/New.DB"));
+}
+
+TEST_F(EngineFullNameTest, TooSmallBufferIsAnErrorNotAnOverrun) {
+    hDBICur cursor = open("logs/Diary.DB");
+    char small[12];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(DbiGetProp(cursor, curFILENAME, small, 10, nullptr), DBIERR_NAME_TOO_LONG);
+    EXPECT_EQ(small[0], '\0');
+    EXPECT_EQ(small[10], 'x');
+    EXPECT_EQ(DbiFormFullName(m_db, "logs/Diary", nullptr, small, 10), DBIERR_NAME_TOO_LONG);
+    EXPECT_EQ(small[10], 'x');
+}
+
+} // namespace
