@@ -50,6 +50,7 @@ TApplication::TApplication(QString name) : m_name(std::move(name)) {
 }
 
 TApplication::~TApplication() {
+    setMainWindow(nullptr);
     delete m_mainWindow.data();
 }
 
