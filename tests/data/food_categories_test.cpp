@@ -29,7 +29,8 @@ TEST(MeasureUnit, HouseholdMeasuresBecomeShortUpperCaseUnits) {
         {"nlea serving", "SERVNG"},
         {"leaves", "LEAF"},
         {"glass", "GLASS"},
-        {"chicken", "CHICKE"},
+        {"chicken", "CHICKN"},
+        {"medallion", "MEDALL"},
         // The grams are of the whole container, not of one ounce.
         {"8 oz container", ""},
         {"", ""},

@@ -32,6 +32,7 @@ const std::map<std::string, std::string> kShortUnits = {
     {"drumstick", "DRUMST"}, {"sandwich", "SANDWH"},  {"cracker", "CRACKR"},
     {"doughnut", "DONUT"},   {"croissant", "CRSANT"}, {"tortilla", "TORTLA"},
     {"leaves", "LEAF"},      {"ounce", "OZ"},         {"pound", "LB"},
+    {"chicken", "CHICKN"},
 };
 
 // Leading phrases that name one unit in more than one word.
