@@ -23,6 +23,11 @@ cd "$data"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     shot="$data/zeba-main-window.png"
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+        export XDG_RUNTIME_DIR
+        trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    fi
     rm -f "$shot"
     ZEBA_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/zeba2"
     [ -s "$shot" ] || { echo "zeba2 did not save a picture of its window" >&2; exit 1; }
