@@ -419,33 +419,68 @@ void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
     m_keyInBatch = false;
 }
 
+bool Cursor::updateKeepingKey(const uint8_t* buffer) {
+    const uint16_t n = m_layout.fieldCount();
+    const uint16_t k = m_layout.keyCount();
+    if (n == k) {
+        return false;
+    }
+    // Leaving the key columns out of the SET list spares the index its rewrite; the key in
+    // the WHERE clause makes sure the stored key really is the new one.
+    if (!m_updateKeepingKey.prepared()) {
+        std::string sql = "UPDATE zeba_records SET ";
+        for (uint16_t i = k + 1; i <= n; ++i) {
+            sql += (i > k + 1 ? ", f" : "f") + std::to_string(i) + " = ?";
+        }
+        sql += " WHERE id = ?";
+        for (uint16_t i = 1; i <= k; ++i) {
+            sql += " AND f" + std::to_string(i) + " = ?";
+        }
+        m_updateKeepingKey = Statement(m_connection, sql);
+    }
+    const auto& fields = m_layout.fields();
+    int index = 1;
+    for (uint16_t i = k; i < n; ++i) {
+        m_layout.bind(m_updateKeepingKey, index++, fields[i], buffer);
+    }
+    m_updateKeepingKey.bind(index++, m_id);
+    for (uint16_t i = 0; i < k; ++i) {
+        m_layout.bind(m_updateKeepingKey, index++, fields[i], buffer);
+    }
+    m_updateKeepingKey.step();
+    m_updateKeepingKey.reset();
+    return sqlite3_changes(m_connection.handle()) != 0;
+}
+
 void Cursor::modify(const uint8_t* buffer, bool freeLock) {
     requireCurrent();
     requireWritable();
     requireCompleteKey(buffer);
     dropBatch();
-    if (!m_update.prepared()) {
-        std::string sql = "UPDATE zeba_records SET ";
-        for (uint16_t i = 1; i <= m_layout.fieldCount(); ++i) {
-            sql += (i > 1 ? ", f" : "f") + std::to_string(i) + " = ?";
-        }
-        m_update = Statement(m_connection, sql + " WHERE id = ?");
-    }
     WriteTransaction transaction(m_connection);
     RecordLocks::checkFree(m_connection, m_id, m_owner);
-    bindRecord(m_update, buffer);
-    m_update.bind(m_layout.fieldCount() + 1, m_id);
-    try {
-        m_update.step();
-    } catch (Failure& failure) {
-        if (failure.code == DBIERR_KEY_VIOLATION) {
-            failure.message = "Key violation: another record has this key";
+    if (!updateKeepingKey(buffer)) {
+        if (!m_update.prepared()) {
+            std::string sql = "UPDATE zeba_records SET ";
+            for (uint16_t i = 1; i <= m_layout.fieldCount(); ++i) {
+                sql += (i > 1 ? ", f" : "f") + std::to_string(i) + " = ?";
+            }
+            m_update = Statement(m_connection, sql + " WHERE id = ?");
         }
-        throw;
-    }
-    m_update.reset();
-    if (sqlite3_changes(m_connection.handle()) == 0) {
-        lostCurrent();
+        bindRecord(m_update, buffer);
+        m_update.bind(m_layout.fieldCount() + 1, m_id);
+        try {
+            m_update.step();
+        } catch (Failure& failure) {
+            if (failure.code == DBIERR_KEY_VIOLATION) {
+                failure.message = "Key violation: another record has this key";
+            }
+            throw;
+        }
+        m_update.reset();
+        if (sqlite3_changes(m_connection.handle()) == 0) {
+            lostCurrent();
+        }
     }
     const bool release = freeLock && m_locks.count(m_id) != 0;
     if (release) {

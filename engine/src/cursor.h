@@ -57,6 +57,7 @@ private:
     void requireWritable() const;
     void requireCompleteKey(const uint8_t* buffer) const;
     void bindRecord(Statement& st, const uint8_t* buffer) const;
+    bool updateKeepingKey(const uint8_t* buffer);
 
     std::string m_fullName;
     RecordLayout m_layout;
@@ -86,6 +87,7 @@ private:
     Statement m_byId;
     Statement m_insert;
     Statement m_update;
+    Statement m_updateKeepingKey;
     Statement m_delete;
     std::vector<Statement> m_from; // [n]: the first n key fields at or after the values
 };
