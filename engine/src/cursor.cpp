@@ -273,8 +273,9 @@ void Cursor::findKey(bool direct, uint16_t fieldCount, uint16_t partialLength, c
     }
 
     Statement* st = &m_exact;
+    std::vector<SqlValue> from; // bound without copies: lives until the statement is reset
     if (complete < keyCount || partial) {
-        std::vector<SqlValue> from = sought;
+        from = sought;
         if (partial) {
             from.push_back(prefix);
         }

@@ -174,4 +174,43 @@ TEST_F(EngineProcessTest, ProcessKilledDuringInsertsLosesNoReturnedInsert) {
     EXPECT_FALSE(std::filesystem::exists(path("FEATEN.DB-journal")));
 }
 
+TEST_F(EngineProcessTest, ChangeCutOffMidWayIsRolledBackOnOpen) {
+    {
+        hDBICur cursor = open("FEATEN.DB");
+        for (int i = 2; i < 300; ++i) {
+            ASSERT_EQ(insertLog(cursor, kDay + i, "a food with a longish name"), DBIERR_NONE);
+        }
+        close(cursor);
+    }
+    // A writer dies with half a change in the file: a tiny cache makes SQLite write changed
+    // pages before the commit, and the journal that can undo them stays behind.
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path("FEATEN.DB").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=1; BEGIN IMMEDIATE; UPDATE zeba_records SET "
+                     "f3 = 'overwritten', f9 = printf('%.200c', 'x');",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(std::filesystem::exists(path("FEATEN.DB-journal")));
+
+    hDBICur cursor = open("FEATEN.DB");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(logKeys(cursor).size(), 300u);
+    std::vector<uint8_t> record = buffer(cursor);
+    ASSERT_EQ(DbiSetToBegin(cursor), DBIERR_NONE);
+    int overwritten = 0;
+    while (DbiGetNextRecord(cursor, dbiNOLOCK, record.data(), nullptr) == DBIERR_NONE) {
+        overwritten += textField(cursor, record, 3) == "overwritten";
+    }
+    EXPECT_EQ(overwritten, 0);
+    close(cursor);
+    EXPECT_FALSE(std::filesystem::exists(path("FEATEN.DB-journal")));
+    EXPECT_EQ(integrity(path("FEATEN.DB")), "ok");
+}
+
 } // namespace
