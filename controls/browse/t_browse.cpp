@@ -102,10 +102,14 @@ void TBrowse::init() {
     placeList();
 }
 
-void TBrowse::SetupWindow() {
+void TBrowse::Create() {
     if (m_setUp)
         return;
     m_setUp = true;
+    SetupWindow();
+}
+
+void TBrowse::SetupWindow() {
     SelectionStyle style = SelectionStyle::Single;
     if (m_style & ExtendedSelection)
         style = SelectionStyle::Extended;
@@ -117,7 +121,7 @@ void TBrowse::SetupWindow() {
 }
 
 void TBrowse::showEvent(QShowEvent* event) {
-    SetupWindow();
+    Create();
     QFrame::showEvent(event);
 }
 
@@ -149,6 +153,7 @@ void TBrowse::AddColumn(int id, const QString& title, int widthInChars, bool vis
     if (widthInChars < 0)
         widthInChars = int(title.size());
     m_headers.emplace_back(id, title.toStdString(), widthInChars * m_charUnit, visible);
+    m_cellIds.push_back(std::int16_t(id));
 }
 
 int TBrowse::SetColumnWidth(int id, int widthInChars) {
@@ -208,15 +213,12 @@ void TBrowse::SetHeaderHeight(int pixels) {
 }
 
 int TBrowse::AddRow() {
-    TBrowseRow row;
+    int index = -1;
     try {
-        row.reserve(m_headers.size());
-        for (const auto& h : m_headers)
-            row.push_back(TColumn{h.id, {}});
-    } catch (const std::bad_alloc&) {
+        index = m_list->Rows().AddRow(BrowseRow(m_cellIds));
+    } catch (const std::exception&) {
         return -1;
     }
-    const int index = m_list->Rows().AddRow(std::move(row));
     if (index >= 0)
         m_list->RowsChanged();
     return index;
@@ -241,13 +243,27 @@ int TBrowse::resolveRow(int row) const {
 }
 
 int TBrowse::SetCellText(int id, const QString& text, int row) {
-    TBrowseRow* cells = m_list->Rows().Row(resolveRow(row));
+    BrowseRow* cells = m_list->Rows().Row(resolveRow(row));
     if (!cells)
         return 0;
-    TColumn* cell = FindCell(*cells, id);
-    if (!cell)
+    const int cell = cells->Find(id);
+    if (cell < 0)
         return 0;
-    cell->text = text.toStdString();
+    // Cells are mostly short plain text: spare them a conversion buffer of their own.
+    char ascii[128];
+    const qsizetype n = text.size();
+    bool plain = n <= qsizetype(sizeof ascii);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        plain = c < 0x80;
+        ascii[i] = char(c);
+    }
+    if (plain) {
+        cells->SetText(cell, std::string_view(ascii, std::size_t(n)));
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        cells->SetText(cell, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    }
     return 1;
 }
 
@@ -259,13 +275,14 @@ int TBrowse::UpdateCellText(int id, const QString& text, int row) {
 }
 
 int TBrowse::GetCellText(int id, QString& text, int row) const {
-    const TBrowseRow* cells = m_list->Rows().Row(row);
+    const BrowseRow* cells = m_list->Rows().Row(row);
     if (!cells)
         return 0;
-    const TColumn* cell = FindCell(*cells, id);
-    if (!cell)
+    const int cell = cells->Find(id);
+    if (cell < 0)
         return 0;
-    text = QString::fromStdString(cell->text);
+    const std::string_view stored = cells->TextAt(cell);
+    text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
     return 1;
 }
 
@@ -316,8 +333,9 @@ int TBrowse::Transfer(TBrowseData& data, TransferDirection direction) {
         data.Clear();
         for (int i = 0; i < rows.Count(); ++i) {
             data.AddRow();
-            for (const TColumn& cell : *rows.Row(i))
-                data.SetCell(cell.id, cell.text);
+            const BrowseRow& row = *rows.Row(i);
+            for (int c = 0; c < row.Count(); ++c)
+                data.SetCell(row.IdAt(c), std::string(row.TextAt(c)));
         }
         if (rows.Style() != SelectionStyle::Single) {
             const int count = rows.GetSelCount();
@@ -337,10 +355,11 @@ int TBrowse::Transfer(TBrowseData& data, TransferDirection direction) {
         const int idx = AddRow();
         if (idx < 0)
             break;
-        TBrowseRow* cells = rows.Row(idx);
+        BrowseRow* cells = rows.Row(idx);
         for (const TColumn& in : data.rows[r]) {
-            if (TColumn* cell = FindCell(*cells, in.id))
-                cell->text = in.text;
+            const int cell = cells->Find(in.id);
+            if (cell >= 0)
+                cells->SetText(cell, in.text);
         }
         const bool listed = std::find(data.selIndices.begin(), data.selIndices.end(), int(r)) !=
                             data.selIndices.end();
@@ -416,7 +435,7 @@ int TBrowse::MeasureItem() const {
 }
 
 void TBrowse::DrawItem(QPainter& painter, const TBrowseItem& item) {
-    const TBrowseRow* cells = m_list->Rows().Row(item.row);
+    const BrowseRow* cells = m_list->Rows().Row(item.row);
     if (!cells)
         return;
     const QPalette& pal = m_list->palette();
@@ -428,15 +447,18 @@ void TBrowse::DrawItem(QPainter& painter, const TBrowseItem& item) {
     for (const auto& h : m_headers) {
         if (!h.visible)
             continue;
-        const TColumn* cell = FindCell(*cells, h.id);
-        if (!cell || cell->text.empty())
+        const int cell = cells->Find(h.id);
+        if (cell < 0)
+            continue;
+        const std::string_view stored = cells->TextAt(cell);
+        if (stored.empty())
             continue;
         const QRect r(QPoint(h.rect.left + 1, item.rect.top()),
                       QPoint(h.rect.right - 2, item.rect.bottom()));
         if (r.width() <= 0)
             continue;
         painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QString::fromStdString(cell->text));
+                         QString::fromUtf8(stored.data(), qsizetype(stored.size())));
     }
     if (item.focused) {
         painter.save();

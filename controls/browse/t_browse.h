@@ -48,9 +48,8 @@ public:
     void SetStyleBits(unsigned style) { m_style = style; }
     unsigned StyleBits() const { return m_style; }
 
-    // Creates the row list's selection style and places it; runs once, on the first show or
-    // when called. Owners override it to load their rows after the grid's own set-up.
-    virtual void SetupWindow();
+    // Runs SetupWindow once; the first show does it for a grid nobody created explicitly.
+    void Create();
     bool IsSetUp() const { return m_setUp; }
 
     // Columns. An unknown id returns 0 and changes nothing.
@@ -118,6 +117,10 @@ signals:
     void notify(int code);
 
 protected:
+    // Gives the row list its selection style and places it. Owners override it to load their
+    // rows after the grid's own set-up (call this first).
+    virtual void SetupWindow();
+
     // The row list's notifications; the default passes them to the owner.
     virtual void ListNotify(int code);
 
@@ -149,6 +152,7 @@ private:
     int m_extent = 0;
     int m_scrollOffset = 0;
     std::vector<THeader> m_headers;
+    std::vector<std::int16_t> m_cellIds; // the column ids, as a new row gets them
     TBrowseList* m_list = nullptr;
     int m_grabbed = -1;
     bool m_dragging = false;

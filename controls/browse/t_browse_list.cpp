@@ -84,6 +84,7 @@ int TBrowseList::rowsPerPage() const {
 }
 
 void TBrowseList::updateScrollBars() {
+    m_rowsPending = false;
     m_syncing = true;
     const int maxTop = std::max(0, m_rows.Count() - rowsPerPage());
     verticalScrollBar()->setRange(0, maxTop);
@@ -95,13 +96,23 @@ void TBrowseList::updateScrollBars() {
 }
 
 void TBrowseList::RowsChanged() {
-    updateScrollBars();
     viewport()->update();
+    // Owners add rows by the thousand: bring the scroll bar up to date once, afterwards.
+    if (m_rowsPending)
+        return;
+    m_rowsPending = true;
+    QMetaObject::invokeMethod(this, &TBrowseList::flushRows, Qt::QueuedConnection);
+}
+
+void TBrowseList::flushRows() {
+    if (m_rowsPending)
+        updateScrollBars();
 }
 
 void TBrowseList::SetTopIndex(int row) {
     m_rows.SetTopIndex(std::min(row, std::max(0, m_rows.Count() - rowsPerPage())));
-    RowsChanged();
+    updateScrollBars();
+    viewport()->update();
 }
 
 int TBrowseList::RowAt(const QPoint& point) const {
@@ -179,7 +190,7 @@ void TBrowseList::paintEvent(QPaintEvent* event) {
 void TBrowseList::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     SetHorizontalExtent(m_extent);
-    RowsChanged();
+    updateScrollBars();
 }
 
 void TBrowseList::scrollContentsBy(int, int) {

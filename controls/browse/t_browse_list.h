@@ -50,7 +50,8 @@ public:
     // Where a row lies on the viewport (unshifted x); empty when it is not on screen.
     QRect ItemRect(int row) const;
     void EnsureVisible(int row);
-    // Called after every change of the rows or the selection made from code.
+    // Called after every change of the rows or the selection made from code; the scroll bar
+    // follows when control returns to the event loop (or at the next resize or scroll).
     void RowsChanged();
 
     // The dotted line of a column resize, in viewport coordinates; drawing the same line again
@@ -88,6 +89,7 @@ protected:
 private:
     int rowsPerPage() const;
     void updateScrollBars();
+    void flushRows();
     void showCursor(DragCursor cursor);
     void selectionChangedByUser();
 
@@ -96,6 +98,7 @@ private:
     int m_itemHeight = 16;
     int m_extent = 0;
     bool m_syncing = false;
+    bool m_rowsPending = false;
     QLine m_resizeLine;
     bool m_resizeLineShown = false;
 

@@ -265,6 +265,18 @@ void TOutTree::paintEvent(QPaintEvent* event) {
     PaintRows(painter, event->rect());
 }
 
+void TOutTree::Create() {
+    if (m_setUp)
+        return;
+    m_setUp = true;
+    SetupWindow();
+}
+
+void TOutTree::showEvent(QShowEvent* event) {
+    Create();
+    QAbstractScrollArea::showEvent(event);
+}
+
 void TOutTree::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();

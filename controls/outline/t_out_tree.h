@@ -22,6 +22,10 @@ public:
     explicit TOutTree(QWidget* parent = nullptr);
     ~TOutTree() override;
 
+    // Runs SetupWindow once; the first show does it for a control nobody created explicitly.
+    void Create();
+    bool IsSetUp() const { return m_setUp; }
+
     // The tree. A null parent means the root. See OutlineModel for the rules.
     TNode* AddBranch(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view, int index);
     TNode* AddLeaf(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view, int index);
@@ -69,6 +73,11 @@ signals:
     void doubleClicked(int row);
 
 protected:
+    // The control's own set-up (nothing yet); owners override it for theirs, calling this
+    // first.
+    virtual void SetupWindow() {}
+    void showEvent(QShowEvent* event) override;
+
     // A double-click on a folder expands or collapses it; leaves ignore it.
     virtual void DoubleClick();
 
@@ -98,4 +107,5 @@ private:
     int m_extent = 0;
     int m_redrawOff = 0;
     bool m_syncing = false;
+    bool m_setUp = false;
 };

@@ -155,11 +155,43 @@ TEST(BrowseDataTest, SetsCellsOfTheLastRowAndKeepsSelection) {
     EXPECT_TRUE(data.rows.empty() && data.selIndices.empty());
 }
 
+TEST(BrowseRowTest, CellsKeepTheirOrderIdsAndTexts) {
+    BrowseRow row(std::vector<std::int16_t>{4, 2, 9});
+    EXPECT_EQ(row.Count(), 3);
+    EXPECT_EQ(row.TextAt(1), "");
+    EXPECT_TRUE(row.SetText(1, "middle"));
+    EXPECT_TRUE(row.SetText(0, "a much longer first cell"));
+    EXPECT_TRUE(row.SetText(2, "last"));
+    EXPECT_TRUE(row.SetText(1, "m"));    // shorter
+    EXPECT_TRUE(row.SetText(2, "LAST")); // same length, in place
+    EXPECT_FALSE(row.SetText(3, "none"));
+    EXPECT_FALSE(row.SetText(-1, "none"));
+    EXPECT_EQ(row.Cells(), (TColumnArray{{4, "a much longer first cell"}, {2, "m"}, {9, "LAST"}}));
+    EXPECT_EQ(row.Find(9), 2);
+    EXPECT_EQ(row.Find(5), -1);
+    EXPECT_EQ(row.TextAt(7), "");
+    const BrowseRow copy = row;
+    row.SetText(0, "");
+    EXPECT_EQ(copy.TextAt(0), "a much longer first cell");
+    EXPECT_EQ(row.TextAt(0), "");
+    EXPECT_EQ(row.TextAt(1), "m");
+}
+
+TEST(BrowseRowTest, FirstCellWithAnIdIsTheOneFound) {
+    const BrowseRow row(TColumnArray{{1, "first"}, {1, "second"}});
+    EXPECT_EQ(row.Find(1), 0);
+    EXPECT_EQ(row.TextAt(row.Find(1)), "first");
+    const BrowseRow empty;
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.Find(1), -1);
+    EXPECT_EQ(empty.Size(), 0u);
+}
+
 class RowsTest : public ::testing::TestWithParam<SelectionStyle> {
 protected:
     void fill(BrowseRows& rows, int n) {
         for (int i = 0; i < n; ++i)
-            rows.AddRow(TBrowseRow{TColumn{1, std::to_string(i)}});
+            rows.AddRow(BrowseRow(TColumnArray{TColumn{1, std::to_string(i)}}));
     }
 };
 
@@ -169,7 +201,7 @@ TEST_P(RowsTest, DeletingRowsKeepsTheSelectionOnItsRow) {
     rows.SetSelIndex(3);
     EXPECT_EQ(rows.DeleteRow(1), 4);
     EXPECT_EQ(rows.GetSelIndex(), 2);
-    EXPECT_EQ(rows.Row(2)->front().text, "3");
+    EXPECT_EQ(rows.Row(2)->TextAt(0), "3");
     EXPECT_EQ(rows.DeleteRow(2), 3);
     EXPECT_EQ(rows.GetSelIndex(), -1);
     EXPECT_EQ(rows.DeleteRow(3), -1);

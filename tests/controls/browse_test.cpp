@@ -416,7 +416,7 @@ void BrowseTest::transferRoundTrip() {
     for (TBrowse* b : {source, target}) {
         b->AddColumn(1, "Type", 1, false);
         b->AddColumn(2, "Name", 22, true);
-        b->SetupWindow();
+        b->Create();
     }
     for (int i = 0; i < 5; ++i) {
         source->AddRow();

@@ -12,7 +12,7 @@ void BrowseRows::SetStyle(SelectionStyle style) {
     m_selected.assign(style == SelectionStyle::Single ? 0 : m_rows.size(), 0);
 }
 
-int BrowseRows::AddRow(TBrowseRow row) {
+int BrowseRows::AddRow(BrowseRow row) {
     if (m_rows.size() >= std::size_t(INT_MAX))
         return -1;
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/browse/core/t_column.h"
+#include "controls/browse/core/browse_row.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,14 +20,14 @@ public:
     void SetStyle(SelectionStyle style);
 
     // Appends a row; gives its index, or -1 when no more rows can be held.
-    int AddRow(TBrowseRow row);
+    int AddRow(BrowseRow row);
     // Gives the number of rows left, or -1 for an index that is not a row.
     int DeleteRow(int row);
     void Clear();
     int Count() const { return int(m_rows.size()); }
     bool IsRow(int row) const { return row >= 0 && row < Count(); }
-    TBrowseRow* Row(int row) { return IsRow(row) ? &m_rows[row] : nullptr; }
-    const TBrowseRow* Row(int row) const { return IsRow(row) ? &m_rows[row] : nullptr; }
+    BrowseRow* Row(int row) { return IsRow(row) ? &m_rows[row] : nullptr; }
+    const BrowseRow* Row(int row) const { return IsRow(row) ? &m_rows[row] : nullptr; }
 
     // The selected row, or -1. With several selected, the caret row if it is one of them,
     // else the first.
@@ -58,7 +58,7 @@ private:
     bool selectRange(int from, int to, bool keepOthers);
 
     SelectionStyle m_style;
-    std::vector<TBrowseRow> m_rows;
+    std::vector<BrowseRow> m_rows;
     std::vector<std::uint8_t> m_selected; // per row, in the multiple styles
     int m_single = -1;                    // the selected row in the single style
     int m_caret = -1;

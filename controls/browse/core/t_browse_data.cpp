@@ -6,7 +6,7 @@ TBrowseData::TBrowseData() {
 }
 
 void TBrowseData::AddRow(bool select) {
-    TBrowseRow& row = rows.emplace_back();
+    TColumnArray& row = rows.emplace_back();
     row.reserve(std::size_t(columns < 0 ? 0 : columns) + 1);
     if (select)
         Select(int(rows.size()) - 1);
@@ -15,7 +15,7 @@ void TBrowseData::AddRow(bool select) {
 void TBrowseData::SetCell(int id, const std::string& text) {
     if (rows.empty())
         return;
-    TBrowseRow& row = rows.back();
+    TColumnArray& row = rows.back();
     if (TColumn* cell = FindCell(row, id))
         cell->text = text;
     else

@@ -22,6 +22,6 @@ public:
     void Clear();
 
     std::int16_t columns = 0;
-    std::vector<TBrowseRow> rows;
+    std::vector<TColumnArray> rows;
     std::vector<int> selIndices;
 };

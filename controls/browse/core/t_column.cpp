@@ -1,6 +1,6 @@
 #include "controls/browse/core/t_column.h"
 
-TColumn* FindCell(TBrowseRow& row, int id) {
+TColumn* FindCell(TColumnArray& row, int id) {
     for (auto& cell : row) {
         if (cell.id == id)
             return &cell;
@@ -8,6 +8,6 @@ TColumn* FindCell(TBrowseRow& row, int id) {
     return nullptr;
 }
 
-const TColumn* FindCell(const TBrowseRow& row, int id) {
-    return FindCell(const_cast<TBrowseRow&>(row), id);
+const TColumn* FindCell(const TColumnArray& row, int id) {
+    return FindCell(const_cast<TColumnArray&>(row), id);
 }

@@ -8,11 +8,13 @@
 struct TColumn {
     std::int16_t id = 0;
     std::string text;
+
+    bool operator==(const TColumn&) const = default;
 };
 
-// A row: one cell per column that existed when the row was added, in column order. The first
-// cell with a given id is the one read and written.
-using TBrowseRow = std::vector<TColumn>;
+// A row as the transfer record holds it: cells in column order. The first cell with a given id
+// is the one read and written.
+using TColumnArray = std::vector<TColumn>;
 
-TColumn* FindCell(TBrowseRow& row, int id);
-const TColumn* FindCell(const TBrowseRow& row, int id);
+TColumn* FindCell(TColumnArray& row, int id);
+const TColumn* FindCell(const TColumnArray& row, int id);

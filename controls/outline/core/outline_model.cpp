@@ -40,11 +40,13 @@ TNode* OutlineModel::AddLeaf(TNode* parent, std::unique_ptr<TNode> node, TNodeVi
 }
 
 void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode*>& out) {
-    // Inserting each sibling at the same row reverses them; building the batch in reverse
-    // and inserting it once gives the same rows without shifting the list per node.
+    // Inserting each sibling at the same row reverses them; walking the list backwards and
+    // appending gives the same rows without shifting the list once per node.
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         TNode* node = it->get();
-        node->depth = std::int16_t(depth);
+        // Leave unchanged nodes untouched, so a rebuild of a large tree only reads it.
+        if (node->depth != depth)
+            node->depth = std::int16_t(depth);
         out.push_back(node);
         if (node->children && node->expanded)
             appendVisible(*node->children, depth + 1, out);
@@ -55,15 +57,20 @@ int OutlineModel::InsertRows(TNode::List* list, int depth, int row) {
     if (!list)
         return row;
     row = std::clamp(row, 0, RowCount());
-    std::vector<TNode*> batch;
-    batch.reserve(list->size());
-    appendVisible(*list, depth, batch);
-    if (m_rows.empty())
-        m_rows = std::move(batch);
-    else
+    int inserted = 0;
+    if (row == RowCount()) {
+        // Appending, as every rebuild does: reuse the row list's storage.
+        appendVisible(*list, depth, m_rows);
+        inserted = RowCount() - row;
+    } else {
+        std::vector<TNode*> batch;
+        batch.reserve(list->size());
+        appendVisible(*list, depth, batch);
         m_rows.insert(m_rows.begin() + row, batch.begin(), batch.end());
+        inserted = int(batch.size());
+    }
     if (m_selected >= row)
-        m_selected += int(batch.size());
+        m_selected += inserted;
     return row + int(list->size());
 }
 
