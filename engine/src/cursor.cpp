@@ -327,6 +327,14 @@ void Cursor::findKey(bool direct, uint16_t fieldCount, uint16_t partialLength, c
     fail(DBIERR_REC_NOT_FOUND, "No record has the key sought");
 }
 
+std::string Cursor::keyFieldNames() const {
+    std::string names;
+    for (uint16_t i = 0; i < m_layout.keyCount(); ++i) {
+        names += (i ? ", " : "") + m_layout.field(i).name;
+    }
+    return names;
+}
+
 void Cursor::requireCurrent() const {
     if (m_where != Where::OnRecord) {
         fail(DBIERR_NO_CURRENT, "The cursor is not on a record");
@@ -400,6 +408,7 @@ void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
         m_insert.step();
     } catch (Failure& failure) {
         if (failure.code == DBIERR_KEY_VIOLATION) {
+            failure.field = keyFieldNames();
             failure.message = "Key violation: a record with this key exists already";
         }
         throw;
@@ -474,6 +483,7 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
             m_update.step();
         } catch (Failure& failure) {
             if (failure.code == DBIERR_KEY_VIOLATION) {
+                failure.field = keyFieldNames();
                 failure.message = "Key violation: another record has this key";
             }
             throw;

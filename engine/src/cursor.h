@@ -53,6 +53,7 @@ private:
     void decode(const Statement& st, uint8_t* row) const;
     void readCurrent(uint8_t* row);
     [[noreturn]] void lostCurrent();
+    std::string keyFieldNames() const;
     void requireCurrent() const;
     void requireWritable() const;
     void requireCompleteKey(const uint8_t* buffer) const;

@@ -52,6 +52,7 @@ TEST_F(EngineCursorTest, KeyViolationOnInsertAddsNothing) {
     DbiGetErrorInfo(1, &info);
     EXPECT_EQ(info.code, DBIERR_KEY_VIOLATION);
     EXPECT_NE(std::string(info.context[0]).find("FEATEN.DB"), std::string::npos);
+    EXPECT_STREQ(info.context[1], "Field: FDateTime");
 
     std::vector<uint8_t> record = buffer(cursor);
     ASSERT_EQ(DbiSetToBegin(cursor), DBIERR_NONE);
