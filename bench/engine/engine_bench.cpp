@@ -397,29 +397,48 @@ BENCHMARK(BM_SaveLockedEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModifySqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModifySqliteWholeRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's time per iteration for the ratios: the median when the runs are
+// repeated (--benchmark_repetitions), otherwise the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred || run.iterations == 0) {
+                continue;
+            }
+            const double perIteration = run.real_accumulated_time / run.iterations;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            } else if (run.run_type == Run::RT_Iteration) {
+                times[name] = perIteration;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    double time(const std::string& name) const {
+        if (const auto m = medians.find(name); m != medians.end()) {
+            return m->second;
+        }
+        const auto t = times.find(name);
+        return t == times.end() ? 0 : t->second;
+    }
+
+private:
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };
 
 void printRatio(const RatioReporter& r, const char* what, const char* engine, const char* plain) {
-    const auto e = r.times.find(engine);
-    const auto p = r.times.find(plain);
-    if (e == r.times.end() || p == r.times.end()) {
+    const double e = r.time(engine);
+    const double p = r.time(plain);
+    if (e <= 0 || p <= 0) {
         return;
     }
-    std::printf("%-34s engine %10.3f us, SQLite %10.3f us, ratio %.2f\n", what, e->second * 1e6,
-                p->second * 1e6, e->second / p->second);
+    std::printf("%-36s engine %10.3f us, SQLite %10.3f us, ratio %.2f\n", what, e * 1e6, p * 1e6,
+                e / p);
 }
 
 } // namespace

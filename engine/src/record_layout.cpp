@@ -172,34 +172,36 @@ void RecordLayout::bind(Statement& st, int index, const Field& f, const uint8_t*
 
 void RecordLayout::read(const Statement& st, int column, const Field& f, uint8_t* buffer) const {
     uint8_t* p = buffer + f.offset;
-    sqlite3_stmt* s = st.handle();
-    if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+    // One value object per column instead of a type call and a value call: the scan reads
+    // every column of every record through here. Used on this thread only.
+    sqlite3_value* v = sqlite3_column_value(st.handle(), column);
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
         std::memset(p, 0, f.length);
         return;
     }
     p[0] = 1;
     switch (f.type) {
     case ZDB_FLD_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        const std::string_view all(text ? text : "", sqlite3_column_bytes(s, column));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const std::string_view all(text ? text : "", sqlite3_value_bytes(v));
         const size_t n = utf8Cut(all, f.size);
         std::memcpy(p + 1, all.data(), n);
-        std::memset(p + 1 + n, 0, f.length - 1u - n);
+        p[1 + n] = '\0';
         break;
     }
     case ZDB_FLD_INT16:
-        store(p + 1, static_cast<int16_t>(sqlite3_column_int(s, column)));
+        store(p + 1, static_cast<int16_t>(sqlite3_value_int(v)));
         break;
     case ZDB_FLD_INT32:
     case ZDB_FLD_DATE:
     case ZDB_FLD_TIME:
-        store(p + 1, static_cast<int32_t>(sqlite3_column_int(s, column)));
+        store(p + 1, static_cast<int32_t>(sqlite3_value_int(v)));
         break;
     case ZDB_FLD_DOUBLE:
-        store(p + 1, sqlite3_column_double(s, column));
+        store(p + 1, sqlite3_value_double(v));
         break;
     default:
-        store(p + 1, static_cast<int64_t>(sqlite3_column_int64(s, column)));
+        store(p + 1, static_cast<int64_t>(sqlite3_value_int64(v)));
         break;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -36,7 +37,9 @@ int64_t processStartTime(int64_t pid) {
     if (pos == std::string::npos) {
         return -1;
     }
-    return std::stoll(stat.substr(pos));
+    char* end = nullptr;
+    const long long started = std::strtoll(stat.c_str() + pos, &end, 10);
+    return end == stat.c_str() + pos ? -1 : started;
 }
 
 const LockOwner& self() {
