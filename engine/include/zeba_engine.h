@@ -14,9 +14,9 @@
  *   name in another letter case in that directory is used.
  * - Handles are opaque. A cursor is opened before the first record. Null handles and
  *   handles of closed cursors give DBIERR_INVALID_HANDLE.
- * - Call the engine from one thread. The date and time operations, the date format,
- *   DbiGetErrorString and DbiDebugLayerOptions work without DbiInit; everything else
- *   needs it.
+ * - Call the engine from one thread. The date and time operations, the date format, the
+ *   error operations and DbiDebugLayerOptions work without DbiInit; opening databases and
+ *   tables needs it.
  * - Every change is committed to the file when its operation returns.
  *
  * Record buffers
