@@ -93,6 +93,8 @@ void TBrowseList::updateScrollBars() {
         m_rows.SetTopIndex(maxTop);
     verticalScrollBar()->setValue(m_rows.TopIndex());
     m_syncing = false;
+    // A vertical bar coming or going changes the width the columns must fit in.
+    m_browse->update(m_browse->HeaderStripRect());
 }
 
 void TBrowseList::RowsChanged() {

@@ -374,14 +374,16 @@ void BrowseTest::hiddenColumnTakesNoSpaceButKeepsItsCells() {
 }
 
 void BrowseTest::rowsShowCellsAtTheHeaderPositions() {
+    grid->AddColumn(1, "Type", 10, false);
     grid->AddColumn(2, "Name", 10, true);
     grid->AddColumn(3, "Code", 10, true);
     grid->AddRow();
+    grid->SetCellText(1, "WWWWWWWWWW", 0); // hidden: drawn nowhere
     grid->SetCellText(3, "WWWWWWWWWW", 0);
     grid->LayoutColumns(); // as the header paint before the rows does
     const QImage image = grid->List()->viewport()->grab().toImage();
     const QRect row = grid->List()->ItemRect(0);
-    const TRect code = grid->Headers()[1].rect;
+    const TRect code = grid->Headers()[2].rect;
     auto inkBetween = [&](int from, int to) {
         int ink = 0;
         for (int y = row.top(); y <= row.bottom(); ++y)
@@ -488,7 +490,8 @@ void BrowseTest::notifiesSelectionChangesAndDoubleClicks() {
     QCOMPARE(spy.last().at(0).toInt(), TBrowse::DoubleClick);
     grid->SetSelIndex(0); // from code: silent
     QCOMPARE(spy.last().at(0).toInt(), TBrowse::DoubleClick);
-    grid->List()->setFocus();
+    grid->setFocus(); // passed on to the rows
+    QVERIFY(grid->List()->hasFocus());
     const int before = int(spy.count());
     QTest::keyClick(grid->List(), Qt::Key_Down);
     QCOMPARE(grid->GetSelIndex(), 1);
