@@ -246,4 +246,49 @@ TEST_F(EngineCursorTest, ReadOnlyCursorRefusesChanges) {
     EXPECT_EQ(cursor, nullptr);
 }
 
+TEST_F(EngineCursorTest, TwoFieldKeyOrdersByBothAndMatchesLeadingField) {
+    const DbiFieldSpec fields[] = {
+        {"Day", ZDB_FLD_DATE, 0}, {"Seq", ZDB_FLD_INT16, 0}, {"Note", ZDB_FLD_TEXT, 20}};
+    ASSERT_EQ(DbiCreateTable(m_db, 0, path("PAIRS").c_str(), nullptr, 3, fields, 2), DBIERR_NONE);
+    hDBICur cursor = open("PAIRS");
+    std::vector<uint8_t> record = buffer(cursor);
+    const std::pair<DBIDATE, int16_t> keys[] = {{20, 2}, {10, 5}, {20, 1}, {10, -3}, {30, 0}};
+    for (auto [day, seq] : keys) {
+        DbiInitRecord(cursor, record.data());
+        DbiPutField(cursor, 1, record.data(), &day);
+        DbiPutField(cursor, 2, record.data(), &seq);
+        ASSERT_EQ(DbiInsertRecord(cursor, dbiNOLOCK, record.data()), DBIERR_NONE);
+    }
+    DbiInitRecord(cursor, record.data());
+    const DBIDATE day = 10;
+    const int16_t seq = 5;
+    DbiPutField(cursor, 1, record.data(), &day);
+    DbiPutField(cursor, 2, record.data(), &seq);
+    EXPECT_EQ(DbiInsertRecord(cursor, dbiNOLOCK, record.data()), DBIERR_KEY_VIOLATION);
+
+    std::vector<std::pair<DBIDATE, int16_t>> read;
+    DbiSetToBegin(cursor);
+    while (DbiGetNextRecord(cursor, dbiNOLOCK, record.data(), nullptr) == DBIERR_NONE) {
+        std::pair<DBIDATE, int16_t> key;
+        DbiGetField(cursor, 1, record.data(), &key.first, nullptr);
+        DbiGetField(cursor, 2, record.data(), &key.second, nullptr);
+        read.push_back(key);
+    }
+    EXPECT_EQ(read, (std::vector<std::pair<DBIDATE, int16_t>>{
+                        {10, -3}, {10, 5}, {20, 1}, {20, 2}, {30, 0}}));
+
+    // One key field of two: the first record of that day.
+    const DBIDATE sought = 20;
+    ASSERT_EQ(DbiGetRecordForKey(cursor, 1, 1, 0, &sought, record.data()), DBIERR_NONE);
+    int16_t first = 0;
+    DbiGetField(cursor, 2, record.data(), &first, nullptr);
+    EXPECT_EQ(first, 1);
+    const DBIDATE missing = 25;
+    EXPECT_EQ(DbiGetRecordForKey(cursor, 1, 1, 0, &missing, nullptr), DBIERR_REC_NOT_FOUND);
+    ASSERT_EQ(DbiGetNextRecord(cursor, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    DBIDATE next = 0;
+    DbiGetField(cursor, 1, record.data(), &next, nullptr);
+    EXPECT_EQ(next, 30);
+}
+
 } // namespace

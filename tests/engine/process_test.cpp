@@ -213,4 +213,40 @@ TEST_F(EngineProcessTest, ChangeCutOffMidWayIsRolledBackOnOpen) {
     EXPECT_EQ(integrity(path("FEATEN.DB")), "ok");
 }
 
+TEST_F(EngineProcessTest, WriterHoldingTheFileGivesBusyNotAHang) {
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only the parent may keep the write end open, or the read below never ends.
+        ::close(release[1]);
+        ::close(ready[0]);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path("FEATEN.DB").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        char c = 'r';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    hDBICur cursor = open("FEATEN.DB");
+    EXPECT_EQ(insertLog(cursor, kDay + 5, "waits"), DBIERR_BUSY);
+
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    EXPECT_EQ(insertLog(cursor, kDay + 5, "goes in"), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(logKeys(cursor), (std::vector<DBITIMESTAMP>{kDay, kDay + 1, kDay + 5}));
+}
+
 } // namespace
