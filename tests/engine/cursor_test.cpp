@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 #include <random>
 
 namespace {
@@ -78,6 +79,10 @@ struct LookupCase {
     DBIResult result;
     const char* expected; // the record found, or the one DbiGetNextRecord gives after a miss
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.key;
+}
 
 class EngineLookupTest : public EngineTest, public ::testing::WithParamInterface<LookupCase> {};
 

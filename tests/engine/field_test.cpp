@@ -1,6 +1,7 @@
 #include "tests/engine/engine_fixture.h"
 
 #include <cstring>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -189,6 +190,10 @@ struct DateCase {
     DBIResult result;
     DBIDATE number; // checked when not 0
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.year << "-" << c.month << "-" << c.day;
+}
 
 class EngineDateTest : public ::testing::TestWithParam<DateCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -60,6 +61,10 @@ struct BadFile {
     DBIResult result;
     const char* words; // in the message
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class EngineRefusedFileTest : public EngineTableFileTest,
                               public ::testing::WithParamInterface<BadFile> {};
@@ -239,6 +244,10 @@ struct Spelling {
     const char* label;
     const char* name; // relative to the scratch directory, which is the working directory
 };
+
+void PrintTo(const Spelling& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EngineFullNameTest : public EngineTableFileTest,
                            public ::testing::WithParamInterface<Spelling> {
