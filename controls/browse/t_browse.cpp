@@ -3,6 +3,7 @@
 #include "controls/browse/core/column_layout.h"
 #include "controls/browse/t_browse_list.h"
 #include "platform/control_id.h"
+#include "platform/list_controls.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -11,19 +12,6 @@
 #include <QScrollBar>
 
 namespace {
-
-// A font described by its cell height in pixels, as the old font requests gave it: the
-// largest pixel size whose line height does not exceed it.
-QFont cellHeightFont(const QString& face, int cellHeight, QFont::Weight weight) {
-    QFont font(face);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setWeight(weight);
-    int size = cellHeight;
-    font.setPixelSize(size);
-    while (size > 1 && QFontMetrics(font).height() > cellHeight)
-        font.setPixelSize(--size);
-    return font;
-}
 
 QColor fromColorRef(quint32 c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -78,7 +66,7 @@ TBrowse::~TBrowse() = default;
 
 void TBrowse::init() {
     SetControlId(this, m_id);
-    m_cellFont = cellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal);
+    m_cellFont = CellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal);
     m_headerFont = m_cellFont;
     m_headerFont.setWeight(QFont::Bold);
     const QFontMetrics metrics(m_headerFont);

@@ -2,6 +2,7 @@
 
 #include "controls/browse/core/column_layout.h"
 #include "controls/browse/t_browse.h"
+#include "platform/list_controls.h"
 #include "platform/window_messages.h"
 #include "resources/resource_images.h"
 
@@ -313,49 +314,33 @@ void TBrowseList::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
     const int page = std::max(1, rowsPerPage() - 1);
-    int target = -1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        target = caret < 0 ? 0 : caret - 1;
-        break;
-    case Qt::Key_Down:
-        target = caret < 0 ? 0 : caret + 1;
-        break;
-    case Qt::Key_PageUp:
-        target = caret < 0 ? 0 : caret - page;
-        break;
-    case Qt::Key_PageDown:
-        target = caret < 0 ? 0 : caret + page;
-        break;
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = count - 1;
-        break;
-    case Qt::Key_Space:
-        if (m_rows.ToggleCaret())
-            selectionChangedByUser();
-        event->accept();
-        return;
-    case Qt::Key_Left:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        event->accept();
-        return;
-    case Qt::Key_Right:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        event->accept();
-        return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    std::optional<int> target = ListKeyTarget(event->key(), caret, count, page);
+    if (!target) {
+        switch (event->key()) {
+        case Qt::Key_Space:
+            if (m_rows.ToggleCaret())
+                selectionChangedByUser();
+            event->accept();
+            return;
+        case Qt::Key_Left:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            event->accept();
+            return;
+        case Qt::Key_Right:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            event->accept();
+            return;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
     }
     event->accept();
     if (count == 0)
         return;
-    target = std::clamp(target, 0, count - 1);
-    const bool changed = m_rows.MoveCaret(target, shift, control);
-    EnsureVisible(target);
+    const int row = std::clamp(*target, 0, count - 1);
+    const bool changed = m_rows.MoveCaret(row, shift, control);
+    EnsureVisible(row);
     viewport()->update();
     if (changed)
         selectionChangedByUser();

@@ -1,31 +1,16 @@
 #include "controls/outline/t_out_tree.h"
 
+#include "platform/list_controls.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-namespace {
-
-// A font described by its cell height in pixels, as the old font requests gave it: the
-// largest pixel size whose line height does not exceed it.
-QFont cellHeightFont(const QString& face, int cellHeight, QFont::Weight weight) {
-    QFont font(face);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setWeight(weight);
-    int size = cellHeight;
-    font.setPixelSize(size);
-    while (size > 1 && QFontMetrics(font).height() > cellHeight)
-        font.setPixelSize(--size);
-    return font;
-}
-
-} // namespace
-
 TOutTree::TOutTree(QWidget* parent)
     : QAbstractScrollArea(parent)
-    , m_font(cellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal)) {
+    , m_font(CellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal)) {
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -339,39 +324,23 @@ void TOutTree::keyPressEvent(QKeyEvent* event) {
     const int count = GetCount();
     const int current = GetSelIndex();
     const int page = std::max(1, rowsFittingFrom(GetTopIndex()) - 1);
-    int target = -1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        target = current < 0 ? 0 : current - 1;
-        break;
-    case Qt::Key_Down:
-        target = current < 0 ? 0 : current + 1;
-        break;
-    case Qt::Key_PageUp:
-        target = current < 0 ? 0 : current - page;
-        break;
-    case Qt::Key_PageDown:
-        target = current < 0 ? 0 : current + page;
-        break;
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = count - 1;
-        break;
-    case Qt::Key_Left:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return;
-    case Qt::Key_Right:
-        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    const std::optional<int> target = ListKeyTarget(event->key(), current, count, page);
+    if (!target) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return;
+        case Qt::Key_Right:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
     }
     if (count == 0)
         return;
-    selectByUser(std::clamp(target, 0, count - 1));
+    selectByUser(std::clamp(*target, 0, count - 1));
     event->accept();
 }
 
