@@ -116,3 +116,28 @@ TEST(MakeFoodNames, NamesThatStillMeetAreNumbered) {
     EXPECT_EQ(names[3], std::string(40, 'x'));
     EXPECT_EQ(names[4], std::string(38, 'x') + "#2");
 }
+
+TEST(MakeFoodNames, FoodsOwnNameStaysAndWithoutIsNeverCutToWith) {
+    // The six apple juices of the release: the shared "Apple juice" says what they are and must
+    // not be cut to "Apple" (another food), and a cut "w/o" must not read as "w/".
+    const std::vector<std::string> descriptions = {
+        "Apple juice, canned or bottled, unsweetened, without added ascorbic acid",
+        "Apple juice, frozen concentrate, unsweetened, undiluted, without added ascorbic acid",
+        "Apple juice, frozen concentrate, unsweetened, diluted with 3 volume water without "
+        "added ascorbic acid",
+        "Apple juice, canned or bottled, unsweetened, with added ascorbic acid",
+        "Apple juice, frozen concentrate, unsweetened, undiluted, with added ascorbic acid",
+        "Apple juice, frozen concentrate, unsweetened, diluted with 3 volume water, with added "
+        "ascorbic acid",
+    };
+    const auto names = MakeFoodNames(descriptions);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_LE(names[i].size(), kNameMax) << names[i];
+        EXPECT_TRUE(names[i].starts_with("Apple juice,")) << names[i];
+        EXPECT_FALSE(names[i].ends_with("w/")) << names[i];
+        const bool without = i < 3;
+        EXPECT_EQ(names[i].find("w/o") != std::string::npos, without) << names[i];
+    }
+}

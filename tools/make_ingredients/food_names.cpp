@@ -116,6 +116,8 @@ constexpr Rule kRules[] = {
     {2, "formerly", "was"},
     {2, "moist heat", "moist"},
     {2, "equal volume", "eq vol"},
+    {2, "volume", "vol"},
+    {2, "ascorbic acid", "vit C"},
     {2, "solids & liquids", "solids & liq"},
     {2, "Fast foods", "Fast food"},
     {2, "Cereals", "Cereal"},
@@ -242,8 +244,9 @@ std::string Join(const std::vector<std::string>& segments) {
     return name;
 }
 
+// "w/o" is one word: cut after its "w/", it would say the opposite.
 bool InWord(char c) {
-    return IsWordChar(c) || c == '\'';
+    return IsWordChar(c) || c == '\'' || c == '/';
 }
 
 // At most `length` characters, ended at a whole word where one ends late enough, or always
@@ -254,7 +257,7 @@ std::string Cut(const std::string& text, std::size_t length, bool wholeWords = f
     }
     std::string cut = text.substr(0, length);
     const bool midWord = InWord(text[length - 1]) && InWord(text[length]);
-    const std::size_t end = cut.find_last_of(" ,");
+    const std::size_t end = cut.find_last_of(" ,;");
     if (midWord && (wholeWords || (end != std::string::npos && end >= length * 3 / 4))) {
         cut.resize(end == std::string::npos ? 0 : end);
     }
@@ -269,6 +272,14 @@ std::string Lower(std::string text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return text;
+}
+
+// The release writes makers' names in upper case ("CAMPBELL'S", "KRAFT").
+bool IsMakerName(const std::string& word) {
+    return std::any_of(word.begin(), word.end(),
+                       [](char c) { return std::isupper(static_cast<unsigned char>(c)); }) &&
+           std::none_of(word.begin(), word.end(),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
 }
 
 using SharedCounts = std::map<std::string, std::map<std::string, int>>;
@@ -296,12 +307,16 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         }
         s.erase(s.begin() + static_cast<std::ptrdiff_t>(drop));
     }
-    // A long beginning shared by many (a maker's product line) gives way to the rest.
+    // A long beginning shared by many (a maker's product line) gives way to the rest, down to
+    // the maker's name. The beginning of any other name says what the food is ("Pineapple
+    // juice", "Ice Creams"): cut to its first words it would name another, so the end goes,
+    // unless that end is what tells the food from one whose name came out the same.
     const std::size_t rest = Join(s).size() - s.front().size();
-    if (s.size() > 1 && rest < kNameMax && Join(s).size() > kNameMax) {
+    const std::string firstWord = s.front().substr(0, s.front().find(' '));
+    if (s.size() > 1 && rest < kNameMax && Join(s).size() > kNameMax &&
+        (IsMakerName(firstWord) || !keep.empty())) {
         const std::string start = Cut(s.front(), kNameMax - rest, true);
-        // At least its first word stays, to say whose line it is.
-        s.front() = start.empty() ? s.front().substr(0, s.front().find(' ')) : start;
+        s.front() = start.empty() ? firstWord : start;
     }
     return Cut(Join(s), kNameMax);
 }
