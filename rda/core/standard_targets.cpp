@@ -133,9 +133,11 @@ void DeriveGramTargets(RdaProfile& profile) {
     const int16_t proteinShare = static_cast<int16_t>(proteinKcal / kcalPerPercent);
     const double nonProteinKcal = static_cast<int16_t>(profile.targetKcal - proteinKcal);
     const int16_t restShare = static_cast<int16_t>(100 - proteinShare);
+    // Only a protein share of exactly 100 % leaves nothing to divide by; beyond it the
+    // quotient is defined and is taken as it comes.
     const float fatKcal =
-        restShare > 0 ? static_cast<float>(profile.fatPercent * (nonProteinKcal / restShare))
-                      : 0.0f;
+        restShare != 0 ? static_cast<float>(profile.fatPercent * (nonProteinKcal / restShare))
+                       : 0.0f;
     profile.fatGrams = TruncToInt16(fatKcal / 9.0);
     profile.carbGrams = TruncToInt16((nonProteinKcal - fatKcal) / 3.75);
 }

@@ -28,5 +28,5 @@ StandardTargetsLookup LookUpStandardTargets(int16_t sex, int16_t lifestyle, int1
 // Sets fatGrams and carbGrams from targetKcal, proteinGrams and fatPercent with the
 // program's mixed 16-bit and single-precision arithmetic. A target below 100 kcal has no
 // protein share to divide by and gives fat and carbohydrate targets of 0; a protein share
-// of 100 % or more leaves no fat energy, and carbohydrate takes the rest.
+// of exactly 100 % leaves no fat energy, and carbohydrate takes the rest.
 void DeriveGramTargets(RdaProfile& profile);

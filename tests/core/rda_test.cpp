@@ -290,9 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
                     DeriveCase{"TargetBelow100", 99, 5, 30, 0, 0},
                     DeriveCase{"TargetZero", 0, 0, 30, 0, 0},
                     DeriveCase{"NegativeTarget", -500, 5, 30, 0, 0},
+                    // 3780 / 100 x 25 is just below 945 in double precision; the single
+                    // precision fat energy is 945, which makes 105 g and not 104 g.
+                    DeriveCase{"FatEnergyInSinglePrecision", 3800, 5, 25, 105, 756},
                     // 125 g of protein is the whole of 500 kcal: nothing is left for fat.
                     DeriveCase{"ProteinTakesAll", 500, 125, 30, 0, 0},
-                    DeriveCase{"ProteinBeyondAll", 500, 200, 30, 0, -80}),
+                    // 504 / 5 is a share of exactly 100 %: no fat, the 46 kcal left to
+                    // carbohydrate.
+                    DeriveCase{"ProteinShareOfExactly100", 550, 126, 30, 0, 12},
+                    // A share beyond 100 % (160) still divides: 30 x (-300 / -60) = 150 kcal
+                    // of fat, and carbohydrate takes the -450 kcal left.
+                    DeriveCase{"ProteinBeyondAll", 500, 200, 30, 16, -120}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
