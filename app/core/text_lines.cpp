@@ -40,6 +40,13 @@ bool ReadLimitedLine(std::istream& in, std::string& line, std::size_t maxChars) 
 bool ReplaceFileContents(const std::string& fileName, const std::string& text) {
     namespace fs = std::filesystem;
     const fs::path target(fileName);
+    // Renaming over a file marked read-only would replace it all the same; such a file is
+    // refused as writing it in place would be.
+    std::error_code statusError;
+    const fs::file_status status = fs::status(target, statusError);
+    if (!statusError && fs::is_regular_file(status) &&
+        (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return false;
     fs::path temp = target;
     temp += ".tmp";
     {

@@ -10,5 +10,6 @@
 bool ReadLimitedLine(std::istream& in, std::string& line, std::size_t maxChars);
 
 // Writes text to fileName so that the file is either replaced completely or left as it was:
-// the text goes to a temporary file beside it, which then takes its name. False on failure.
+// the text goes to a temporary file beside it, which then takes its name. A file marked
+// read-only is left alone. False on failure.
 bool ReplaceFileContents(const std::string& fileName, const std::string& text);

@@ -361,6 +361,17 @@ TEST_F(CatEditorTest, OkThatCannotWriteSaysSoAndKeepsTheFile) {
     EXPECT_EQ(Read(), kTwoCategories);
 }
 
+TEST_F(CatEditorTest, OkLeavesReadOnlyFileAlone) {
+    SetUpEditor(kTwoCategories);
+    Type("nuts");
+    fs::permissions(file_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(editor_.Ok(file_));
+    EXPECT_EQ(Read(), kTwoCategories);
+    EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+}
+
 TEST_F(CatEditorTest, OverlongAndBinaryLinesAreCutAt48) {
     SetUpEditor("FRUIT," + std::string(100, 'A') + "\r\n" + std::string("\xff\x00,\x01\r\n", 6));
     ASSERT_EQ(editor_.CodeLines().size(), 2u);
