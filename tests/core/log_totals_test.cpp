@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, FatEnergyPercentTest,
                                          FatShareCase{"NoFat", 0, 20, 5, 0},
                                          FatShareCase{"NegativeTotal", -5, -1, 0, 0},
                                          FatShareCase{"NegativeEnergy", 1, -10, 0, 0},
-                                         FatShareCase{"HalfFromFat", 4, 0, 9, 50}),
+                                         FatShareCase{"HalfFromFat", 4, 0, 9, 50},
+                                         // Exactly 25 %, but the single-precision steps
+                                         // come to 24.99... and truncate to 24.
+                                         FatShareCase{"SinglePrecisionSteps", 0.1, 0.4, 0.3, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Vitae texts ---------------------------------------------------------------------------
@@ -135,10 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"LettersAsAmount", "C lots,", 100, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScaleVitaeTest, HalvesInSinglePrecision) {
-    // 0.1 in single precision times 0.33 rounds to 0.03 only in float arithmetic's way.
-    EXPECT_EQ(ScaleVitae("A 0.15,", 33), "A 0.05,");
-    EXPECT_EQ(ScaleVitae("A 1.005,", 100), "A 1.00,"); // 1.005f is 1.00499999...
+TEST(ScaleVitaeTest, AmountsInSinglePrecision) {
+    // 0.01 held as a float is 0.0099999998, so half of it prints as 0.00 and is dropped;
+    // in double precision it would be 0.005 and print as 0.01.
+    EXPECT_EQ(ScaleVitae("A 0.01,C 2,", 50), "C 1.00,");
+    // 0.025f is 0.0250000004: six tenths print as 0.02 (0.015 in double prints as 0.01).
+    EXPECT_EQ(ScaleVitae("A 0.025,", 60), "A 0.02,");
 }
 
 struct MergeCase {
