@@ -87,7 +87,7 @@ struct Fixture {
         record.resize(props.recordBufferSize);
         checkSqlite(sqlite3_open_v2(table.c_str(), &plain, SQLITE_OPEN_READWRITE, nullptr), plain,
                     "open");
-        sqlite3_exec(plain, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(plain, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     }
 
     ~Fixture() {

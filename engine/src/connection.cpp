@@ -53,7 +53,10 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     if (mode != Mode::ReadOnly) {
-        exec("PRAGMA synchronous=FULL");
+        // A change commits when its journal is deleted; EXTRA also syncs the directory then,
+        // so that a power cut right after an operation returned cannot bring the journal back
+        // and roll the change away.
+        exec("PRAGMA synchronous=EXTRA");
     }
 }
 

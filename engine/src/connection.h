@@ -6,7 +6,8 @@
 namespace zeba::engine {
 
 // One SQLite connection to a table file, set up for durable, shared use: rollback journal,
-// full synchronisation and a bounded wait for other writers.
+// synchronisation of the file and its directory at each commit, and a bounded wait for other
+// writers.
 class Connection {
 public:
     enum class Mode { ReadOnly, ReadWrite, Create };
