@@ -169,7 +169,31 @@ RecordLayout readLayout(const Connection& c) {
     }
 }
 
+// SQLite's first read of a file in write-ahead mode makes the -wal and -shm files beside it,
+// and a reader leaves them there. The header, read through SQLite's own handle as SQLite
+// itself does on opening, tells such a database of another application before that read.
+void refuseForeignWriteAheadFile(const Connection& c) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(c.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        return;
+    }
+    unsigned char header[100] = {};
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
+        std::memcmp(header, "SQLite format 3", 16) != 0) {
+        return; // the first query names the problem
+    }
+    const bool writeAhead = header[18] == 2 || header[19] == 2;
+    const uint32_t appId = uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 |
+                           uint32_t{header[70]} << 8 | uint32_t{header[71]};
+    if (writeAhead && appId != static_cast<uint32_t>(TableFile::kApplicationId)) {
+        fail(DBIERR_NOT_A_TABLE,
+             "The file is not a table: it is a database of another application");
+    }
+}
+
 RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize) {
+    refuseForeignWriteAheadFile(c);
     classify(c, fullName);
     const int64_t appId = scalar(c, "PRAGMA application_id");
     if (appId != TableFile::kApplicationId) {

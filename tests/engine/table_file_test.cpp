@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     makeSqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x');");
                 },
                 DBIERR_NOT_A_TABLE, "another application"},
+        BadFile{"OtherApplicationInWalMode",
+                [](EngineTableFileTest&, const std::string& p) {
+                    makeSqlite(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT);"
+                                  " INSERT INTO notes VALUES('x');");
+                },
+                DBIERR_NOT_A_TABLE, "another application"},
         BadFile{"OurMarkButNoTables",
                 [](EngineTableFileTest&, const std::string& p) {
                     makeSqlite(p, "PRAGMA application_id=1516593761; CREATE TABLE x(a);");
