@@ -71,16 +71,26 @@ int TApplication::Run() {
     m_mainWindow->installEventFilter(&watcher);
     const bool quitOnLastWindow = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
+    auto* gui = qobject_cast<GuiApplication*>(QCoreApplication::instance());
+    const auto restore = [&] {
+        QApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
+        if (m_mainWindow)
+            m_mainWindow->removeEventFilter(&watcher);
+    };
     m_mainWindow->show();
+    // The events of showing are sent at once, before the loop could be ended: a handler that
+    // threw there must end the run now, not once the user has closed the window.
+    if (gui && gui->HasPending()) {
+        restore();
+        gui->RethrowPending();
+    }
     ArmScreenshotFromEnvironment(m_mainWindow);
 
     int result = 0;
     if (m_mainWindow->isVisible())
         result = QApplication::exec();
-    QApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
-    if (m_mainWindow)
-        m_mainWindow->removeEventFilter(&watcher);
-    if (auto* gui = qobject_cast<GuiApplication*>(QCoreApplication::instance()))
+    restore();
+    if (gui)
         gui->RethrowPending();
     return result;
 }

@@ -20,6 +20,7 @@ public:
 
     // Throws the exception an event handler raised, if any, and forgets it.
     void RethrowPending();
+    bool HasPending() const { return static_cast<bool>(m_pending); }
 
 private:
     std::exception_ptr m_pending;

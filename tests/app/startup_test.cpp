@@ -65,6 +65,20 @@ private:
     bool m_fromEventHandler;
 };
 
+// A main window whose first showing throws: the event is sent before the loop runs.
+class ThrowingOnShowWindow : public QWidget {
+protected:
+    void showEvent(QShowEvent*) override { throw std::runtime_error("thrown while showing"); }
+};
+
+class ThrowingOnShowApp : public TApplication {
+public:
+    ThrowingOnShowApp() : TApplication("Zeba") {}
+
+protected:
+    void InitMainWindow() override { SetMainWindow(new ThrowingOnShowWindow); }
+};
+
 // A main window with a modeless companion window, like the find dialog.
 class TwoWindowApp : public TApplication {
 public:
@@ -98,6 +112,7 @@ private slots:
     void withEngineShutdownClosesDatabaseThenEndsEngineOnce();
     void exceptionWhileBuildingEndsRunWithMinusOne();
     void exceptionInEventHandlerEndsRunWithMinusOne();
+    void exceptionWhileShowingEndsRunBeforeTheLoop();
     void closingMainWindowEndsRunWhileOtherWindowsAreOpen();
     void captionTakesLogName_data();
     void captionTakesLogName();
@@ -214,6 +229,24 @@ void StartupTest::exceptionInEventHandlerEndsRunWithMinusOne() {
     QCOMPARE(result, -1);
     QCOMPARE(boxes.Texts(), std::vector<QString>{"thrown by a handler"});
     QCOMPARE(boxes.Captions(), std::vector<QString>{"Exception"});
+}
+
+void StartupTest::exceptionWhileShowingEndsRunBeforeTheLoop() {
+    FakeEngine engine;
+    MessageBoxRecorder boxes;
+    // Were the loop entered, only this would end it.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] {
+        loopRan = true;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+    });
+    const int result = RunProgram([] { return std::make_unique<ThrowingOnShowApp>(); });
+    QCOMPARE(result, -1);
+    QVERIFY(!loopRan);
+    QCOMPARE(boxes.Texts(), std::vector<QString>{"thrown while showing"});
+    QCOMPARE(boxes.Captions(), std::vector<QString>{"Exception"});
+    QCoreApplication::processEvents(); // the pending timer, before the next test
 }
 
 void StartupTest::closingMainWindowEndsRunWhileOtherWindowsAreOpen() {
