@@ -16,7 +16,10 @@ for f in "$build"/shipped/*; do
     [ -e "$f" ] || continue
     name=$(basename "$f")
     if [ -z "$(find "$data" -maxdepth 1 -iname "$name" -print -quit)" ]; then
-        cp -p "$f" "$data/$name"
+        # Copied under another name first: an interrupted copy must not pass for the file
+        # and keep the whole one out on the next run.
+        cp -p "$f" "$data/.$name.part"
+        mv -f "$data/.$name.part" "$data/$name"
     fi
 done
 cd "$data"
