@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -169,36 +170,40 @@ RecordLayout readLayout(const Connection& c) {
     }
 }
 
-// SQLite's first read of a file in write-ahead mode makes the -wal and -shm files beside it,
-// and a reader leaves them there. The header, read through SQLite's own handle as SQLite
-// itself does on opening, tells such a database of another application before that read.
-void refuseForeignWriteAheadFile(const Connection& c) {
+// The application id in the header of an SQLite file, read through SQLite's own handle as
+// SQLite itself does on opening, before the first query can change anything beside the file
+// or in it; nothing when it is not the header of an SQLite database.
+std::optional<uint32_t> headerApplicationId(const Connection& c) {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(c.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         file == nullptr || file->pMethods == nullptr) {
-        return;
+        return std::nullopt;
     }
     unsigned char header[100] = {};
     if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
         std::memcmp(header, "SQLite format 3", 16) != 0) {
-        return; // the first query names the problem
+        return std::nullopt;
     }
-    const bool writeAhead = header[18] == 2 || header[19] == 2;
-    const uint32_t appId = uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 |
-                           uint32_t{header[70]} << 8 | uint32_t{header[71]};
-    if (writeAhead && appId != static_cast<uint32_t>(TableFile::kApplicationId)) {
-        fail(DBIERR_NOT_A_TABLE,
-             "The file is not a table: it is a database of another application");
-    }
+    return uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 | uint32_t{header[70]} << 8 |
+           uint32_t{header[71]};
+}
+
+[[noreturn]] void foreignDatabase() {
+    fail(DBIERR_NOT_A_TABLE, "The file is not a table: it is a database of another application");
 }
 
 RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize) {
-    refuseForeignWriteAheadFile(c);
+    // Another application's database is refused before SQLite's first read of it: that read
+    // makes -wal and -shm files beside a database in write-ahead mode and leaves them there,
+    // and it would lead TableFile::check to roll back a change the other application's writer
+    // left unfinished, which is that application's to do.
+    if (const auto id = headerApplicationId(c);
+        id && *id != static_cast<uint32_t>(TableFile::kApplicationId)) {
+        foreignDatabase();
+    }
     classify(c, fullName);
-    const int64_t appId = scalar(c, "PRAGMA application_id");
-    if (appId != TableFile::kApplicationId) {
-        fail(DBIERR_NOT_A_TABLE,
-             "The file is not a table: it is a database of another application");
+    if (scalar(c, "PRAGMA application_id") != TableFile::kApplicationId) {
+        foreignDatabase();
     }
     if (scalar(c, "PRAGMA user_version") > TableFile::kFormatVersion) {
         fail(DBIERR_NOT_A_TABLE, "The table was made by a newer version of the program");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,6 +41,22 @@ void makeSqlite(const std::string& path, const char* sql) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+// A writer that dies in the middle of a change: a tiny cache makes SQLite write changed pages
+// before the commit, and the journal that can undo them stays behind.
+void killedMidChange(const std::string& path, const std::string& change) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, ("PRAGMA cache_size=1; BEGIN IMMEDIATE; " + change).c_str(), nullptr,
+                     nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(path + "-journal"));
 }
 
 class EngineTableFileTest : public EngineTest {
@@ -88,7 +105,7 @@ TEST_P(EngineRefusedFileTest, OpenRefusesAndLeavesFileAsItWas) {
     EXPECT_NE(std::string(info.message).find(c.words), std::string::npos) << info.message;
     EXPECT_NE(std::string(info.context[0]).find("BAD.DB"), std::string::npos);
     if (isFile) {
-        EXPECT_EQ(fileBytes(target), before);
+        EXPECT_TRUE(fileBytes(target) == before) << "the file was changed";
     }
     EXPECT_EQ(listing(dir()), filesBefore);
 }
@@ -121,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](EngineTableFileTest&, const std::string& p) {
                     makeSqlite(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT);"
                                   " INSERT INTO notes VALUES('x');");
+                },
+                DBIERR_NOT_A_TABLE, "another application"},
+        BadFile{"OtherApplicationWithUnfinishedChange",
+                [](EngineTableFileTest&, const std::string& p) {
+                    makeSqlite(p, "CREATE TABLE notes(t TEXT); WITH RECURSIVE n(i) AS (SELECT 1"
+                                  " UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO"
+                                  " notes SELECT printf('%.200c', 'a') FROM n;");
+                    killedMidChange(p, "UPDATE notes SET t = printf('%.200c', 'b');");
                 },
                 DBIERR_NOT_A_TABLE, "another application"},
         BadFile{"OurMarkButNoTables",
