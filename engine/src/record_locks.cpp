@@ -42,14 +42,21 @@ int64_t processStartTime(int64_t pid) {
     return end == stat.c_str() + pos ? -1 : started;
 }
 
-const LockOwner& self() {
-    static const LockOwner me{getpid(), processStartTime(getpid()), 0};
-    return me;
-}
-
 std::set<int64_t>& openCursors() {
     static std::set<int64_t> cursors;
     return cursors;
+}
+
+// Taken afresh in a child made by fork: its locks are its own, and the parent's cursors are
+// not its cursors.
+const LockOwner& self() {
+    static LockOwner me;
+    const int64_t pid = getpid();
+    if (me.pid != pid) {
+        me = LockOwner{pid, processStartTime(pid), 0};
+        openCursors().clear();
+    }
+    return me;
 }
 
 LockOwner ownerOf(const Statement& st) {

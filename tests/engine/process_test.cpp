@@ -150,6 +150,39 @@ TEST_F(EngineProcessTest, LockOfAKilledProcessIsBroken) {
     EXPECT_EQ(lockRecord(cursor, kDay), DBIERR_NONE) << lastErrorText();
 }
 
+TEST_F(EngineProcessTest, LockTakenInAForkedChildIsTheChildsNotTheParents) {
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(release[1]);
+        ::close(ready[0]);
+        hDBICur cursor = nullptr;
+        DbiOpenTable(m_db, path("FEATEN.DB").c_str(), "PARADOX", nullptr, dbiREADWRITE,
+                     dbiOPENSHARED, 1, 1, &cursor);
+        char c = lockRecord(cursor, kDay) == DBIERR_NONE ? 'l' : 'f';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'l') << "the child could not lock the record";
+
+    hDBICur cursor = open("FEATEN.DB");
+    EXPECT_EQ(lockRecord(cursor, kDay), DBIERR_LOCKED);
+
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    EXPECT_EQ(lockRecord(cursor, kDay), DBIERR_NONE) << lastErrorText();
+}
+
 TEST_F(EngineProcessTest, ProcessKilledDuringInsertsLosesNoReturnedInsert) {
     std::set<DBITIMESTAMP> returned;
     {
