@@ -42,8 +42,22 @@ TNode* OutlineModel::AddLeaf(TNode* parent, std::unique_ptr<TNode> node, TNodeVi
 void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode*>& out) {
     // Inserting each sibling at the same row reverses them; walking the list backwards and
     // appending gives the same rows without shifting the list once per node.
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        TNode* node = it->get();
+    for (std::size_t i = list.size(); i-- > 0;) {
+        // A rebuild of a long outline reads every node once, and where a node's children lie
+        // is only known once the node has been read. Asking for the siblings a few places
+        // ahead, one step further along that chain each time, keeps the walk from waiting.
+        if (i >= 4)
+            __builtin_prefetch(list[i - 4].get());
+        if (i >= 2) {
+            if (const TNode::List* ahead = list[i - 2]->children.get())
+                __builtin_prefetch(ahead);
+        }
+        if (i >= 1) {
+            const TNode::List* next = list[i - 1]->children.get();
+            if (next && !next->empty())
+                __builtin_prefetch(next->back().get());
+        }
+        TNode* node = list[i].get();
         // Leave unchanged nodes untouched, so a rebuild of a large tree only reads it.
         if (node->depth != depth)
             node->depth = std::int16_t(depth);
