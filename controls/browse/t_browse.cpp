@@ -35,7 +35,10 @@ int alignmentOf(quint16 format) {
         else
             flags |= Qt::AlignTop;
     } else {
-        flags |= Qt::AlignTop | Qt::TextWordWrap;
+        // Several lines break at line ends only, and at word ends too with the word-break flag.
+        flags |= Qt::AlignTop;
+        if (format & 0x10)
+            flags |= Qt::TextWordWrap;
     }
     if (format & 0x100)
         flags |= Qt::TextDontClip;

@@ -35,6 +35,8 @@ private slots:
     void columnWidthsAreCharacters_data();
     void columnWidthsAreCharacters();
     void headerCellsAreRaisedFramesWithNavyTitles();
+    void titleWrapsOnlyWithTheWordBreakFlag_data();
+    void titleWrapsOnlyWithTheWordBreakFlag();
     void noVisibleColumnsPaintAnEmptyStrip();
     void extentGrowsButNeverShrinksWhileScrolling();
     void scrolledHeaderMovesWithTheRows();
@@ -174,6 +176,33 @@ void BrowseTest::headerCellsAreRaisedFramesWithNavyTitles() {
         for (int x = r.left + 2; x < r.right - 2; ++x)
             reds += red.pixel(origin.x() + x, origin.y() + y) == qRgb(255, 0, 0);
     QVERIFY(reds > 10);
+}
+
+void BrowseTest::titleWrapsOnlyWithTheWordBreakFlag_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("several lines") << 0x00 << false;
+    QTest::newRow("several lines, word break") << 0x10 << true;
+    QTest::newRow("single line, word break ignored") << 0x30 << false;
+}
+
+void BrowseTest::titleWrapsOnlyWithTheWordBreakFlag() {
+    QFETCH(int, format);
+    QFETCH(bool, wraps);
+    grid->AddColumn(2, "Aaa Bbb Ccc Ddd", 4, true);
+    QCOMPARE(grid->SetColumnFormat(2, quint16(format)), 1);
+    grid->SetHeaderHeight(80);
+    grid->resize(grid->width(), grid->height() + 1); // moves the rows below the taller strip
+    const QImage image = render();
+    const QPoint origin = grid->contentsRect().topLeft();
+    const TRect r = grid->Headers()[0].rect;
+    // Below the first line of the title, inside the frame.
+    const int below = r.top + 2 + QFontMetrics(grid->HeaderFont()).height() + 2;
+    int ink = 0;
+    for (int y = below; y < r.bottom - 2; ++y)
+        for (int x = r.left + 2; x < r.right - 2; ++x)
+            ink += image.pixel(origin.x() + x, origin.y() + y) == qRgb(0, 0, 128);
+    QCOMPARE(ink > 0, wraps);
 }
 
 void BrowseTest::noVisibleColumnsPaintAnEmptyStrip() {
