@@ -141,3 +141,27 @@ TEST(MakeFoodNames, FoodsOwnNameStaysAndWithoutIsNeverCutToWith) {
         EXPECT_EQ(names[i].find("w/o") != std::string::npos, without) << names[i];
     }
 }
+
+TEST(MakeFoodNames, ADroppedPartComesBackWhereThereIsRoom) {
+    // Dropping the two shared long parts leaves far more room than was needed: the food's
+    // own fruit must come back, not leave "Baby,junior".
+    const std::vector<std::string> descriptions = {
+        "Babyfood, fruit, bananas and pineapple with tapioca, junior",
+        "Babyfood, fruit, bananas and pineapple with tapioca, strained",
+        "Babyfood, fruit, pears, junior",
+        "Babyfood, fruit, pears, strained",
+    };
+    const auto names = MakeFoodNames(descriptions);
+    EXPECT_EQ(names[0], "Baby,fruit,bananas & pineapple,junior");
+    EXPECT_EQ(names[1], "Baby,fruit,bananas & pineapple,strained");
+    EXPECT_EQ(names[2], "Babyfood, fruit, pears, junior");
+}
+
+TEST(MakeFoodNames, ACutNameDoesNotEndInAWordThatLeadsNowhere) {
+    const auto names = MakeFoodNames({
+        "Shortening bread, soybean (hydrogenated) and cottonseed",
+        "Fast foods, ice milk, vanilla, soft-serve, with cone",
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"Shortening bread,soybean,hydr",
+                                               "Fast food,ice milk,vanilla,soft-serve"}));
+}

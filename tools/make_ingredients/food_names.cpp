@@ -274,6 +274,59 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Words that lead to what a cut took away. A negation ("w/o", "no") is kept: it still says
+// what the food is not.
+bool IsDangling(const std::string& word) {
+    static const std::set<std::string> words = {"w/", "&",  "and",  "or",   "of",
+                                                "in", "to", "for",  "from", "by",
+                                                "as", "-",  "with", "a",    "the"};
+    return words.contains(word);
+}
+
+// A name cut short without the words at its end that led to what was cut away.
+std::string WithoutDanglingEnd(std::string name) {
+    while (true) {
+        const std::size_t gap = name.find_last_of(" ,;");
+        if (gap == std::string::npos || !IsDangling(name.substr(gap + 1))) {
+            return name;
+        }
+        name.resize(gap);
+        while (!name.empty() && (name.back() == ' ' || name.back() == ',' || name.back() == ';')) {
+            name.pop_back();
+        }
+    }
+}
+
+// As many whole words of a part as fit in `room`, without a last word that leads nowhere
+// ("w/", "&", "from"); empty unless at least two words are left, as one alone ("EXTRA" of
+// "EXTRA CRISPY", "made" of "made from dried potatoes") rarely says what the part said.
+std::string FirstWords(const std::string& part, std::size_t room) {
+
+    if (part.size() <= room) {
+        return part;
+    }
+    std::vector<std::string> words;
+    std::size_t used = 0;
+    for (std::size_t start = 0; start < part.size();) {
+        const std::size_t end = std::min(part.find(' ', start), part.size());
+        const std::size_t length = end - start + (words.empty() ? 0 : 1);
+        if (used + length > room) {
+            break;
+        }
+        words.push_back(part.substr(start, end - start));
+        used += length;
+        start = end + 1;
+    }
+    while (!words.empty() && IsDangling(words.back())) {
+        words.pop_back();
+    }
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return words.size() >= 2 ? text : std::string();
+}
+
 // The release writes makers' names in upper case ("CAMPBELL'S", "KRAFT").
 bool IsMakerName(const std::string& word) {
     return std::any_of(word.begin(), word.end(),
@@ -294,6 +347,12 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     const auto worth = [&](const std::string& segment) {
         return std::tuple(segment.size() > 4, counts.at(segment), segment.size());
     };
+    // Parts dropped, by their place in the name, the most telling (the last dropped) last.
+    std::vector<std::pair<std::size_t, std::string>> dropped;
+    std::vector<std::size_t> place(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        place[i] = i;
+    }
     while (Join(s).size() > kNameMax) {
         std::size_t drop = 0;
         for (std::size_t i = 1; i < s.size(); ++i) {
@@ -305,7 +364,25 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         if (drop == 0) {
             break;
         }
+        dropped.emplace_back(place[drop], s[drop]);
         s.erase(s.begin() + static_cast<std::ptrdiff_t>(drop));
+        place.erase(place.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
+    // A long part dropped for a few characters too many leaves room ("Baby,junior" for the
+    // bananas and pineapple with tapioca): the most telling of the dropped parts come back in
+    // their places, whole where they fit, else their first words.
+    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
+        const std::size_t length = Join(s).size();
+        if (length + 1 >= kNameMax) {
+            break;
+        }
+        const std::string part = FirstWords(it->second, kNameMax - length - 1);
+        if (part.empty()) {
+            continue;
+        }
+        const auto at = std::upper_bound(place.begin(), place.end(), it->first) - place.begin();
+        s.insert(s.begin() + at, part);
+        place.insert(place.begin() + at, it->first);
     }
     // A long beginning shared by many (a maker's product line) gives way to the rest, down to
     // the maker's name. The beginning of any other name says what the food is ("Pineapple
@@ -318,7 +395,8 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         const std::string start = Cut(s.front(), kNameMax - rest, true);
         s.front() = start.empty() ? firstWord : start;
     }
-    return Cut(Join(s), kNameMax);
+    const std::string whole = Join(s);
+    return whole.size() > kNameMax ? WithoutDanglingEnd(Cut(whole, kNameMax)) : whole;
 }
 
 } // namespace

@@ -18,9 +18,9 @@ std::string AbbreviateName(const std::string& longDescription);
 // The names of all foods, in the order given, each at most 40 characters and unique without
 // regard to case. A name still too long after AbbreviateName loses whole comma-separated
 // parts, first the one most shared by the foods whose names begin as its does (so what tells
-// it from them stays), and is then cut after a word (a maker's long product line first, down
-// to the maker's name); foods whose names came out equal try again keeping the parts that
-// differ between them. Where two names still meet, the later
+// it from them stays), gets back what the drops left room for, and is then cut after a word
+// (a maker's long product line first, down to the maker's name); foods whose names came out
+// equal try again keeping the parts that differ between them. Where two names still meet, the later
 // ones end in "#2", "#3", ... in place of their last characters.
 std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions);
 
