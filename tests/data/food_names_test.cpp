@@ -165,3 +165,23 @@ TEST(MakeFoodNames, ACutNameDoesNotEndInAWordThatLeadsNowhere) {
     EXPECT_EQ(names, (std::vector<std::string>{"Shortening bread,soybean,hydr",
                                                "Fast food,ice milk,vanilla,soft-serve"}));
 }
+
+TEST(MakeFoodNames, AMakersProductsKeepTheirOwnNamesOverSharedStates) {
+    // Each product is its own kind, so "frz" and "unprep" are no other food's of that kind;
+    // cutting the products' names instead would make them all "Veggie,frz,unprep".
+    const std::vector<std::string> descriptions = {
+        "MORNINGSTAR FARMS Veggie Bacon Strips, frozen, unprepared",
+        "MORNINGSTAR FARMS Veggie Sausage Links, frozen, unprepared",
+        "MORNINGSTAR FARMS Veggie Bites Spinach Artichoke, frozen, unprepared",
+        "MORNINGSTAR FARMS Veggie Cakes Ginger Teriyaki, frozen, unprepared",
+    };
+    const auto names = MakeFoodNames(descriptions);
+    for (const std::string& name : names) {
+        EXPECT_LE(name.size(), kNameMax) << name;
+        EXPECT_EQ(name.find('#'), std::string::npos) << name;
+    }
+    EXPECT_EQ(names[0], "MORNINGSTAR FARMS Veggie Bacon Strips");
+    EXPECT_EQ(names[1], "MORNINGSTAR FARMS Veggie Sausage Links");
+    EXPECT_TRUE(names[2].starts_with("MORNINGSTAR FARMS Veggie Bites Spinach")) << names[2];
+    EXPECT_TRUE(names[3].starts_with("MORNINGSTAR FARMS Veggie Cakes Ginger")) << names[3];
+}

@@ -353,11 +353,20 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     for (std::size_t i = 0; i < s.size(); ++i) {
         place[i] = i;
     }
+    // Where the beginning is what tells foods apart that came out alike (a maker's products
+    // "MORNINGSTAR FARMS Veggie Bacon Strips" and "... Sausage Links", both "frz,unprep"), the
+    // short parts they share ("frz", "unprep", "frz entree") go before any of the beginning
+    // does, however few other foods have them; a longer one (the soup of "CAMPBELL'S CHUNKY
+    // Soups") says too much to go.
+    const bool toldByBeginning = keep.contains(s.front());
+    const auto droppable = [&](const std::string& segment) {
+        return !keep.contains(segment) &&
+               (counts.at(segment) > 1 || (toldByBeginning && segment.size() <= 10));
+    };
     while (Join(s).size() > kNameMax) {
         std::size_t drop = 0;
         for (std::size_t i = 1; i < s.size(); ++i) {
-            if (counts.at(s[i]) > 1 && !keep.contains(s[i]) &&
-                (drop == 0 || worth(s[i]) >= worth(s[drop]))) {
+            if (droppable(s[i]) && (drop == 0 || worth(s[i]) >= worth(s[drop]))) {
                 drop = i;
             }
         }
@@ -396,7 +405,12 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         s.front() = start.empty() ? firstWord : start;
     }
     const std::string whole = Join(s);
-    return whole.size() > kNameMax ? WithoutDanglingEnd(Cut(whole, kNameMax)) : whole;
+    if (whole.size() <= kNameMax) {
+        return whole;
+    }
+    const std::string cut = Cut(whole, kNameMax);
+    const std::string tidy = WithoutDanglingEnd(cut);
+    return tidy.empty() ? cut : tidy;
 }
 
 } // namespace
