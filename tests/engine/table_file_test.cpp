@@ -307,8 +307,10 @@ TEST_P(EngineFullNameTest, EverySpellingGivesTheCursorsName) {
     EXPECT_EQ(std::string(opened), path("logs/Diary.DB"));
     EXPECT_EQ(length, std::string(opened).size());
 
+    // In place, as the log forms the name it was given.
     char formed[DBIMAXPATHLEN + 1] = "";
-    ASSERT_EQ(DbiFormFullName(m_db, GetParam().name, "PARADOX", formed, sizeof formed), DBIERR_NONE)
+    std::strcpy(formed, GetParam().name);
+    ASSERT_EQ(DbiFormFullName(m_db, formed, "PARADOX", formed, sizeof formed), DBIERR_NONE)
         << lastErrorText();
     EXPECT_STREQ(formed, opened);
 }
