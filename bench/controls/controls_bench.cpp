@@ -86,6 +86,24 @@ void BM_OutlineLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlineLayout)->Arg(6000)->Arg(60000)->Arg(600000)->Unit(benchmark::kMillisecond);
 
+// Selecting the last row from the top, as the End key does: scrolling it into view should
+// cost the rows on screen, not the rows jumped over.
+void BM_OutlineSelectLast(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const Outline o = makeOutline();
+    TOutTree* tree = o.tree.get();
+    fillDiary(o, rows, false);
+    tree->Layout();
+    for (auto _ : state) {
+        tree->SetTopIndex(0);
+        tree->SetSelIndex(rows - 1);
+        benchmark::DoNotOptimize(tree->GetTopIndex());
+    }
+    if (tree->GetTopIndex() == 0)
+        state.SkipWithError("the last row was not scrolled into view");
+}
+BENCHMARK(BM_OutlineSelectLast)->Arg(60)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
 void addGridColumns(TBrowse& grid) {
     const char* titles[] = {"Type",   "Name",    "Category", "Prot %", "Carb %",
                             " Fat %", "%Kc Fat", " p/Cal",   "Vitae",  "PQList"};

@@ -181,9 +181,17 @@ void TOutTree::ensureVisible(int row) {
     int top = GetTopIndex();
     if (row < top) {
         top = row;
-    } else {
-        while (top < row && row >= top + rowsFittingFrom(top))
-            ++top;
+    } else if (row >= top + rowsFittingFrom(top)) {
+        // The lowest top row that still shows the whole row, found upwards from it, so a jump
+        // to the end of a long outline measures only the rows that end up on screen.
+        const int height = viewport()->height();
+        int first = row;
+        int y = RowHeight(row);
+        while (first > top && y + RowHeight(first - 1) <= height) {
+            --first;
+            y += RowHeight(first);
+        }
+        top = first;
     }
     m_model.SetTopIndex(top);
 }

@@ -276,6 +276,9 @@ void OutTreeTest::keysMoveTheSelectionAndScrollItIntoView() {
     QVERIFY(tree->GetTopIndex() > 0);
     QVERIFY(!tree->RowRect(99).isEmpty());
     QVERIFY(tree->RowRect(99).bottom() < tree->viewport()->height());
+    // Scrolled no further than needed: one more row above would push the last one out.
+    const int top = tree->GetTopIndex();
+    QVERIFY(tree->RowRect(99).bottom() + 1 + tree->RowHeight(top - 1) > tree->viewport()->height());
     QTest::keyClick(tree, Qt::Key_PageUp);
     QVERIFY(tree->GetSelIndex() < 99);
     QVERIFY(!tree->RowRect(tree->GetSelIndex()).isEmpty());
