@@ -1,6 +1,7 @@
 #include "ingredients/core/code_list_editor.h"
 #include "ingredients/core/code_list_files.h"
 #include "tests/core/case_printer.h"
+#include "tests/core/scratch_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -135,31 +136,9 @@ TEST(VitaeReadersTest, LinesReadUpTo99Characters) {
 
 // --- Files ---------------------------------------------------------------------------------
 
-class CodeListFileTest : public testing::Test {
+class CodeListFileTest : public ScratchFileTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zeba-lists-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = (dir_ / "FCats.lst").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void Write(const std::string& text) {
-        std::ofstream out(file_, std::ios::binary);
-        out << text;
-    }
-    std::string Read() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir_;
-    std::string file_;
+    CodeListFileTest() : ScratchFileTest("FCats.lst") {}
 };
 
 TEST_F(CodeListFileTest, MissingFileReadsAsEmpty) {

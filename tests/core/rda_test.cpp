@@ -1,6 +1,7 @@
 #include "rda/core/rda_profile.h"
 #include "rda/core/standard_targets.h"
 #include "tests/core/case_printer.h"
+#include "tests/core/scratch_file.h"
 
 #include <cstring>
 #include <filesystem>
@@ -16,32 +17,13 @@ ZEBA_PRINT_CASES_BY_NAME
 namespace fs = std::filesystem;
 
 // A private folder for the profile files of one test.
-class RdaFileTest : public testing::Test {
+class RdaFileTest : public ScratchFileTest {
 protected:
+    RdaFileTest() : ScratchFileTest("zeba.rda") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zeba-rda-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = (dir_ / "zeba.rda").string();
+        ScratchFileTest::SetUp();
         TheRdaProfile() = RdaProfile{};
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void Write(const std::string& text) {
-        std::ofstream out(file_, std::ios::binary);
-        out << text;
-    }
-    std::string Read() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    fs::path dir_;
-    std::string file_;
 };
 
 RdaProfile Profile(int16_t sex, int16_t lifestyle, int16_t ageBand, const char* description,

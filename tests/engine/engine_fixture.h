@@ -15,7 +15,6 @@ protected:
     void TearDown() override;
 
 public:
-
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
     const std::filesystem::path& dir() const { return m_dir; }
 
@@ -47,3 +46,5 @@ std::string lastErrorText();
 
 std::string fileBytes(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+// What SQLite's own integrity check says of a file, opened read-only.
+std::string integrity(const std::string& path);
