@@ -1,35 +1,176 @@
 #include "app/zeba_main_wndw.h"
 
+#include "app/about_dlg.h"
+#include "app/help_window.h"
+#include "app/print_command.h"
+#include "app/t_calendar_edit.h"
+#include "app/t_split_window.h"
+#include "app/zeba_commands.h"
+#include "app/zeba_control_bar.h"
+#include "app/zeba_menu.h"
+#include "app/zeba_status_bar.h"
 #include "db/session.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "platform/window_messages.h"
+#include "rda/f_rda_dlg.h"
+#include "resources/shell_images.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSplitter>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenuBar>
 
 QString CaptionWithLog(const QString& caption, const QString& logFileName) {
     const qsizetype hyphen = caption.indexOf(QLatin1Char('-'));
     return (hyphen < 0 ? caption : caption.left(hyphen)) + QLatin1Char('-') + logFileName;
 }
 
-ZebaMainWndw::ZebaMainWndw(const QString& title, QSplitter* client) {
+ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const ShellPaths& paths)
+    : m_lastDate(TCalDate::Today()) {
+    setObjectName(QStringLiteral("ZebaMainWndw"));
     setWindowTitle(title);
     setCentralWidget(client);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size() * 3 / 4);
+    BuildMenu();
+
+    m_controlBar = new ZebaControlBar(this, m_actions);
+    m_dateEdit = m_controlBar->DateEdit();
+    addToolBar(Qt::TopToolBarArea, m_controlBar);
+    connect(m_controlBar, &ZebaControlBar::userMessage, this, &ZebaMainWndw::EvUserMessage);
+
+    m_statusBar = new ZebaStatusBar(this);
+    setStatusBar(m_statusBar);
+    setWindowIcon(LoadShellIcon(kZebaIcon));
+
+    m_settingsPath = SettingsPath(paths.programPath);
+    m_lock = std::make_unique<InstanceLock>(paths.lockPath);
+    const ReadSettingsResult settings =
+        ReadSettings(m_settingsPath, m_lock->AnotherInstanceRunning(), CurrentScreens(this));
+    const PlaceRect& r = settings.placement.rect;
+    if (!settings.placement.byWindowManager)
+        move(r.x, r.y);
+    resize(r.width, r.height);
+    if (settings.placement.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_logName = settings.logName;
+
+    qApp->installEventFilter(this);
+    ConnectPanes();
 }
 
-ZebaMainWndw::~ZebaMainWndw() = default;
+ZebaMainWndw::~ZebaMainWndw() {
+    qApp->removeEventFilter(this);
+    // The clean-up step: the placement of this run goes to zeba.ini for the next.
+    if (!WriteSettings(m_settingsPath, this))
+        ShowMessageBox(nullptr,
+                       QStringLiteral("The window settings could not be saved to %1.")
+                           .arg(QDir::toNativeSeparators(m_settingsPath)),
+                       QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
+}
 
-QSplitter* ZebaMainWndw::Client() const {
-    return qobject_cast<QSplitter*>(centralWidget());
+void ZebaMainWndw::BuildMenu() {
+    for (const MenuPopupSpec& popup : ZebaMenu()) {
+        QMenu* menu = menuBar()->addMenu(popup.title);
+        menu->menuAction()->setStatusTip(HintText(cmd::PopupHint));
+        for (const MenuItemSpec& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            auto* action = new QAction(item.text, this);
+            action->setData(item.command);
+            action->setStatusTip(HintText(item.command));
+            action->setIcon(QIcon(LoadShellBitmap(item.command)));
+            action->setIconVisibleInMenu(false);
+            // Buttons show the name without its access key and shortcut as a tip.
+            QString tip = item.text.section(QLatin1Char('\t'), 0, 0);
+            action->setToolTip(tip.remove(QLatin1Char('&')));
+            connect(action, &QAction::triggered, this,
+                    [this, command = item.command] { Command(command); });
+            menu->addAction(action);
+            m_actions[item.command] = action;
+        }
+    }
+    for (const ShortcutSpec& shortcut : ZebaShortcuts()) {
+        QAction* action = Action(shortcut.command);
+        if (!action)
+            continue;
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.push_back(shortcut.keys);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* ZebaMainWndw::Action(int command) const {
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+TSplitWindow* ZebaMainWndw::Client() const {
+    return qobject_cast<TSplitWindow*>(centralWidget());
 }
 
 QWidget* ZebaMainWndw::Pane(int number) const {
-    QSplitter* split = Client();
-    if (!split || number < 1 || number > split->count())
-        return nullptr;
-    return split->widget(number - 1);
+    TSplitWindow* split = Client();
+    return split ? split->Pane(number) : nullptr;
+}
+
+bool ZebaMainWndw::Command(int command) {
+    switch (command) {
+    case cmd::OpenNewLog:
+        CmOpenNewLog();
+        return true;
+    case cmd::AddEntry:
+        CmAddEntry();
+        return true;
+    case cmd::InsertIngredient:
+        CmInsertIngredient();
+        return true;
+    case cmd::RdaSettings:
+        CmRdaSettings();
+        return true;
+    case cmd::VitaeCodes:
+        CmVitaeCodes();
+        return true;
+    case cmd::CatCodes:
+        CmCatCodes();
+        return true;
+    case cmd::SortFoods:
+        CmSortFoods();
+        return true;
+    case cmd::Print:
+        CmPrint();
+        return true;
+    case cmd::Exit:
+        close();
+        return true;
+    case cmd::FindIngredient:
+        CmFindIngredient();
+        return true;
+    case cmd::FindFirst:
+        CmFindFirst();
+        return true;
+    case cmd::FindNext:
+        CmFindNext();
+        return true;
+    case cmd::SwitchSplit:
+        CmSwitchSplit();
+        return true;
+    case cmd::ToggleFixed:
+        CmToggleFixed();
+        return true;
+    case cmd::HelpIndex:
+        CmHelpIndex();
+        return true;
+    case cmd::HelpAbout:
+        CmAbout();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ZebaMainWndw::CanClose() {
@@ -37,8 +178,7 @@ bool ZebaMainWndw::CanClose() {
     if (m_shutDown)
         return true;
     m_shutDown = true;
-    // The panes close their tables here, the ingredient table before the log, once they hold
-    // any; the session always ends last.
+    CloseTables();
     close_database(TheDbSession());
     return true;
 }
@@ -47,9 +187,74 @@ void ZebaMainWndw::SetCaption(const QString& logFileName) {
     setWindowTitle(CaptionWithLog(windowTitle(), logFileName));
 }
 
+void ZebaMainWndw::ShowDate(TCalDate date) {
+    m_dateEdit->SetDate(date);
+}
+
 void ZebaMainWndw::closeEvent(QCloseEvent* event) {
     if (CanClose())
         event->accept();
     else
         event->ignore();
+}
+
+bool ZebaMainWndw::event(QEvent* event) {
+    if (event->type() == CommandEvent::EventType()) {
+        event->setAccepted(Command(static_cast<CommandEvent*>(event)->command()));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool ZebaMainWndw::eventFilter(QObject* watched, QEvent* event) {
+    // Tab gives character 9, the character of Ctrl+I: anywhere in the main window it starts
+    // Insert New Ingredient, as the old shortcut table bound it. Dialogs are windows of their
+    // own, so Tab still moves the focus there.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (tab && mods == Qt::NoModifier && widget->window() == this) {
+            Command(cmd::InsertIngredient);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ZebaMainWndw::EvUserMessage(int wParam) {
+    if (wParam != kDateEditMessage)
+        return;
+    m_lastDate = m_dateEdit->Date();
+    AddDayToLog(m_lastDate);
+}
+
+void ZebaMainWndw::CmRdaSettings() {
+    FRDADlg dialog(this, TheRdaProfile());
+    ExecDialog(dialog);
+}
+
+void ZebaMainWndw::CmPrint() {
+    PrintLogOrIngredients(this, Outliner(), BrowseWin());
+}
+
+void ZebaMainWndw::CmSwitchSplit() {
+    if (TSplitWindow* split = Client())
+        split->ToggleOrientation();
+}
+
+void ZebaMainWndw::CmToggleFixed() {
+    m_fixedSizing = !m_fixedSizing;
+    if (TSplitWindow* split = Client())
+        split->SetFixed(m_fixedSizing);
+}
+
+void ZebaMainWndw::CmHelpIndex() {
+    ShowHelp(this, kHelpIndexContext);
+}
+
+void ZebaMainWndw::CmAbout() {
+    AboutDlg dialog(this);
+    ExecDialog(dialog);
 }

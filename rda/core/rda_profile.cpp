@@ -119,7 +119,6 @@ void LoadRdaProfile(const std::string& fileName) {
     ReadRdaProfile(in, TheRdaProfile());
 }
 
-void SaveRdaProfile(const RdaProfile& profile, const std::string& fileName) {
-    // The profile is not reported as unsaved; the shared instance keeps the values anyway.
-    ReplaceFileContents(fileName, RdaProfileText(profile));
+bool SaveRdaProfile(const RdaProfile& profile, const std::string& fileName) {
+    return ReplaceFileContents(fileName, RdaProfileText(profile));
 }

@@ -39,5 +39,5 @@ std::string RdaProfileText(const RdaProfile& profile);
 void LoadRdaProfile(const std::string& fileName = "zeba.rda");
 
 // Replaces the file with the profile. The old file stays whole if the new one cannot be
-// written completely; a failure is not reported.
-void SaveRdaProfile(const RdaProfile& profile, const std::string& fileName = "zeba.rda");
+// written completely; false then, and the caller tells the user.
+bool SaveRdaProfile(const RdaProfile& profile, const std::string& fileName = "zeba.rda");

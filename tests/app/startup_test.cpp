@@ -1,4 +1,5 @@
 #include "app/run_program.h"
+#include "app/t_split_window.h"
 #include "app/zeba_app.h"
 #include "app/zeba_main_wndw.h"
 #include "db/engine_loader.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -28,7 +28,7 @@ struct WindowCheck {
     bool visible = false;
     QString title;
     int panes = 0;
-    Qt::Orientation orientation = Qt::Vertical;
+    bool sideBySide = false;
     std::size_t boxesBeforeClose = 0;
 };
 
@@ -40,8 +40,8 @@ void closeMainWindowSoon(TApplication*& app, WindowCheck& check, MessageBoxRecor
             return;
         check.visible = window->isVisible();
         check.title = window->windowTitle();
-        check.panes = window->Client() ? window->Client()->count() : 0;
-        check.orientation = window->Client() ? window->Client()->orientation() : Qt::Vertical;
+        check.panes = int(window->Pane(1) != nullptr) + int(window->Pane(2) != nullptr);
+        check.sideBySide = window->Client() && window->Client()->SideBySide();
         check.boxesBeforeClose = boxes.Boxes().size();
         window->close();
     });
@@ -118,6 +118,10 @@ private slots:
     void captionTakesLogName();
 
 private:
+    // zeba.ini and the instance lock of the test's own, not the test program's.
+    ShellPaths scratchPaths() const {
+        return {m_dir.filePath("bin/zeba2"), m_dir.filePath("zeba2.lock")};
+    }
     QTemporaryDir m_dir;
     QString m_previousDir;
 };
@@ -150,7 +154,7 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
     const int result = RunProgram([&] {
         boxesAtConstruction = boxes.Boxes().size();
         kcalAtConstruction = TheRdaProfile().targetKcal;
-        auto made = std::make_unique<ZebaApp>();
+        auto made = std::make_unique<ZebaApp>(scratchPaths());
         app = made.get();
         return made;
     });
@@ -163,7 +167,7 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
     QVERIFY(check.visible);
     QCOMPARE(check.title, QString("Zeba"));
     QCOMPARE(check.panes, 2);
-    QCOMPARE(check.orientation, Qt::Horizontal);
+    QVERIFY(check.sideBySide);
     QCOMPARE(check.boxesBeforeClose, std::size_t(4));
 
     QCOMPARE(boxes.Texts(),
@@ -195,7 +199,7 @@ void StartupTest::withEngineShutdownClosesDatabaseThenEndsEngineOnce() {
         }
     });
     const int result = RunProgram([&] {
-        auto made = std::make_unique<ZebaApp>();
+        auto made = std::make_unique<ZebaApp>(scratchPaths());
         app = made.get();
         return made;
     });
@@ -275,8 +279,9 @@ void StartupTest::captionTakesLogName() {
     QFETCH(QString, log);
     QFETCH(QString, expected);
     QCOMPARE(CaptionWithLog(caption, log), expected);
-    QSplitter client;
-    ZebaMainWndw window(caption, new QSplitter);
+    ZebaMainWndw window(caption,
+                        new TSplitWindow(nullptr, new QWidget, new QWidget, 50, true, false),
+                        scratchPaths());
     window.SetCaption(log);
     QCOMPARE(window.windowTitle(), expected);
 }
