@@ -74,6 +74,13 @@ QRect TPopupCalWin::CellRect(int column, int row) const {
                  m_cellWidth, m_cellHeight);
 }
 
+QRect TPopupCalWin::SelectionRect() const {
+    if (!m_trackRect.isNull())
+        return m_trackRect;
+    const CalCell own = CellOfDate(m_date);
+    return CellRect(own.column, own.row);
+}
+
 bool TPopupCalWin::CellAt(const QPoint& p, int& column, int& row) const {
     const QRect grid(GridLeft(), GridTop(), 7 * m_cellWidth, 6 * m_cellHeight);
     if (!grid.contains(p))
@@ -152,9 +159,7 @@ void TPopupCalWin::paintEvent(QPaintEvent*) {
         }
     }
 
-    const CalCell own = CellOfDate(m_date);
-    m_selection = m_trackRect.isNull() ? CellRect(own.column, own.row) : m_trackRect;
-    DrawEdge(p, m_selection.adjusted(0, 0, -1, -1), Gray(kDarkGray), Qt::white);
+    DrawEdge(p, SelectionRect().adjusted(0, 0, -1, -1), Gray(kDarkGray), Qt::white);
 }
 
 void TPopupCalWin::Move(TCalDate date) {

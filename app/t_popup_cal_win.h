@@ -36,8 +36,9 @@ public:
     QRect CellRect(int column, int row) const;
     // The cell under a point of the grid, or nothing outside the grid's seven by six cells.
     bool CellAt(const QPoint& p, int& column, int& row) const;
-    // The rectangle last drawn as selected.
-    QRect SelectionRect() const { return m_selection; }
+    // The cell drawn as selected: the one under the pointer while tracking over a day, else
+    // the date's own.
+    QRect SelectionRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,7 +63,6 @@ private:
     bool m_tracking = false;
     // Selection drawn while tracking, in place of the date's own cell.
     QRect m_trackRect;
-    QRect m_selection;
 };
 
 // The framework's fixed colours, as the grid uses them.

@@ -1,0 +1,183 @@
+#include "platform/control_id.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "rda/core/rda_profile.h"
+#include "rda/f_rda_dlg.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+// The RDA settings dialog run through the dialog recorder, on a profile and a zeba.rda of the
+// test's own.
+class RdaDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void setUpShowsProfileAndMaleCaptions();
+    void femaleCaptionsHideTheOldestAgeShowLactating();
+    void defaultForMaleAdultSedentary();
+    void defaultWithLactatingHiddenReportsNoLifestyle();
+    void proteinUpTenGramsRaisesEnergyByForty();
+    void proteinCannotPushEnergyPastItsRange();
+    void okSavesBarsCutDescriptionAndDerivedGrams();
+    void okWhenFileCannotBeWrittenSaysSoAndKeepsValues();
+    void cancelChangesNothing();
+
+private:
+    template <typename T>
+    T* control(QDialog& d, int id) {
+        return qobject_cast<T*>(FindControl(&d, id));
+    }
+    QString fileName() const { return m_dir.filePath("zeba.rda"); }
+
+    QTemporaryDir m_dir;
+    RdaProfile m_profile{};
+};
+
+void RdaDialogTest::init() {
+    QVERIFY(m_dir.isValid());
+    QFile::remove(fileName());
+    m_profile = DefaultRdaProfile();
+}
+
+void RdaDialogTest::setUpShowsProfileAndMaleCaptions() {
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    QCOMPARE(dialog.windowTitle(), QString("R.D.A. Settings"));
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::Description)->text(),
+             QString("Male 18-34 Sedentary"));
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("2511"));
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2511);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->minimum(), 500);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->maximum(), 5000);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::FatBar)->singleStep(), 5);
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::ProteinText)->text(), QString("62"));
+    QVERIFY(control<QRadioButton>(dialog, FRDADlg::Male)->isChecked());
+    QVERIFY(control<QRadioButton>(dialog, 155)->isChecked()); // lifestyle 0
+    QCOMPARE(control<QRadioButton>(dialog, 155)->text(), QString("Sedentary"));
+    QCOMPARE(control<QRadioButton>(dialog, 149)->text(), QString("Mod. Active"));
+    QVERIFY(control<QRadioButton>(dialog, 162)->isChecked()); // age band 9
+    QCOMPARE(control<QRadioButton>(dialog, 162)->text(), QString("18-34 yrs"));
+    QVERIFY(control<QRadioButton>(dialog, 151)->isHidden());
+    QVERIFY(!control<QRadioButton>(dialog, 165)->isHidden());
+    // ZEBA_TEST_PICTURES names a folder for pictures of the windows, to look at them.
+    if (const QString dir = qEnvironmentVariable("ZEBA_TEST_PICTURES"); !dir.isEmpty()) {
+        dialog.show();
+        dialog.grab().save(dir + "/rda-dialog.png");
+    }
+}
+
+void RdaDialogTest::femaleCaptionsHideTheOldestAgeShowLactating() {
+    m_profile.ageBand = 12;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QRadioButton>(dialog, FRDADlg::Female)->click();
+    QCOMPARE(dialog.Values().sex, int16_t(1));
+    QCOMPARE(control<QRadioButton>(dialog, 150)->text(), QString("Pregnant"));
+    QCOMPARE(control<QRadioButton>(dialog, 163)->text(), QString("55-74 yrs"));
+    QVERIFY(!control<QRadioButton>(dialog, 151)->isHidden());
+    QVERIFY(control<QRadioButton>(dialog, 165)->isHidden());
+    QVERIFY(!control<QRadioButton>(dialog, 165)->isChecked());
+}
+
+void RdaDialogTest::defaultForMaleAdultSedentary() {
+    MessageBoxRecorder boxes;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QScrollBar>(dialog, FRDADlg::FatBar)->setValue(40);
+    QVERIFY(PressButton(&dialog, FRDADlg::DefaultButton));
+    QVERIFY(boxes.Boxes().empty());
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::Description)->text(),
+             QString("Male 18-34 years Sedentary"));
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2510);
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("2510"));
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::ProteinBar)->value(), 62);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::FatBar)->value(), 30);
+}
+
+void RdaDialogTest::defaultWithLactatingHiddenReportsNoLifestyle() {
+    m_profile.sex = 1;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QRadioButton>(dialog, 151)->click(); // Lactating
+    control<QRadioButton>(dialog, FRDADlg::Male)->click();
+    QVERIFY(control<QRadioButton>(dialog, 151)->isHidden());
+    QCOMPARE(dialog.Values().lifestyle, int16_t(3));
+    MessageBoxRecorder boxes;
+    QVERIFY(PressButton(&dialog, FRDADlg::DefaultButton));
+    QCOMPARE(boxes.Texts(), std::vector<QString>{"No Lifestyle Set"});
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2511);
+}
+
+void RdaDialogTest::proteinUpTenGramsRaisesEnergyByForty() {
+    m_profile.targetKcal = 2510;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QScrollBar>(dialog, FRDADlg::ProteinBar)->setValue(72);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2550);
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("2550"));
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::ProteinText)->text(), QString("72"));
+    // The arrow moves protein by its step of 5 g: 20 kcal more.
+    control<QScrollBar>(dialog, FRDADlg::ProteinBar)
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2570);
+}
+
+void RdaDialogTest::proteinCannotPushEnergyPastItsRange() {
+    m_profile.targetKcal = 4900;
+    m_profile.proteinGrams = 5;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QScrollBar>(dialog, FRDADlg::ProteinBar)->setValue(500);
+    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 5000);
+    QCOMPARE(dialog.Values().targetKcal, int16_t(5000));
+    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("5000 max"));
+}
+
+void RdaDialogTest::okSavesBarsCutDescriptionAndDerivedGrams() {
+    DialogRecorder dialogs;
+    dialogs.Then([this](QDialog& d) {
+        control<QLineEdit>(d, FRDADlg::Description)->setText(QString(30, 'D'));
+        control<QScrollBar>(d, FRDADlg::EnergyBar)->setValue(2510);
+        control<QScrollBar>(d, FRDADlg::FatBar)->setValue(30);
+        PressButton(&d, IDOK);
+    });
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    QCOMPARE(ExecDialog(dialog), int(QDialog::Accepted));
+    QCOMPARE(QString(m_profile.description), QString(29, 'D'));
+    QCOMPARE(m_profile.targetKcal, int16_t(2510));
+    QCOMPARE(m_profile.fatGrams, int16_t(82));
+    QCOMPARE(m_profile.carbGrams, int16_t(404));
+
+    std::ifstream in(fileName().toStdString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    QCOMPARE(text.str(), RdaProfileText(m_profile));
+}
+
+void RdaDialogTest::okWhenFileCannotBeWrittenSaysSoAndKeepsValues() {
+    // A folder where the file should be: nothing can replace it.
+    QVERIFY(QDir(m_dir.path()).mkdir("zeba.rda"));
+    MessageBoxRecorder boxes;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QScrollBar>(dialog, FRDADlg::EnergyBar)->setValue(3000);
+    QVERIFY(PressButton(&dialog, IDOK));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_profile.targetKcal, int16_t(3000));
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QVERIFY(boxes.Texts()[0].contains(QDir::toNativeSeparators(fileName())));
+    QCOMPARE(boxes.Captions()[0], QString("R.D.A. Settings"));
+    QDir(m_dir.path()).rmdir("zeba.rda");
+}
+
+void RdaDialogTest::cancelChangesNothing() {
+    const RdaProfile before = m_profile;
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    control<QScrollBar>(dialog, FRDADlg::EnergyBar)->setValue(4000);
+    QVERIFY(PressButton(&dialog, IDCANCEL));
+    QCOMPARE(m_profile.targetKcal, before.targetKcal);
+    QVERIFY(!QFile::exists(fileName()));
+}
+
+QTEST_MAIN(RdaDialogTest)
+#include "rda_dialog_test.moc"
