@@ -1,9 +1,9 @@
 #include "log/core/log_totals.h"
 
-#include "app/core/c_format.h"
-#include "app/core/int16_math.h"
-#include "ingredients/core/parse_number.h"
-#include "ingredients/core/text_fields.h"
+#include "base/c_format.h"
+#include "base/int16.h"
+#include "base/parse_number.h"
+#include "base/text_fields.h"
 #include "ingredients/core/vitae_text.h"
 #include "log/core/log_row_text.h"
 #include "rda/core/rda_profile.h"

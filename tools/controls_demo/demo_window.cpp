@@ -5,24 +5,12 @@
 #include "controls/outline/t_out_tree.h"
 #include "platform/window_messages.h"
 #include "resources/resource_images.h"
+#include "tests/support/text_node.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
 
 namespace {
-
-class TextNode : public TNode {
-public:
-    explicit TextNode(QString text) : text(std::move(text)) {}
-    QString text;
-};
-
-class TextView : public TNodeView {
-public:
-    QString RowText(const TNode& node) const override {
-        return static_cast<const TextNode&>(node).text;
-    }
-};
 
 // The outline takes dropped foods.
 class DropOutline : public TOutTree {

@@ -1,4 +1,4 @@
-#include "ingredients/core/parse_number.h"
+#include "base/parse_number.h"
 
 #include <cctype>
 #include <clocale>

@@ -1,7 +1,7 @@
 #include "log/core/log_row_text.h"
 #include "log/core/log_totals.h"
 #include "rda/core/rda_profile.h"
-#include "tests/core/case_printer.h"
+#include "tests/support/case_printer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
