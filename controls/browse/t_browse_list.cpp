@@ -287,8 +287,8 @@ void TBrowseList::mouseReleaseEvent(QMouseEvent* event) {
         showCursor(DragCursor::None);
         const bool drop = m_dropAccepted;
         m_dropAccepted = false;
-        if (drop)
-            SendCommandToMainWindow(DropCommand);
+        if (drop && m_dropCommand != 0)
+            SendCommandToMainWindow(m_dropCommand);
     }
     event->accept();
 }

@@ -5,6 +5,7 @@
 #include "controls/outline/t_out_tree.h"
 #include "platform/window_messages.h"
 #include "resources/resource_images.h"
+#include "resources/zeba_ids.h"
 #include "tests/support/text_node.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,8 @@ DemoWindow::DemoWindow(int foodCount, QWidget* parent) : QWidget(parent) {
     m_outline->SetHorizontalExtent(2000);
     fillOutline();
 
-    m_grid = new TBrowse(splitter, 193, 0, 0, 500, 500);
+    m_grid = new TBrowse(splitter, zeba::id::IDC_BROWSE_WIN, 0, 0, 500, 500);
+    m_grid->List()->SetDropCommand(zeba::id::CM_ADDENTRY);
     fillGrid(foodCount);
     splitter->addWidget(m_outline);
     splitter->addWidget(m_grid);
@@ -108,7 +110,7 @@ void DemoWindow::fillGrid(int foodCount) {
 
 bool DemoWindow::event(QEvent* event) {
     if (event->type() == CommandEvent::EventType()) {
-        if (static_cast<CommandEvent*>(event)->command() == TBrowseList::DropCommand)
+        if (static_cast<CommandEvent*>(event)->command() == zeba::id::CM_ADDENTRY)
             addSelectedFood();
         return true;
     }
