@@ -10,7 +10,7 @@ namespace {
 // Numbers in these texts are read back and split at commas, so they are written with a
 // point whatever locale the application object took from the environment.
 locale_t CLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
 
