@@ -9,7 +9,7 @@ build=${ZEBA_BUILD_DIR:-$root/build}
 folders='base|db|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core'
 folders+='|tools/empty_log|tools/make_ingredients|tests/(base|rda|ingredients|log|data)'
 if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$root/($folders)/" >"$build/tidy.log" 2>&1; then
-    sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E "(warning|error):" | sort -u >    grep -E "(warning|error):" "$build/tidy.log" | sort -u >&2 || cat "$build/tidy.log" >&22 ||
+    sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E "(warning|error):" | sort -u >&2 ||
         cat "$build/tidy.log" >&2
     echo "clang-tidy found problems (log: $build/tidy.log)" >&2
     exit 1
