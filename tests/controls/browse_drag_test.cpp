@@ -1,7 +1,9 @@
 #include "controls/browse/t_browse.h"
 #include "controls/browse/t_browse_list.h"
 #include "controls/outline/t_out_tree.h"
-#include "platform/window_messages.h"
+#include "platform/command_event.h"
+#include "platform/main_window.h"
+#include "platform/registered_messages.h"
 #include "resources/zeba_ids.h"
 
 #include <QScrollBar>
