@@ -20,7 +20,7 @@ class TBrowse;
 class TBrowseList : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    static constexpr int ChildId = 24500; // zeba::id::IDC_BROWSE_LIST
+    static constexpr int ChildId = 24500;
 
     enum class DragCursor { None, Drag, NoDrop };
 
