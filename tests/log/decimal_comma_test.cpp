@@ -93,6 +93,8 @@ TEST_F(DecimalCommaLocale, GridAndDialogTextsReadBackWhole) {
         EXPECT_EQ(c.text, c.expected);
         EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.value) << c.text;
     }
+    // A comma is never taken for the decimal separator on reading either.
+    EXPECT_DOUBLE_EQ(ParseNumber("3,50"), 3.0);
 }
 
 } // namespace
