@@ -1,7 +1,7 @@
 #include "ingredients/core/code_list_editor.h"
 
-#include "ingredients/core/code_list_files.h"
 #include "base/text_fields.h"
+#include "ingredients/core/code_list_files.h"
 
 #include <algorithm>
 #include <fstream>
