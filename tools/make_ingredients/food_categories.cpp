@@ -126,10 +126,9 @@ const std::pair<const char*, const char*> kPhrases[] = {
 // Words that stay a unit of their own where the food's name has them too ("Lettuce, green
 // leaf" is measured by the leaf, not as a whole lettuce).
 const std::set<std::string> kPartWords = {
-    "cup",   "tbsp",   "tsp",      "slice",  "piece",  "leaf",  "stalk", "spear",
-    "strip", "sprig",  "pod",      "head",   "ear",    "stick", "wedge", "ring",
-    "cube",  "half",   "clove",    "bunch",  "can",    "jar",   "oz",    "lb",
-    "seed",  "kernel", "floweret", "flower", "pepper", "nut",   "cubic"};
+    "cup", "tbsp", "tsp", "slice", "piece", "leaf",   "stalk",    "spear",  "strip", "sprig",
+    "pod", "head", "ear", "stick", "wedge", "ring",   "cube",     "half",   "clove", "bunch",
+    "can", "jar",  "oz",  "lb",    "seed",  "kernel", "floweret", "flower", "nut"};
 
 // Where a whole one is named by its size: fruit, vegetables, breads and rolls (a whole pie
 // or cake would not be "medium").
