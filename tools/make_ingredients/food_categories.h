@@ -33,9 +33,9 @@ std::string CategoryCodeOf(const UsdaFood& food);
 // the empty text when the description names no unit of its own ("8 oz container").
 std::string MeasureUnit(const std::string& description);
 
-// The same for a measure of `food`: in the fruit and vegetable groups a measure named by the
-// food itself ("fruit", "potato, large" of potatoes) is one whole, by the size it names or
-// else MEDIUM.
+// The same for a measure of `food`: in the categories of fruit, vegetables and breads a
+// measure named by the food itself ("fruit" of apples, "potato large" of potatoes, "bagel" of
+// bagels) is one whole, by the size it names or else MEDIUM.
 std::string MeasureUnit(const std::string& description, const UsdaFood& food);
 
 // Every category in a fixed order with its five measures: the measures of the data that the

@@ -415,10 +415,6 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     return tidy.empty() ? cut : tidy;
 }
 
-} // namespace
-
-namespace {
-
 // The stages of AbbreviateName; `stagesRun` tells how many of the three stages of rules the
 // name needed.
 std::string Abbreviate(const std::string& longDescription, int& stagesRun) {
