@@ -193,9 +193,22 @@ std::string SizeOf(const std::string& lowerDescription) {
     return "MEDIUM";
 }
 
+// The words of each of kParts, parsed once.
+const std::set<std::string>& WordsOf(const GroupPart& part) {
+    static const std::vector<std::set<std::string>> words = [] {
+        std::vector<std::set<std::string>> all;
+        for (const GroupPart& p : kParts) {
+            std::istringstream list(p.words);
+            all.emplace_back(std::istream_iterator<std::string>(list),
+                             std::istream_iterator<std::string>());
+        }
+        return all;
+    }();
+    return words[static_cast<std::size_t>(&part - kParts)];
+}
+
 bool Matches(const GroupPart& part, const std::string& description) {
-    std::istringstream list(part.words);
-    const std::set<std::string> words{std::istream_iterator<std::string>(list), {}};
+    const std::set<std::string>& words = WordsOf(part);
     const std::string lower = Lower(description);
     switch (part.where) {
     case Where::FirstWord: {
