@@ -1,13 +1,15 @@
 #include "app/about_dlg.h"
 
-#include "app/zeba_commands.h"
 #include "platform/control_id.h"
 #include "resources/shell_images.h"
+#include "resources/zeba_ids.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+namespace id = zeba::id;
 
 QString ZebaVersion() {
     return QStringLiteral(ZEBA_VERSION);
@@ -15,11 +17,11 @@ QString ZebaVersion() {
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutDlg"));
-    SetControlId(this, kAboutDialog);
+    SetControlId(this, id::DLG_ABOUT);
     setWindowTitle(QStringLiteral("About Zeba"));
 
     auto* icon = new QLabel;
-    icon->setPixmap(LoadShellIcon(kZebaIcon).pixmap(48, 48));
+    icon->setPixmap(LoadShellIcon(id::ICON_PROGRAM).pixmap(48, 48));
     auto* name = new QLabel(QStringLiteral("<b>Zeba</b> %1").arg(ZebaVersion()));
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);

@@ -1,8 +1,8 @@
 #include "app/t_popup_cal_win.h"
 
-#include "app/core/c_format.h"
 #include "app/core/cal_steps.h"
 #include "app/t_calendar_edit.h"
+#include "base/c_format.h"
 #include "resources/shell_images.h"
 
 #include <QGuiApplication>

@@ -1,12 +1,14 @@
 #include "app/zeba_control_bar.h"
 
 #include "app/t_calendar_edit.h"
-#include "app/zeba_commands.h"
 #include "app/zeba_menu.h"
 #include "platform/control_id.h"
+#include "resources/zeba_ids.h"
 
 #include <QAction>
 #include <QToolButton>
+
+namespace id = zeba::id;
 
 namespace {
 
@@ -23,11 +25,11 @@ QWidget* Separator(int size) {
 } // namespace
 
 const std::vector<int>& ZebaControlBar::Gadgets() {
-    static const std::vector<int> gadgets = {-15, cmd::AddEntry,    -5,  cmd::InsertIngredient,
-                                             -15, cmd::RdaSettings, -5,  cmd::VitaeCodes,
-                                             -5,  cmd::CatCodes,    -15, cmd::FindIngredient,
-                                             -5,  cmd::FindNext,    -15, cmd::OpenNewLog,
-                                             -5,  cmd::SortFoods,   -5,  cmd::Print};
+    static const std::vector<int> gadgets = {
+        -15, id::CM_ADDENTRY,    -5,  id::CM_INSERT_INGREDIENT, -15, id::CM_RDA_SETTINGS,
+        -5,  id::CM_VITAE_CODES, -5,  id::CM_CAT_CODES,         -15, id::CM_FIND_INGREDIENT,
+        -5,  id::CM_FIND_NEXT,   -15, id::CM_OPEN_NEW_LOG,      -5,  id::CM_SORT_FOODS,
+        -5,  id::CM_PRINT};
     return gadgets;
 }
 
@@ -44,15 +46,15 @@ ZebaControlBar::ZebaControlBar(QWidget* parent, const std::map<int, QAction*>& a
     barFont.setItalic(false);
     setFont(barFont);
 
-    m_dateEdit = new TCalendarEdit(this, cmd::DateEdit, kDateEditTextLimit);
-    m_dateEdit->setStatusTip(HintText(cmd::DateEdit));
-    m_dateEdit->setToolTip(HintText(cmd::DateEdit));
+    m_dateEdit = new TCalendarEdit(this, id::IDC_DATE_EDIT, kDateEditTextLimit);
+    m_dateEdit->setStatusTip(HintText(id::IDC_DATE_EDIT));
+    m_dateEdit->setToolTip(HintText(id::IDC_DATE_EDIT));
     const int digits = m_dateEdit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"));
     m_dateEdit->setFixedWidth(digits + m_dateEdit->Button()->sizeHint().width() + 12);
     addWidget(m_dateEdit);
     connect(
         m_dateEdit, &TCalendarEdit::updateNotified, this,
-        [this] { emit userMessage(kDateEditMessage); }, Qt::QueuedConnection);
+        [this] { emit userMessage(id::UM_DATE_EDIT); }, Qt::QueuedConnection);
 
     for (int gadget : Gadgets()) {
         if (gadget < 0) {

@@ -5,7 +5,6 @@
 #include "app/print_command.h"
 #include "app/t_calendar_edit.h"
 #include "app/t_split_window.h"
-#include "app/zeba_commands.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_menu.h"
 #include "app/zeba_status_bar.h"
@@ -15,6 +14,7 @@
 #include "platform/window_messages.h"
 #include "rda/f_rda_dlg.h"
 #include "resources/shell_images.h"
+#include "resources/zeba_ids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
+
+namespace id = zeba::id;
 
 QString CaptionWithLog(const QString& caption, const QString& logFileName) {
     const qsizetype hyphen = caption.indexOf(QLatin1Char('-'));
@@ -42,7 +44,7 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     m_statusBar = new ZebaStatusBar(this);
     setStatusBar(m_statusBar);
-    setWindowIcon(LoadShellIcon(kZebaIcon));
+    setWindowIcon(LoadShellIcon(id::ICON_PROGRAM));
 
     m_settingsPath = SettingsPath(paths.programPath);
     m_lock = std::make_unique<InstanceLock>(paths.lockPath);
@@ -73,7 +75,7 @@ ZebaMainWndw::~ZebaMainWndw() {
 void ZebaMainWndw::BuildMenu() {
     for (const MenuPopupSpec& popup : ZebaMenu()) {
         QMenu* menu = menuBar()->addMenu(popup.title);
-        menu->menuAction()->setStatusTip(HintText(cmd::PopupHint));
+        menu->menuAction()->setStatusTip(HintText(id::HINT_POPUP));
         for (const MenuItemSpec& item : popup.items) {
             if (item.command == 0) {
                 menu->addSeparator();
@@ -120,52 +122,52 @@ QWidget* ZebaMainWndw::Pane(int number) const {
 
 bool ZebaMainWndw::Command(int command) {
     switch (command) {
-    case cmd::OpenNewLog:
+    case id::CM_OPEN_NEW_LOG:
         CmOpenNewLog();
         return true;
-    case cmd::AddEntry:
+    case id::CM_ADDENTRY:
         CmAddEntry();
         return true;
-    case cmd::InsertIngredient:
+    case id::CM_INSERT_INGREDIENT:
         CmInsertIngredient();
         return true;
-    case cmd::RdaSettings:
+    case id::CM_RDA_SETTINGS:
         CmRdaSettings();
         return true;
-    case cmd::VitaeCodes:
+    case id::CM_VITAE_CODES:
         CmVitaeCodes();
         return true;
-    case cmd::CatCodes:
+    case id::CM_CAT_CODES:
         CmCatCodes();
         return true;
-    case cmd::SortFoods:
+    case id::CM_SORT_FOODS:
         CmSortFoods();
         return true;
-    case cmd::Print:
+    case id::CM_PRINT:
         CmPrint();
         return true;
-    case cmd::Exit:
+    case id::CM_EXIT:
         close();
         return true;
-    case cmd::FindIngredient:
+    case id::CM_FIND_INGREDIENT:
         CmFindIngredient();
         return true;
-    case cmd::FindFirst:
+    case id::CM_FIND_FIRST:
         CmFindFirst();
         return true;
-    case cmd::FindNext:
+    case id::CM_FIND_NEXT:
         CmFindNext();
         return true;
-    case cmd::SwitchSplit:
+    case id::CM_SWITCH_SPLITTING:
         CmSwitchSplit();
         return true;
-    case cmd::ToggleFixed:
+    case id::CM_TOGGLE_FIXED_SIZING:
         CmToggleFixed();
         return true;
-    case cmd::HelpIndex:
+    case id::CM_HELP_INDEX:
         CmHelpIndex();
         return true;
-    case cmd::HelpAbout:
+    case id::CM_ABOUT:
         CmAbout();
         return true;
     default:
@@ -216,7 +218,7 @@ bool ZebaMainWndw::eventFilter(QObject* watched, QEvent* event) {
         const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         auto* widget = static_cast<QWidget*>(watched);
         if (tab && mods == Qt::NoModifier && widget->window() == this) {
-            Command(cmd::InsertIngredient);
+            Command(id::CM_INSERT_INGREDIENT);
             return true;
         }
     }
@@ -224,7 +226,7 @@ bool ZebaMainWndw::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZebaMainWndw::EvUserMessage(int wParam) {
-    if (wParam != kDateEditMessage)
+    if (wParam != id::UM_DATE_EDIT)
         return;
     m_lastDate = m_dateEdit->Date();
     AddDayToLog(m_lastDate);
@@ -251,7 +253,7 @@ void ZebaMainWndw::CmToggleFixed() {
 }
 
 void ZebaMainWndw::CmHelpIndex() {
-    ShowHelp(this, kHelpIndexContext);
+    ShowHelp(this, id::HELP_CONTEXT_INDEX);
 }
 
 void ZebaMainWndw::CmAbout() {

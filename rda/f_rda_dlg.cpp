@@ -2,6 +2,7 @@
 
 #include "platform/control_id.h"
 #include "platform/message_box.h"
+#include "resources/zeba_ids.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -16,6 +17,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+namespace id = zeba::id;
+namespace rda = zeba::id::rda_dlg;
 
 namespace {
 
@@ -75,36 +79,25 @@ std::string DescriptionBytes(const QString& text) {
 
 } // namespace
 
-const std::array<int, 4>& FRDADlg::LifestyleIds() {
-    static const std::array<int, 4> ids = {155, 149, 150, 151};
-    return ids;
-}
-
-const std::array<int, 13>& FRDADlg::AgeIds() {
-    static const std::array<int, 13> ids = {170, 152, 156, 157, 159, 158, 160,
-                                            154, 161, 162, 163, 164, 165};
-    return ids;
-}
-
 FRDADlg::FRDADlg(QWidget* parent, RdaProfile& profile, QString fileName)
     : QDialog(parent)
     , m_profile(profile)
     , m_fileName(std::move(fileName))
     , m_values(DialogValuesOf(profile)) {
     setObjectName(QStringLiteral("FRDADlg"));
-    SetControlId(this, 203);
+    SetControlId(this, id::DLG_RDA);
     setWindowTitle(QStringLiteral("R.D.A. Settings"));
 
     m_description = new QLineEdit;
     m_description->setMaxLength(kDescriptionLimit);
-    SetControlId(m_description, Description);
-    m_energyText = ValueText(EnergyText, 6);
+    SetControlId(m_description, rda::EDIT_DESCRIPTION);
+    m_energyText = ValueText(rda::EDIT_ENERGY, 6);
     m_energyText->setToolTip(QStringLiteral("The energy target is kept within 500 to 5000 kcal"));
-    m_fatText = ValueText(FatText, 6);
-    m_proteinText = ValueText(ProteinText, 6);
-    m_energyBar = Bar(kEnergyBar, EnergyBar);
-    m_fatBar = Bar(kFatBar, FatBar);
-    m_proteinBar = Bar(kProteinBar, ProteinBar);
+    m_fatText = ValueText(rda::EDIT_FAT_SHARE, 6);
+    m_proteinText = ValueText(rda::EDIT_PROTEIN, 6);
+    m_energyBar = Bar(kEnergyBar, rda::SCROLL_ENERGY);
+    m_fatBar = Bar(kFatBar, rda::SCROLL_FAT_SHARE);
+    m_proteinBar = Bar(kProteinBar, rda::SCROLL_PROTEIN);
 
     auto* values = new QGridLayout;
     values->addWidget(new QLabel(QStringLiteral("Description")), 0, 0);
@@ -123,10 +116,10 @@ FRDADlg::FRDADlg(QWidget* parent, RdaProfile& profile, QString fileName)
     values->setColumnStretch(2, 1);
 
     auto* sexBox = new QGroupBox(QStringLiteral("Sex"));
-    SetControlId(sexBox, SexGroup);
+    SetControlId(sexBox, rda::GROUP_SEX);
     auto* sexGroup = new QButtonGroup(this);
-    m_male = Radio("Male", Male);
-    m_female = Radio("Female", Female);
+    m_male = Radio("Male", rda::kSexRadios[0]);
+    m_female = Radio("Female", rda::kSexRadios[1]);
     auto* sexLayout = new QVBoxLayout(sexBox);
     for (QRadioButton* radio : {m_male, m_female}) {
         sexGroup->addButton(radio);
@@ -135,22 +128,22 @@ FRDADlg::FRDADlg(QWidget* parent, RdaProfile& profile, QString fileName)
     sexLayout->addStretch();
 
     auto* lifeBox = new QGroupBox(QStringLiteral("LifeStyle"));
-    SetControlId(lifeBox, LifeStyleGroup);
+    SetControlId(lifeBox, rda::GROUP_LIFESTYLE);
     auto* lifeGroup = new QButtonGroup(this);
     auto* lifeLayout = new QVBoxLayout(lifeBox);
     for (int i = 0; i < 4; ++i) {
-        m_lifestyles[i] = Radio(kLifestyleCaptions[i], LifestyleIds()[i]);
+        m_lifestyles[i] = Radio(kLifestyleCaptions[i], rda::kLifestyleRadios[i]);
         lifeGroup->addButton(m_lifestyles[i]);
         lifeLayout->addWidget(m_lifestyles[i]);
     }
     lifeLayout->addStretch();
 
     auto* ageBox = new QGroupBox(QStringLiteral("Age"));
-    SetControlId(ageBox, AgeGroup);
+    SetControlId(ageBox, rda::GROUP_AGE);
     auto* ageGroup = new QButtonGroup(this);
     auto* ageLayout = new QGridLayout(ageBox);
     for (int i = 0; i < 13; ++i) {
-        m_ages[i] = Radio(kAgeCaptions[i], AgeIds()[i]);
+        m_ages[i] = Radio(kAgeCaptions[i], rda::kAgeRadios[i]);
         ageGroup->addButton(m_ages[i]);
         ageLayout->addWidget(m_ages[i], i % 7, i / 7);
     }
@@ -160,9 +153,9 @@ FRDADlg::FRDADlg(QWidget* parent, RdaProfile& profile, QString fileName)
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     QPushButton* standard =
         buttons->addButton(QStringLiteral("Default"), QDialogButtonBox::ResetRole);
-    SetControlId(ok, IDOK);
-    SetControlId(cancel, IDCANCEL);
-    SetControlId(standard, DefaultButton);
+    SetControlId(ok, id::IDOK);
+    SetControlId(cancel, id::IDCANCEL);
+    SetControlId(standard, rda::BTN_DEFAULT);
     ok->setDefault(true);
 
     auto* groups = new QHBoxLayout;
@@ -291,13 +284,13 @@ void FRDADlg::OnOk() {
     WriteDialogValues(m_profile, m_energyBar->value(), m_fatBar->value(), m_proteinBar->value(),
                       DescriptionBytes(m_description->text()), m_values.sex, m_values.lifestyle,
                       m_values.ageBand);
-    if (!SaveRdaProfile(m_profile, m_fileName.toStdString())) {
-        const QString path = QDir::toNativeSeparators(QDir::current().absoluteFilePath(m_fileName));
+    if (const ReplaceResult saved =
+            SaveRdaProfile(m_profile, QDir::current().absoluteFilePath(m_fileName).toStdString());
+        !saved)
         ShowMessageBox(this,
-                       QStringLiteral("The RDA settings could not be saved to %1. They stay in "
-                                      "use until Zeba is closed.")
-                           .arg(path),
+                       QStringLiteral("The RDA settings could not be saved: %1. They stay in use "
+                                      "until Zeba is closed.")
+                           .arg(QString::fromStdString(saved.error)),
                        QStringLiteral("R.D.A. Settings"), MsgIcon::Warning, MsgButtons::Ok);
-    }
     accept();
 }

@@ -22,25 +22,6 @@ public:
 
     const RdaDialogValues& Values() const { return m_values; }
 
-    // Control numbers of the dialog.
-    enum Id {
-        Description = 146,
-        EnergyText = 6,
-        EnergyBar = 7,
-        FatText = 142,
-        FatBar = 143,
-        ProteinText = 144,
-        ProteinBar = 145,
-        SexGroup = 240,
-        Male = 147,
-        Female = 148,
-        LifeStyleGroup = 242,
-        AgeGroup = 241,
-        DefaultButton = 153,
-    };
-    static const std::array<int, 4>& LifestyleIds();
-    static const std::array<int, 13>& AgeIds();
-
 private:
     void ApplySexCaptions();
     void OnSexNotified();

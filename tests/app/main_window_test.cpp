@@ -2,7 +2,6 @@
 #include "app/help_window.h"
 #include "app/t_calendar_edit.h"
 #include "app/t_split_window.h"
-#include "app/zeba_commands.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_menu.h"
@@ -12,6 +11,7 @@
 #include "platform/profile_file.h"
 #include "rda/core/rda_profile.h"
 #include "rda/f_rda_dlg.h"
+#include "resources/zeba_ids.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+
+namespace id = zeba::id;
 
 // The main window without the log and ingredient panes' work: its frame, settings, menu,
 // control bar and the commands that need no pane. zeba.ini and the instance lock are the
@@ -341,8 +343,8 @@ void MainWindowTest::rdaSettingsRunsDialogOnSharedProfile() {
     TheRdaProfile() = DefaultRdaProfile();
     auto window = makeWindow();
     DialogRecorder dialogs;
-    dialogs.ThenPress(FRDADlg::DefaultButton);
-    QVERIFY(window->Command(cmd::RdaSettings));
+    dialogs.ThenPress(zeba::id::rda_dlg::BTN_DEFAULT);
+    QVERIFY(window->Command(id::CM_RDA_SETTINGS));
     QCOMPARE(dialogs.Runs().size(), std::size_t(1));
     QCOMPARE(dialogs.Runs()[0].className, QString("FRDADlg"));
     QCOMPARE(dialogs.Runs()[0].title, QString("R.D.A. Settings"));
@@ -364,7 +366,7 @@ void MainWindowTest::aboutShowsNameVersionAndIcon() {
             d.grab().save(dir + "/about.png");
         PressButton(&d, IDOK);
     });
-    QVERIFY(window->Command(cmd::HelpAbout));
+    QVERIFY(window->Command(id::CM_ABOUT));
     QCOMPARE(dialogs.Runs().size(), std::size_t(1));
     QCOMPARE(dialogs.Runs()[0].title, QString("About Zeba"));
     QCOMPARE(dialogs.Runs()[0].result, int(QDialog::Accepted));
@@ -381,7 +383,7 @@ void MainWindowTest::helpOpensIndexOfFileInWorkingDirectory() {
     help.close();
     auto window = makeWindow();
     MessageBoxRecorder boxes;
-    QVERIFY(window->Command(cmd::HelpIndex));
+    QVERIFY(window->Command(id::CM_HELP_INDEX));
     auto* helpWindow = window->findChild<HelpWindow*>();
     QVERIFY(helpWindow && helpWindow->isVisible());
     QCOMPARE(helpWindow->Context(), 105);
@@ -389,7 +391,7 @@ void MainWindowTest::helpOpensIndexOfFileInWorkingDirectory() {
     QCOMPARE(helpWindow->Browser()->source().fragment(), QString("105"));
     QVERIFY(boxes.Boxes().empty());
     // Asked again, the same window comes up.
-    QVERIFY(window->Command(cmd::HelpIndex));
+    QVERIFY(window->Command(id::CM_HELP_INDEX));
     QCOMPARE(window->findChildren<HelpWindow*>().size(), qsizetype(1));
     QFile::remove(m_dir.filePath("zeba.hlp"));
 }
@@ -398,7 +400,7 @@ void MainWindowTest::helpFileMissingIsReported() {
     QFile::remove(m_dir.filePath("zeba.hlp"));
     auto window = makeWindow();
     MessageBoxRecorder boxes;
-    QVERIFY(window->Command(cmd::HelpIndex));
+    QVERIFY(window->Command(id::CM_HELP_INDEX));
     QCOMPARE(boxes.Boxes().size(), std::size_t(1));
     QVERIFY(boxes.Texts()[0].contains(QDir::toNativeSeparators(m_dir.filePath("zeba.hlp"))));
     auto* helpWindow = window->findChild<HelpWindow*>();
@@ -408,7 +410,7 @@ void MainWindowTest::helpFileMissingIsReported() {
 void MainWindowTest::printSaysNotAvailable() {
     auto window = makeWindow();
     MessageBoxRecorder boxes;
-    QVERIFY(window->Command(cmd::Print));
+    QVERIFY(window->Command(id::CM_PRINT));
     QCOMPARE(boxes.Boxes().size(), std::size_t(1));
     QVERIFY(boxes.Texts()[0].contains("not available"));
     QCOMPARE(boxes.Boxes()[0].owner, static_cast<QWidget*>(window.get()));
@@ -416,13 +418,13 @@ void MainWindowTest::printSaysNotAvailable() {
 
 void MainWindowTest::splitCommandsReachTheSplitWindow() {
     auto window = makeWindow();
-    QVERIFY(window->Command(cmd::SwitchSplit));
+    QVERIFY(window->Command(id::CM_SWITCH_SPLITTING));
     QVERIFY(!window->Client()->SideBySide());
-    QVERIFY(window->Command(cmd::ToggleFixed));
+    QVERIFY(window->Command(id::CM_TOGGLE_FIXED_SIZING));
     QVERIFY(window->Client()->Fixed());
-    QVERIFY(window->Command(cmd::ToggleFixed));
+    QVERIFY(window->Command(id::CM_TOGGLE_FIXED_SIZING));
     QVERIFY(!window->Client()->Fixed());
-    QVERIFY(window->Command(cmd::SwitchSplit));
+    QVERIFY(window->Command(id::CM_SWITCH_SPLITTING));
     QVERIFY(window->Client()->SideBySide());
 }
 
@@ -431,7 +433,7 @@ void MainWindowTest::exitClosesTheWindow() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     MessageBoxRecorder boxes; // the session's end reports the missing engine
-    QVERIFY(window->Command(cmd::Exit));
+    QVERIFY(window->Command(id::CM_EXIT));
     QVERIFY(!window->isVisible());
 }
 

@@ -3,7 +3,7 @@
 #include "app/core/split_layout.h"
 #include "app/core/window_placement.h"
 #include "rda/core/rda_dialog_values.h"
-#include "tests/core/case_printer.h"
+#include "tests/support/case_printer.h"
 
 #include <gtest/gtest.h>
 

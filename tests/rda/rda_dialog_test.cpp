@@ -3,6 +3,7 @@
 #include "platform/modal_dialog.h"
 #include "rda/core/rda_profile.h"
 #include "rda/f_rda_dlg.h"
+#include "resources/zeba_ids.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QtTest>
 #include <fstream>
 #include <sstream>
+
+namespace rda = zeba::id::rda_dlg;
 
 // The RDA settings dialog run through the dialog recorder, on a profile and a zeba.rda of the
 // test's own.
@@ -49,15 +52,15 @@ void RdaDialogTest::init() {
 void RdaDialogTest::setUpShowsProfileAndMaleCaptions() {
     FRDADlg dialog(nullptr, m_profile, fileName());
     QCOMPARE(dialog.windowTitle(), QString("R.D.A. Settings"));
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::Description)->text(),
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_DESCRIPTION)->text(),
              QString("Male 18-34 Sedentary"));
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("2511"));
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2511);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->minimum(), 500);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->maximum(), 5000);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::FatBar)->singleStep(), 5);
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::ProteinText)->text(), QString("62"));
-    QVERIFY(control<QRadioButton>(dialog, FRDADlg::Male)->isChecked());
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_ENERGY)->text(), QString("2511"));
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->value(), 2511);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->minimum(), 500);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->maximum(), 5000);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_FAT_SHARE)->singleStep(), 5);
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_PROTEIN)->text(), QString("62"));
+    QVERIFY(control<QRadioButton>(dialog, rda::kSexRadios[0])->isChecked());
     QVERIFY(control<QRadioButton>(dialog, 155)->isChecked()); // lifestyle 0
     QCOMPARE(control<QRadioButton>(dialog, 155)->text(), QString("Sedentary"));
     QCOMPARE(control<QRadioButton>(dialog, 149)->text(), QString("Mod. Active"));
@@ -75,7 +78,7 @@ void RdaDialogTest::setUpShowsProfileAndMaleCaptions() {
 void RdaDialogTest::femaleCaptionsHideTheOldestAgeShowLactating() {
     m_profile.ageBand = 12;
     FRDADlg dialog(nullptr, m_profile, fileName());
-    control<QRadioButton>(dialog, FRDADlg::Female)->click();
+    control<QRadioButton>(dialog, rda::kSexRadios[1])->click();
     QCOMPARE(dialog.Values().sex, int16_t(1));
     QCOMPARE(control<QRadioButton>(dialog, 150)->text(), QString("Pregnant"));
     QCOMPARE(control<QRadioButton>(dialog, 163)->text(), QString("55-74 yrs"));
@@ -87,59 +90,59 @@ void RdaDialogTest::femaleCaptionsHideTheOldestAgeShowLactating() {
 void RdaDialogTest::defaultForMaleAdultSedentary() {
     MessageBoxRecorder boxes;
     FRDADlg dialog(nullptr, m_profile, fileName());
-    control<QScrollBar>(dialog, FRDADlg::FatBar)->setValue(40);
-    QVERIFY(PressButton(&dialog, FRDADlg::DefaultButton));
+    control<QScrollBar>(dialog, rda::SCROLL_FAT_SHARE)->setValue(40);
+    QVERIFY(PressButton(&dialog, rda::BTN_DEFAULT));
     QVERIFY(boxes.Boxes().empty());
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::Description)->text(),
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_DESCRIPTION)->text(),
              QString("Male 18-34 years Sedentary"));
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2510);
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("2510"));
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::ProteinBar)->value(), 62);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::FatBar)->value(), 30);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->value(), 2510);
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_ENERGY)->text(), QString("2510"));
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_PROTEIN)->value(), 62);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_FAT_SHARE)->value(), 30);
 }
 
 void RdaDialogTest::defaultWithLactatingHiddenReportsNoLifestyle() {
     m_profile.sex = 1;
     FRDADlg dialog(nullptr, m_profile, fileName());
     control<QRadioButton>(dialog, 151)->click(); // Lactating
-    control<QRadioButton>(dialog, FRDADlg::Male)->click();
+    control<QRadioButton>(dialog, rda::kSexRadios[0])->click();
     QVERIFY(control<QRadioButton>(dialog, 151)->isHidden());
     QCOMPARE(dialog.Values().lifestyle, int16_t(3));
     MessageBoxRecorder boxes;
-    QVERIFY(PressButton(&dialog, FRDADlg::DefaultButton));
+    QVERIFY(PressButton(&dialog, rda::BTN_DEFAULT));
     QCOMPARE(boxes.Texts(), std::vector<QString>{"No Lifestyle Set"});
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2511);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->value(), 2511);
 }
 
 void RdaDialogTest::proteinUpTenGramsRaisesEnergyByForty() {
     m_profile.targetKcal = 2510;
     FRDADlg dialog(nullptr, m_profile, fileName());
-    control<QScrollBar>(dialog, FRDADlg::ProteinBar)->setValue(72);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2550);
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("2550"));
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::ProteinText)->text(), QString("72"));
+    control<QScrollBar>(dialog, rda::SCROLL_PROTEIN)->setValue(72);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->value(), 2550);
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_ENERGY)->text(), QString("2550"));
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_PROTEIN)->text(), QString("72"));
     // The arrow moves protein by its step of 5 g: 20 kcal more.
-    control<QScrollBar>(dialog, FRDADlg::ProteinBar)
+    control<QScrollBar>(dialog, rda::SCROLL_PROTEIN)
         ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 2570);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->value(), 2570);
 }
 
 void RdaDialogTest::proteinCannotPushEnergyPastItsRange() {
     m_profile.targetKcal = 4900;
     m_profile.proteinGrams = 5;
     FRDADlg dialog(nullptr, m_profile, fileName());
-    control<QScrollBar>(dialog, FRDADlg::ProteinBar)->setValue(500);
-    QCOMPARE(control<QScrollBar>(dialog, FRDADlg::EnergyBar)->value(), 5000);
+    control<QScrollBar>(dialog, rda::SCROLL_PROTEIN)->setValue(500);
+    QCOMPARE(control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->value(), 5000);
     QCOMPARE(dialog.Values().targetKcal, int16_t(5000));
-    QCOMPARE(control<QLineEdit>(dialog, FRDADlg::EnergyText)->text(), QString("5000 max"));
+    QCOMPARE(control<QLineEdit>(dialog, rda::EDIT_ENERGY)->text(), QString("5000 max"));
 }
 
 void RdaDialogTest::okSavesBarsCutDescriptionAndDerivedGrams() {
     DialogRecorder dialogs;
     dialogs.Then([this](QDialog& d) {
-        control<QLineEdit>(d, FRDADlg::Description)->setText(QString(30, 'D'));
-        control<QScrollBar>(d, FRDADlg::EnergyBar)->setValue(2510);
-        control<QScrollBar>(d, FRDADlg::FatBar)->setValue(30);
+        control<QLineEdit>(d, rda::EDIT_DESCRIPTION)->setText(QString(30, 'D'));
+        control<QScrollBar>(d, rda::SCROLL_ENERGY)->setValue(2510);
+        control<QScrollBar>(d, rda::SCROLL_FAT_SHARE)->setValue(30);
         PressButton(&d, IDOK);
     });
     FRDADlg dialog(nullptr, m_profile, fileName());
@@ -160,7 +163,7 @@ void RdaDialogTest::okWhenFileCannotBeWrittenSaysSoAndKeepsValues() {
     QVERIFY(QDir(m_dir.path()).mkdir("zeba.rda"));
     MessageBoxRecorder boxes;
     FRDADlg dialog(nullptr, m_profile, fileName());
-    control<QScrollBar>(dialog, FRDADlg::EnergyBar)->setValue(3000);
+    control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->setValue(3000);
     QVERIFY(PressButton(&dialog, IDOK));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(m_profile.targetKcal, int16_t(3000));
@@ -173,7 +176,7 @@ void RdaDialogTest::okWhenFileCannotBeWrittenSaysSoAndKeepsValues() {
 void RdaDialogTest::cancelChangesNothing() {
     const RdaProfile before = m_profile;
     FRDADlg dialog(nullptr, m_profile, fileName());
-    control<QScrollBar>(dialog, FRDADlg::EnergyBar)->setValue(4000);
+    control<QScrollBar>(dialog, rda::SCROLL_ENERGY)->setValue(4000);
     QVERIFY(PressButton(&dialog, IDCANCEL));
     QCOMPARE(m_profile.targetKcal, before.targetKcal);
     QVERIFY(!QFile::exists(fileName()));
