@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -51,6 +52,7 @@ private slots:
     void menuHasExactTextsShortcutsAndHints();
     void controlBarHasTenEnabledButtonsInOrder();
     void buttonClickRunsItsCommand();
+    void pointerOverButtonShowsItsHint();
     void unknownCommandIsRefused();
     void rdaSettingsRunsDialogOnSharedProfile();
     void aboutShowsNameVersionAndIcon();
@@ -332,6 +334,20 @@ void MainWindowTest::buttonClickRunsItsCommand() {
     MessageBoxRecorder boxes;
     QTest::mouseClick(window->ControlBar()->Button(83), Qt::LeftButton);
     QCOMPARE(boxes.Captions(), std::vector<QString>{"Print"});
+}
+
+void MainWindowTest::pointerOverButtonShowsItsHint() {
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (int command : {118, 51, 83}) {
+        QToolButton* button = window->ControlBar()->Button(command);
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_COMPARE(window->statusBar()->currentMessage(), HintText(command));
+        QTest::mouseMove(window->centralWidget(), window->centralWidget()->rect().center());
+    }
+    if (const QString dir = qEnvironmentVariable("ZEBA_TEST_PICTURES"); !dir.isEmpty())
+        window->grab().save(dir + "/main-window-hint.png");
 }
 
 void MainWindowTest::unknownCommandIsRefused() {
