@@ -20,7 +20,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -58,6 +60,7 @@ private slots:
     void aboutShowsNameVersionAndIcon();
     void helpOpensIndexOfFileInWorkingDirectory();
     void helpFileMissingIsReported();
+    void shippedHelpFileHasEveryTopicAndLink();
     void printSaysNotAvailable();
     void splitCommandsReachTheSplitWindow();
     void exitClosesTheWindow();
@@ -421,6 +424,37 @@ void MainWindowTest::helpFileMissingIsReported() {
     QVERIFY(boxes.Texts()[0].contains(QDir::toNativeSeparators(m_dir.filePath("zeba.hlp"))));
     auto* helpWindow = window->findChild<HelpWindow*>();
     QVERIFY(!helpWindow || !helpWindow->isVisible());
+}
+
+void MainWindowTest::shippedHelpFileHasEveryTopicAndLink() {
+    QFile::remove(m_dir.filePath("zeba.hlp"));
+    QVERIFY(QFile::copy(ZEBA_HELP_FILE, m_dir.filePath("zeba.hlp")));
+    auto window = makeWindow();
+    MessageBoxRecorder boxes;
+    QVERIFY(window->Command(id::CM_HELP_INDEX));
+    QVERIFY(boxes.Boxes().empty());
+    auto* help = window->findChild<HelpWindow*>();
+    QVERIFY(help && help->isVisible());
+    QTextDocument* document = help->Browser()->document();
+    QSet<QString> anchors;
+    QSet<QString> links;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& name : format.anchorNames())
+                anchors.insert(name);
+            if (format.isAnchor() && format.anchorHref().startsWith('#'))
+                links.insert(format.anchorHref().mid(1));
+        }
+    }
+    for (int context = id::HELP_CONTEXT_INDEX; context <= id::HELP_CONTEXT_WINDOW; ++context)
+        QVERIFY2(anchors.contains(QString::number(context)), qPrintable(QString::number(context)));
+    for (const QString& link : links)
+        QVERIFY2(anchors.contains(link), qPrintable(link));
+    QVERIFY(links.size() >= 8);
+    if (const QString dir = qEnvironmentVariable("ZEBA_TEST_PICTURES"); !dir.isEmpty())
+        help->grab().save(dir + "/help.png");
+    QFile::remove(m_dir.filePath("zeba.hlp"));
 }
 
 void MainWindowTest::printSaysNotAvailable() {
