@@ -1,3 +1,5 @@
+#include "tests/rda/rda_dialog_test.h"
+
 #include "platform/control_id.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -13,35 +15,6 @@
 #include <QtTest>
 #include <fstream>
 #include <sstream>
-
-namespace rda = zeba::id::rda_dlg;
-
-// The RDA settings dialog run through the dialog recorder, on a profile and a zeba.rda of the
-// test's own.
-class RdaDialogTest : public QObject {
-    Q_OBJECT
-private slots:
-    void init();
-    void setUpShowsProfileAndMaleCaptions();
-    void femaleCaptionsHideTheOldestAgeShowLactating();
-    void defaultForMaleAdultSedentary();
-    void defaultWithLactatingHiddenReportsNoLifestyle();
-    void proteinUpTenGramsRaisesEnergyByForty();
-    void proteinCannotPushEnergyPastItsRange();
-    void okSavesBarsCutDescriptionAndDerivedGrams();
-    void okWhenFileCannotBeWrittenSaysSoAndKeepsValues();
-    void cancelChangesNothing();
-
-private:
-    template <typename T>
-    T* control(QDialog& d, int id) {
-        return qobject_cast<T*>(FindControl(&d, id));
-    }
-    QString fileName() const { return m_dir.filePath("zeba.rda"); }
-
-    QTemporaryDir m_dir;
-    RdaProfile m_profile{};
-};
 
 void RdaDialogTest::init() {
     QVERIFY(m_dir.isValid());
@@ -183,4 +156,3 @@ void RdaDialogTest::cancelChangesNothing() {
 }
 
 QTEST_MAIN(RdaDialogTest)
-#include "rda_dialog_test.moc"
