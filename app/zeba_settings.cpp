@@ -96,11 +96,10 @@ bool WriteSettings(const QString& settingsPath, const QWidget* window) {
     const QPoint frameOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
     const QPoint framePos = normal.topLeft() - frameOffset;
     const int reopen = ReopenValue(window->isMinimized(), window->isMaximized());
-    bool ok = true;
-    ok &= ini.WriteString(kSize, QStringLiteral("x"), QString::number(framePos.x()));
-    ok &= ini.WriteString(kSize, QStringLiteral("y"), QString::number(framePos.y()));
-    ok &= ini.WriteString(kSize, QStringLiteral("cx"), QString::number(normal.width()));
-    ok &= ini.WriteString(kSize, QStringLiteral("cy"), QString::number(normal.height()));
-    ok &= ini.WriteString(kSize, QStringLiteral("Reopen"), QString::number(reopen));
-    return ok;
+    // One replacement of the file for the whole section.
+    return ini.WriteStrings(kSize, {{QStringLiteral("x"), QString::number(framePos.x())},
+                                    {QStringLiteral("y"), QString::number(framePos.y())},
+                                    {QStringLiteral("cx"), QString::number(normal.width())},
+                                    {QStringLiteral("cy"), QString::number(normal.height())},
+                                    {QStringLiteral("Reopen"), QString::number(reopen)}});
 }
