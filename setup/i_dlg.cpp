@@ -1,6 +1,7 @@
 #include "setup/i_dlg.h"
 
 #include "setup/core/setup_geometry.h"
+#include "setup/setup_app.h"
 #include "setup/setup_boxes.h"
 
 #include <QCloseEvent>

@@ -12,6 +12,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+void InitSetupImages() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(setup_images);
+        return true;
+    }();
+    (void)done;
+}
+
 IWndw::IWndw(const InstallEnvironment& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,6 +94,7 @@ int IApp::Run() {
 }
 
 std::string LogoPng() {
+    InitSetupImages();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

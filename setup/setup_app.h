@@ -65,5 +65,8 @@ private:
     std::unique_ptr<IFWndw> m_frame;
 };
 
+// Registers the installer's pictures; the library that holds them is linked statically.
+void InitSetupImages();
+
 // The logo as a PNG picture, the menu item's icon.
 std::string LogoPng();

@@ -21,14 +21,14 @@ public:
 
 struct InstallEnvironment {
     // The folder that holds setup itself: the compressed files lie beside it.
-    std::string sourceDir;
+    std::string sourceDir{};
     // The user's home folder, for the default paths and a typed "~".
-    std::string home;
+    std::string home{};
     // Stands where the old system's folder stood: the user's configuration folder. Empty when
     // it cannot be told, which stops the flow.
-    std::string windowsDir;
+    std::string windowsDir{};
     // Where a current copy of a file is looked for after the target folder.
-    std::vector<std::string> searchDirs;
+    std::vector<std::string> searchDirs{};
     // The exchange that reaches the program-group service.
     DdeApi* dde = nullptr;
 };

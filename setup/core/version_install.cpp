@@ -208,6 +208,11 @@ unsigned long Expand(const std::string& source, const std::string& destination) 
     int result = MSPACK_ERR_OK;
     if (msszddd_header* header = expander->open(expander, source.c_str())) {
         result = expander->extract(expander, header, destination.c_str());
+        // The expander stops quietly at the end of cut-short data; the header knows better.
+        struct stat expanded {};
+        if (result == MSPACK_ERR_OK &&
+            (stat(destination.c_str(), &expanded) != 0 || expanded.st_size != header->length))
+            result = MSPACK_ERR_DECRUNCH;
         expander->close(expander, header);
     } else {
         result = expander->last_error(expander);
@@ -310,7 +315,9 @@ InstallResult VerInstallFile(const InstallRequest& request) {
         struct stat destinationStat {};
         if (lstat(destination.c_str(), &destinationStat) == 0) {
             // A read-only file is the user's decision; it is left alone.
-            if (S_ISREG(destinationStat.st_mode) && access(destination.c_str(), W_OK) != 0) {
+            // Permission bits count even for a user whom they do not stop.
+            if (S_ISREG(destinationStat.st_mode) &&
+                (!(destinationStat.st_mode & 0222) || access(destination.c_str(), W_OK) != 0)) {
                 result.bits = VIF_WRITEPROT;
                 return result;
             }

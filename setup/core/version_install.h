@@ -40,18 +40,18 @@ inline constexpr unsigned long VIF_BUFFTOOSMALL = 0x40000;   // (never)
 
 struct FindRequest {
     unsigned flags = 0; // 0: the file is not shared
-    std::string fileName;
-    std::string windowsDir; // accepted; only shared files would be looked for there
-    std::string appDir;     // the target folder
+    std::string fileName{};
+    std::string windowsDir{}; // accepted; only shared files would be looked for there
+    std::string appDir{};     // the target folder
     // Where else a current copy is looked for, after the target folder (the program's search
     // path, as the old service looked along the path).
-    std::vector<std::string> searchDirs;
+    std::vector<std::string> searchDirs{};
 };
 
 struct FindResult {
     unsigned bits = 0;
-    std::string currentDir; // empty when there is no current copy
-    std::string destDir;    // the target folder, without a trailing "/"
+    std::string currentDir{}; // empty when there is no current copy
+    std::string destDir{};    // the target folder, without a trailing "/"
 };
 
 // A current copy is a regular file of that name, matched without regard to letter case when the
@@ -60,16 +60,16 @@ FindResult VerFindFile(const FindRequest& request);
 
 struct InstallRequest {
     unsigned flags = 0;
-    std::string srcFileName;
-    std::string destFileName;
-    std::string srcDir;
-    std::string destDir;
-    std::string currentDir;
+    std::string srcFileName{};
+    std::string destFileName{};
+    std::string srcDir{};
+    std::string destDir{};
+    std::string currentDir{};
 };
 
 struct InstallResult {
     unsigned long bits = 0;
-    std::string tmpFile; // the temporary file left behind (VIF_TEMPFILE), else empty
+    std::string tmpFile{}; // the temporary file left behind (VIF_TEMPFILE), else empty
 };
 
 // The installed file gets the source file's permission bits less the process's umask.
