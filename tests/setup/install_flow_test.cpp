@@ -89,10 +89,9 @@ TEST_F(InstallFlow, AMissingTargetIsMadeAndEveryFileGoesThereThenTheGroupAndItem
     EXPECT_EQ(dialog_.pathsShown.front(), "FEATEN.DB");
     EXPECT_EQ(dialog_.pathsShown.back(), "zeba.hlp");
     // The item's command line is the last file's destination and the program, no extension.
-    EXPECT_EQ(dde_.executes,
-              (std::vector<std::string>{
-                  WithZero("[CreateGroup(\"Tavrel\")]"),
-                  WithZero("[AddItem(" + target.string() + "/zeba2,\"Zeba V2\")]")}));
+    EXPECT_EQ(dde_.executes, (std::vector<std::string>{WithZero("[CreateGroup(\"Tavrel\")]"),
+                                                       WithZero("[AddItem(" + target.string() +
+                                                                "/zeba2,\"Zeba V2\")]")}));
 }
 
 TEST_F(InstallFlow, ATypedPathIsTakenWholeAndItsLastPartIsAFolderWhateverItsDots) {
@@ -286,8 +285,10 @@ TEST_F(InstallFlow, AgainIntoAnInstallationKeepsTheUsersDataAndReplacesTheProgra
     ASSERT_EQ(boxes_.boxes.size(), 4u);
     EXPECT_EQ(boxes_.boxes[0].text.substr(0, 25), "File <libzebaengine.so> e");
     EXPECT_EQ(dialog_.gauge, Cumulative());
-    EXPECT_EQ(boxes_.boxes[3].text, kDone + "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST "
-                                            "FVITS.LST in " + target.string());
+    EXPECT_EQ(boxes_.boxes[3].text, kDone +
+                                        "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST "
+                                        "FVITS.LST in " +
+                                        target.string());
 }
 
 TEST_F(InstallFlow, WithTheServiceAbsentTheFlowShowsNotEstablishedTwiceAndStillSucceeds) {

@@ -11,30 +11,34 @@
 
 TEST(DistributionTable, WeightsAddUpTo99AndTheProgramIsInIt) {
     const auto& files = DistributionFiles();
-    const int total = std::accumulate(files.begin(), files.end(), 0,
-                                      [](int sum, const DistributionFile& f) { return sum + f.weight; });
+    const int total =
+        std::accumulate(files.begin(), files.end(), 0,
+                        [](int sum, const DistributionFile& f) { return sum + f.weight; });
     EXPECT_EQ(total, 99);
     std::vector<std::string> names;
     for (const DistributionFile& file : files)
         names.push_back(file.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"FEATEN.DB", "FINGRED.DB", "FCATS.LST",
-                                               "FVITS.LST", "libzebaengine.so", "zeba2",
-                                               "zeba.hlp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"FEATEN.DB", "FINGRED.DB", "FCATS.LST", "FVITS.LST",
+                                               "libzebaengine.so", "zeba2", "zeba.hlp"}));
     for (const DistributionFile& file : files) {
-        const bool data = std::string(file.name).find_first_of("abcdefghijklmnopqrstuvwxyz") ==
-                          std::string::npos;
+        const bool data =
+            std::string(file.name).find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
         EXPECT_EQ(file.role == FileRole::Data, data) << file.name;
     }
 }
 
 TEST(CompressedName, ShortExtensionsGainAnUnderscoreLongerOnesLoseTheirLastLetter) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"FEATEN.DB", "FEATEN.DB_"},   {"FCATS.LST", "FCATS.LS_"},
-        {"ZEBA2.EXE", "ZEBA2.EX_"},    {"zeba2", "zeba2_"},
-        {"A.B", "A.B_"},               {"lib.so", "lib.so_"},
+        {"FEATEN.DB", "FEATEN.DB_"},
+        {"FCATS.LST", "FCATS.LS_"},
+        {"ZEBA2.EXE", "ZEBA2.EX_"},
+        {"zeba2", "zeba2_"},
+        {"A.B", "A.B_"},
+        {"lib.so", "lib.so_"},
         {"libzebaengine.so", "libzebaengine.so_"},
         // From the first dot on: ".so.2" is long.
-        {"lib.so.2", "lib.so._"},      {"zeba.hlp", "zeba.hl_"},
+        {"lib.so.2", "lib.so._"},
+        {"zeba.hlp", "zeba.hl_"},
     };
     for (const auto& [name, compressed] : cases)
         EXPECT_EQ(CompressedName(name), compressed) << name;
@@ -49,8 +53,8 @@ TEST(SetupGeometry, FrameBandsAndCentring) {
     EXPECT_EQ(BandBlue(0), 242);
     EXPECT_EQ(BandBlue(63), 84);
     EXPECT_EQ(BandBlue(1), 239); // 239.5 truncated
-    EXPECT_EQ(CentredOn(Rect{15, 11, 609, 457}, 291, 157), (Rect{15 + 304 - 145, 11 + 228 - 78,
-                                                                  291, 157}));
+    EXPECT_EQ(CentredOn(Rect{15, 11, 609, 457}, 291, 157),
+              (Rect{15 + 304 - 145, 11 + 228 - 78, 291, 157}));
 }
 
 class VersionInstall : public ScratchTest {};
@@ -69,9 +73,8 @@ TEST_F(VersionInstall, FindLooksInTheTargetThenAlongTheSearchPathIgnoringCase) {
     EXPECT_EQ(found.bits, VFF_CURNEDEST);
 
     WriteAll(target / "FCATS.LST", "mine");
-    found = VerFindFile({.fileName = "FCATS.LST",
-                         .appDir = target.string(),
-                         .searchDirs = {other.string()}});
+    found = VerFindFile(
+        {.fileName = "FCATS.LST", .appDir = target.string(), .searchDirs = {other.string()}});
     EXPECT_EQ(found.currentDir, target.string());
     EXPECT_EQ(found.bits, 0u);
 
@@ -123,8 +126,7 @@ TEST_F(VersionInstall, AnUnreadableOrBrokenSourceLeavesTheOldFileAndNoHalfFile) 
                                                      .destDir = to.string()});
         EXPECT_EQ(result.bits, VIF_CANNOTREADSRC) << source;
         EXPECT_EQ(ReadAll(to / "zeba2"), "the old program, long enough") << source;
-        EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 1)
-            << source;
+        EXPECT_EQ(std::distance(fs::directory_iterator(to), fs::directory_iterator()), 1) << source;
     }
 }
 

@@ -59,8 +59,8 @@ protected:
         for (const DistributionFile& file : DistributionFiles()) {
             const bool program = file.role == FileRole::Program;
             AddCompressed(disk, file.name, Content(file.name),
-                          program ? fs::perms::owner_all : fs::perms::owner_read |
-                                                               fs::perms::owner_write);
+                          program ? fs::perms::owner_all
+                                  : fs::perms::owner_read | fs::perms::owner_write);
         }
     }
 
