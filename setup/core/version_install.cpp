@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mspack.h>
 #include <new>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,8 @@ struct SystemFile {
     int fd = -1;
     bool writing = false;
     struct System* system = nullptr;
+    // The expander writes in pieces of a few bytes; they are gathered here.
+    std::string pending{};
 };
 
 struct System {
@@ -71,6 +74,8 @@ struct System {
     int writeError = 0;
     int readError = 0;
 };
+
+bool Flush(SystemFile& file);
 
 mspack_file* SysOpen(mspack_system* self, const char* filename, int mode) {
     auto* system = reinterpret_cast<System*>(self);
@@ -91,6 +96,8 @@ void SysClose(mspack_file* handle) {
     auto* file = reinterpret_cast<SystemFile*>(handle);
     if (!file)
         return;
+    if (file->writing && !file->system->writeError)
+        Flush(*file);
     // A write that only fails when it reaches the disk shows up here.
     if (file->writing && fsync(file->fd) != 0 && !file->system->writeError)
         file->system->writeError = errno;
@@ -110,26 +117,41 @@ int SysRead(mspack_file* handle, void* buffer, int bytes) {
     return static_cast<int>(done);
 }
 
-int SysWrite(mspack_file* handle, void* buffer, int bytes) {
-    auto* file = reinterpret_cast<SystemFile*>(handle);
-    const char* next = static_cast<const char*>(buffer);
-    int left = bytes;
+bool WriteOut(SystemFile& file, const char* next, std::size_t left) {
     while (left > 0) {
-        const ssize_t done = write(file->fd, next, static_cast<std::size_t>(left));
+        const ssize_t done = write(file.fd, next, left);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0) {
-            file->system->writeError = done < 0 ? errno : ENOSPC;
-            return -1;
+            file.system->writeError = done < 0 ? errno : ENOSPC;
+            return false;
         }
         next += done;
-        left -= static_cast<int>(done);
+        left -= static_cast<std::size_t>(done);
     }
+    return true;
+}
+
+bool Flush(SystemFile& file) {
+    const bool written = WriteOut(file, file.pending.data(), file.pending.size());
+    file.pending.clear();
+    return written;
+}
+
+int SysWrite(mspack_file* handle, void* buffer, int bytes) {
+    auto* file = reinterpret_cast<SystemFile*>(handle);
+    if (file->system->writeError)
+        return -1;
+    file->pending.append(static_cast<const char*>(buffer), static_cast<std::size_t>(bytes));
+    if (file->pending.size() >= 65536 && !Flush(*file))
+        return -1;
     return bytes;
 }
 
 int SysSeek(mspack_file* handle, off_t offset, int mode) {
     auto* file = reinterpret_cast<SystemFile*>(handle);
+    if (file->writing && !Flush(*file))
+        return -1;
     const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET
                        : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR
                                                      : SEEK_END;
@@ -137,7 +159,8 @@ int SysSeek(mspack_file* handle, off_t offset, int mode) {
 }
 
 off_t SysTell(mspack_file* handle) {
-    return lseek(reinterpret_cast<SystemFile*>(handle)->fd, 0, SEEK_CUR);
+    auto* file = reinterpret_cast<SystemFile*>(handle);
+    return lseek(file->fd, 0, SEEK_CUR) + static_cast<off_t>(file->pending.size());
 }
 
 void SysMessage(mspack_file*, const char*, ...) {}
