@@ -36,7 +36,7 @@ void ArmUnattendedRun(bool install, const QString& picture) {
         QTimer::singleShot(0, dialog, [dialog, install, picture] {
             QCoreApplication::processEvents();
             if (!picture.isEmpty() &&
-                !SavePicture(dialog->window()->parentWidget()->window(), dialog, picture)) {
+                !SavePicture(dialog->parentWidget()->window(), dialog, picture)) {
                 std::fprintf(stderr, "could not save a picture of the window to %s\n",
                              qUtf8Printable(picture));
                 QCoreApplication::exit(1);

@@ -3,11 +3,11 @@
 const std::vector<DistributionFile>& DistributionFiles() {
     static const std::vector<DistributionFile> files = {
         {"FEATEN.DB", 1, FileRole::Data},
-        {"FINGRED.DB", 30, FileRole::Data},
+        {"FINGRED.DB", 18, FileRole::Data},
         {"FCATS.LST", 1, FileRole::Data},
         {"FVITS.LST", 1, FileRole::Data},
         {"libzebaengine.so", 30, FileRole::Program},
-        {kProgramFile, 36, FileRole::Program},
+        {kProgramFile, 48, FileRole::Program},
         {"zeba.hlp", 0, FileRole::Program},
     };
     return files;

@@ -9,16 +9,16 @@
 //
 //   #  file              weight  what it is
 //   1  FEATEN.DB           1     the first, empty food log
-//   2  FINGRED.DB         30     the ingredient table
+//   2  FINGRED.DB         18     the ingredient table
 //   3  FCATS.LST           1     the category list
 //   4  FVITS.LST           1     the vitamin and mineral code list
 //   5  libzebaengine.so   30     the database engine, loaded by zeba2 from its own folder
-//   6  zeba2              36     the food diary
+//   6  zeba2              48     the food diary
 //   7  zeba.hlp            0     its help file
 //
-// The weights add up to 99, roughly after the files' sizes; the gauge is set to 100 when the
-// program group is made. The old disk's index files (FEATEN.PX, FINGRED.PX: our tables keep
-// their index inside), the engine's configuration file and its four libraries (one library
+// The weights add up to 99, roughly after the sizes of the compressed files; the gauge is set to
+// 100 when the program group is made. The old disk's index files (FEATEN.PX, FINGRED.PX: our tables
+// keep their index inside), the engine's configuration file and its four libraries (one library
 // here), and the class, control and run-time libraries (linked into the programs or taken
 // from the system) have no counterpart and are left out.
 

@@ -135,6 +135,7 @@ void SetupInstallTest::installsFromTheDiskAndTheEntryStartsTheProgram() {
         QVERIFY2(validate.exitCode() == 0 && said.isEmpty(), said.constData());
     }
     QVERIFY(QFile::exists(home + "/.config/menus/applications-merged/tavrel-tavrel.menu"));
+    QVERIFY(!QImage(home + "/.local/share/icons/hicolor/32x32/apps/tavrel-zeba-v2.png").isNull());
 
     const QString entry = QString::fromUtf8(ReadFile(entryFile));
     const QStringList command = ExecWords(EntryValue(entry, "Exec"));
