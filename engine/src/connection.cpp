@@ -2,6 +2,9 @@
 
 #include "engine/src/error_info.h"
 
+#include <map>
+#include <unistd.h>
+
 namespace zeba::engine {
 
 unsigned short resultForSqlite(int rc) {
@@ -61,7 +64,76 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
 }
 
 Connection::~Connection() {
+    // An open transaction is rolled back by the close.
     sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Connection> Connection::shared(const std::string& path, bool& fresh) {
+    static std::map<std::string, std::weak_ptr<Connection>> open;
+    static pid_t owner = 0;
+    if (owner != getpid()) {
+        // A child made by fork must not share its parent's connections.
+        open.clear();
+        owner = getpid();
+    }
+    std::weak_ptr<Connection>& slot = open[path];
+    if (auto existing = slot.lock()) {
+        fresh = false;
+        return existing;
+    }
+    std::erase_if(open,
+                  [&](const auto& entry) { return entry.second.expired() && entry.first != path; });
+    auto made = std::make_shared<Connection>(path, Mode::ReadWrite);
+    slot = made;
+    fresh = true;
+    return made;
+}
+
+void Connection::beginTransaction(const void* owner) {
+    if (m_transaction != nullptr) {
+        fail(DBIERR_ACTIVE_TRAN, "A transaction is open on the table already");
+    }
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        raise(rc, "begin");
+    }
+    m_transaction = owner;
+}
+
+void Connection::endTransaction(bool commit) {
+    const bool lost = transactionLost();
+    m_transaction = nullptr;
+    if (lost) {
+        ++m_rollbacks;
+        if (commit) {
+            fail(DBIERR_TRAN_ROLLED_BACK,
+                 "Nothing of the transaction was kept: a failed write rolled it back");
+        }
+        return;
+    }
+    if (commit) {
+        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            return;
+        }
+        const std::string detail = sqlite3_errmsg(m_db);
+        if (sqlite3_get_autocommit(m_db) == 0) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        ++m_rollbacks;
+        const unsigned short code = resultForSqlite(rc);
+        fail(code, std::string(messageFor(code)) + " (commit): nothing of the transaction was kept",
+             {}, detail);
+    }
+    ++m_rollbacks;
+    const int rc = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(m_db) == 0) {
+        raise(rc, "rollback");
+    }
+}
+
+bool Connection::transactionLost() const {
+    return m_transaction != nullptr && sqlite3_get_autocommit(m_db) != 0;
 }
 
 void Connection::exec(const char* sql) {
