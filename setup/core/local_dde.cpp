@@ -1,7 +1,6 @@
 #include "setup/core/local_dde.h"
 
 #include <algorithm>
-#include <cstring>
 
 void LocalDde::RegisterServer(const std::string& service, const std::string& topic,
                               DdeServer* server) {
@@ -99,7 +98,7 @@ std::size_t LocalDde::GetData(DdeHandle data, char* destination, std::size_t max
     if (!destination)
         return found->second.size();
     const std::size_t size = std::min(max, found->second.size());
-    std::memcpy(destination, found->second.data(), size);
+    std::copy_n(found->second.data(), size, destination);
     return size;
 }
 

@@ -20,6 +20,12 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
+std::string JoinedPath(std::string folder, const std::string& name) {
+    folder += '/';
+    folder += name;
+    return folder;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -331,7 +337,7 @@ std::vector<std::string> XdgMenu::Groups() const {
         const std::string name = file->d_name;
         if (name.size() < 11 || name.compare(name.size() - 10, 10, ".directory") != 0)
             continue;
-        const std::string text = ReadFile(folder + "/" + name);
+        const std::string text = ReadFile(JoinedPath(folder, name));
         if (EntryValue(text, kGroupMarker) == "true")
             groups.push_back(EntryValue(text, "Name"));
     }

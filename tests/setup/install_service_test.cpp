@@ -16,6 +16,7 @@ TEST(DistributionTable, WeightsAddUpTo99AndTheProgramIsInIt) {
                         [](int sum, const DistributionFile& f) { return sum + f.weight; });
     EXPECT_EQ(total, 99);
     std::vector<std::string> names;
+    names.reserve(files.size());
     for (const DistributionFile& file : files)
         names.push_back(file.name);
     EXPECT_EQ(names, (std::vector<std::string>{"FEATEN.DB", "FINGRED.DB", "FCATS.LST", "FVITS.LST",
