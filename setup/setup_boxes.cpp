@@ -23,6 +23,9 @@ BoxAnswer ShowQtBox(QWidget* owner, const Box& box) {
     // The texts keep their old line ends; a label wants plain line feeds.
     message.setText(QString::fromStdString(box.text).replace("\r\n", "\n").remove('\r'));
     switch (box.icon) {
+    case BoxIcon::None:
+        message.setIcon(QMessageBox::NoIcon);
+        break;
     case BoxIcon::Information:
         message.setIcon(QMessageBox::Information);
         break;

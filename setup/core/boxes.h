@@ -5,7 +5,7 @@
 // The installer's message boxes as its logic sees them. The window side shows them; tests
 // answer them from a script.
 
-enum class BoxIcon { Information, Exclamation, Question, Stop };
+enum class BoxIcon { None, Information, Exclamation, Question, Stop };
 
 enum class BoxButtons { Ok, YesNoCancel };
 

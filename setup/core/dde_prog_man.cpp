@@ -86,7 +86,7 @@ DdeProgMan::~DdeProgMan() {
 void DdeProgMan::ReportGeneralError(int code) {
     Box box{.text = "",
             .caption = "Unknown case in General Error module",
-            .icon = BoxIcon::Information,
+            .icon = BoxIcon::None,
             .ownedByDialog = false};
     switch (code) {
     case 100:
@@ -104,7 +104,6 @@ void DdeProgMan::ReportGeneralError(int code) {
     }
     if (code >= 100 && code <= 103)
         box.caption = "General Error";
-    // The old boxes named no icon.
     m_boxes.Show(box);
 }
 
@@ -114,10 +113,8 @@ void DdeProgMan::ReportDdeError(unsigned code) {
         ReportGeneralError(100);
         return;
     }
-    m_boxes.Show(Box{.text = text,
-                     .caption = "DDEML Error",
-                     .icon = BoxIcon::Information,
-                     .ownedByDialog = false});
+    m_boxes.Show(
+        Box{.text = text, .caption = "DDEML Error", .icon = BoxIcon::None, .ownedByDialog = false});
 }
 
 void DdeProgMan::Callback(unsigned type) {

@@ -123,6 +123,7 @@ TEST(DdeProgManErrors, EachFailingStepIsReportedAsItsTableSays) {
         EXPECT_EQ(boxes.boxes[0].text, c.text);
         EXPECT_EQ(boxes.boxes[0].caption, c.caption);
         EXPECT_FALSE(boxes.boxes[0].ownedByDialog);
+        EXPECT_EQ(boxes.boxes[0].icon, BoxIcon::None);
     }
     ScriptedBoxes boxes;
     RecordingDde dde;
@@ -341,4 +342,6 @@ TEST(DdeProgManCallback, DisconnectAndErrorNotificationsAreShown) {
               (std::vector<std::string>{"Disconnected.", "A critical DDE error has occured."}));
     EXPECT_EQ(boxes.boxes[0].caption, "Notice");
     EXPECT_EQ(boxes.boxes[1].caption, "Error");
+    EXPECT_EQ(boxes.boxes[0].icon, BoxIcon::Information);
+    EXPECT_FALSE(boxes.boxes[0].ownedByDialog);
 }
