@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Makes the distribution disk: setup, and each file of the table that setup_disk_table prints,
-# compressed with mscompress under its name on the disk. Every file of the table must have a
-# source, and every source must be in the table.
+# compressed with mscompress under its name on the disk and expanded again to compare. Every
+# file of the table must have a source, and every source must be in the table.
 string(REPLACE "|" ";" sources "${SOURCES}")
 execute_process(COMMAND ${TABLE_TOOL} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
 if(failed)
@@ -39,6 +39,11 @@ foreach(line IN LISTS lines)
     endif()
     execute_process(COMMAND chmod --reference=${source} ${WORK}/${name}_)
     file(RENAME ${WORK}/${name}_ ${DISK}/${compressed})
+    execute_process(COMMAND ${TABLE_TOOL} --check ${DISK}/${compressed} ${source} ${WORK}
+                    RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${compressed} on the disk does not expand to ${source}")
+    endif()
 endforeach()
 foreach(entry IN LISTS sources)
     string(REGEX REPLACE "=.*$" "" name "${entry}")
