@@ -179,7 +179,9 @@ bool Connection::readOnly() const {
 void Connection::raise(int rc, const char* what) const {
     const unsigned short code = resultForSqlite(rc);
     std::string message = messageFor(code);
-    if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
+    if ((rc & 0xFF) == SQLITE_FULL) {
+        message = "The table file could not be written: the disk is full";
+    } else if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
         message += std::string(" (") + what + ")";
     }
     fail(code, message, {}, sqlite3_errmsg(m_db));

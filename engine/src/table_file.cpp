@@ -4,6 +4,7 @@
 #include "engine/src/error_info.h"
 #include "engine/src/statement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -295,6 +296,23 @@ std::future<std::vector<int64_t>> keySumsApart(const std::string& fullName, std:
     });
 }
 
+// What the page check found: a page that could not be read is a fault of the disk or of
+// memory, not damage of the file.
+[[noreturn]] void pageFault(std::string found) {
+    std::replace(found.begin(), found.end(), '\n', ' ');
+    static constexpr std::string_view kUnreadable = "unable to get the page. error code=";
+    if (const size_t at = found.find(kUnreadable); at != std::string::npos) {
+        const int rc = std::atoi(found.c_str() + at + kUnreadable.size());
+        if ((rc & 0xFF) == SQLITE_IOERR) {
+            fail(DBIERR_IO, "The table file cannot be read", {}, found);
+        }
+        if ((rc & 0xFF) == SQLITE_NOMEM) {
+            fail(DBIERR_NO_MEMORY, "Out of memory", {}, found);
+        }
+    }
+    corrupt("its pages are inconsistent", found);
+}
+
 // The columns of a table of our own, as "name type notnull pk; ...".
 std::string columnsOf(const Connection& c, const char* table) {
     Statement st(c, std::string("SELECT name, type, \"notnull\", pk FROM pragma_table_info('") +
@@ -374,7 +392,7 @@ RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off
         }
     }
     if (pageCheck != "ok") {
-        corrupt("its pages are inconsistent", pageCheck);
+        pageFault(pageCheck);
     }
     if (failed) {
         throw *failed;
