@@ -81,7 +81,12 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
         // A change commits when its journal is deleted; EXTRA also syncs the directory then,
         // so that a power cut right after an operation returned cannot bring the journal back
         // and roll the change away.
-        exec("PRAGMA synchronous=EXTRA");
+        try {
+            exec("PRAGMA synchronous=EXTRA");
+        } catch (...) {
+            sqlite3_close_v2(m_db); // no destructor for an unfinished constructor
+            throw;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -290,10 +291,15 @@ std::vector<int64_t> keySums(const Connection& c, const std::string& sql) {
 // connection sees: that one's read lock keeps every writer out meanwhile, and other
 // connections of this process share it at once, even while a writer waits for it.
 std::future<std::vector<int64_t>> keySumsApart(const std::string& fullName, std::string sql) {
-    return std::async(std::launch::async, [fullName, sql = std::move(sql)] {
+    auto sums = [fullName, sql = std::move(sql)] {
         Connection c(fullName, Connection::Mode::ReadOnly);
         return keySums(c, sql);
-    });
+    };
+    try {
+        return std::async(std::launch::async, sums);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, sums); // no thread to be had: in turn, then
+    }
 }
 
 // What the page check found: a page that could not be read is a fault of the disk or of
