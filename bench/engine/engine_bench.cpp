@@ -4,7 +4,7 @@
 //   engine_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the table lies (default:
 //   the working directory, so that durable writes meet a real disk).
 #include "tests/engine/fault_vfs.h"
-#include "tools/empty_log/log_fields.h"
+#include "log/core/log_layout.h"
 #include "zeba_engine.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "tests/engine/engine_fixture.h"
 
-#include "tools/empty_log/log_fields.h"
+#include "log/core/log_layout.h"
 
 #include <algorithm>
 #include <cstdlib>

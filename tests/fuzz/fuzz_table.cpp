@@ -1,6 +1,6 @@
 #include "tests/fuzz/fuzz_table.h"
 
-#include "tools/empty_log/log_fields.h"
+#include "log/core/log_layout.h"
 
 #include <cstdio>
 #include <cstdlib>

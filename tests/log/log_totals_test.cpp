@@ -1,7 +1,7 @@
 #include "log/core/log_row_text.h"
 #include "log/core/log_totals.h"
 #include "rda/core/rda_profile.h"
-#include "tests/core/case_printer.h"
+#include "tests/support/case_printer.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -224,12 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Days, RdaTextTest,
                                          RdaCase{"NegativeDay", -89, "RDA under by 2600kc"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RdaTextTest, UsesTheSharedProfile) {
+TEST(RdaTextTest, AgainstTheSharedProfilesTarget) {
     const RdaProfile saved = TheRdaProfile();
     TheRdaProfile() = DefaultRdaProfile();
-    EXPECT_EQ(RdaText(2000), "RDA under by 511kc");
+    EXPECT_EQ(RdaText(2000, TheRdaProfile().targetKcal), "RDA under by 511kc");
     TheRdaProfile().targetKcal = 1800;
-    EXPECT_EQ(RdaText(2000), "RDA over by 200kc");
+    EXPECT_EQ(RdaText(2000, TheRdaProfile().targetKcal), "RDA over by 200kc");
     TheRdaProfile() = saved;
 }
 

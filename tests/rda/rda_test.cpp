@@ -1,7 +1,7 @@
 #include "rda/core/rda_profile.h"
 #include "rda/core/standard_targets.h"
-#include "tests/core/case_printer.h"
-#include "tests/core/scratch_file.h"
+#include "tests/support/case_printer.h"
+#include "tests/support/scratch_file.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "ingredients/core/code_list_editor.h"
 #include "ingredients/core/code_list_files.h"
-#include "tests/core/case_printer.h"
-#include "tests/core/scratch_file.h"
+#include "tests/support/case_printer.h"
+#include "tests/support/scratch_file.h"
 
 #include <algorithm>
 #include <filesystem>

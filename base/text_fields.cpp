@@ -1,4 +1,4 @@
-#include "ingredients/core/text_fields.h"
+#include "base/text_fields.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,10 @@
 
 #include "zeba_engine.h"
 
-// The fields of a food log, in the order the log reads them by number.
+#include <cstdint>
+
+// The fields of a food log table, in the order the log reads them by number; LogRecord holds
+// one record of it in memory.
 inline constexpr DbiFieldSpec kLogFields[] = {
     {"FDateTime", ZDB_FLD_TIMESTAMP, 0}, // primary key
     {"Level", ZDB_FLD_INT16, 0},         {"Name", ZDB_FLD_TEXT, 40},   {"Grams", ZDB_FLD_INT16, 0},

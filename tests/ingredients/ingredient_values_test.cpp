@@ -1,8 +1,8 @@
+#include "base/parse_number.h"
 #include "ingredients/core/ingredient_values.h"
-#include "ingredients/core/parse_number.h"
 #include "ingredients/core/portion_list.h"
 #include "ingredients/core/vitae_text.h"
-#include "tests/core/case_printer.h"
+#include "tests/support/case_printer.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,10 +1,9 @@
-#include "platform/window_messages.h"
+#include "platform/registered_messages.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
-#include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -14,11 +13,6 @@ QMutex registryMutex;
 QHash<QString, unsigned>& registry() {
     static QHash<QString, unsigned> names;
     return names;
-}
-
-QPointer<QWidget>& mainWindowPointer() {
-    static QPointer<QWidget> window;
-    return window;
 }
 
 } // namespace
@@ -79,29 +73,5 @@ bool AcceptDropQuery(QEvent* event) {
         *cell = DropQueryAccept;
     message->setResult(0);
     message->accept();
-    return true;
-}
-
-CommandEvent::CommandEvent(int command) : QEvent(EventType()), m_command(command) {}
-
-QEvent::Type CommandEvent::EventType() {
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-void setMainWindow(QWidget* window) {
-    mainWindowPointer() = window;
-}
-
-QWidget* mainWindow() {
-    return mainWindowPointer().data();
-}
-
-bool SendCommandToMainWindow(int command) {
-    QWidget* window = mainWindow();
-    if (!window)
-        return false;
-    CommandEvent event(command);
-    QCoreApplication::sendEvent(window, &event);
     return true;
 }

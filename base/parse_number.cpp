@@ -1,4 +1,4 @@
-#include "ingredients/core/parse_number.h"
+#include "base/parse_number.h"
 
 #include <cctype>
 #include <clocale>
@@ -46,7 +46,7 @@ std::size_t DecimalPrefix(std::string_view text) {
 
 // The "C" locale, so that a point is the decimal separator whatever the user's locale.
 locale_t CLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
 

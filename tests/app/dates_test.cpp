@@ -1,6 +1,6 @@
 #include "app/core/cal_date.h"
 #include "app/core/cal_steps.h"
-#include "tests/core/case_printer.h"
+#include "tests/support/case_printer.h"
 
 #include <gtest/gtest.h>
 

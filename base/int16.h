@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,3 +16,10 @@ int16_t SubInt16(int16_t a, int16_t b);
 // C atoi rules (leading white space, optional sign, decimal digits; no digits gives 0),
 // wrapping into 16 bits. Never overflows, however many digits follow.
 int16_t ParseInt16(std::string_view text);
+
+// The same scan, clamped into int's range instead of wrapped.
+int ParseIntClamped(std::string_view text);
+
+// How many characters of text the scan takes (white space, sign, digits); 0 when no digit
+// follows, which is where scanf's %d fails.
+std::size_t IntegerPrefixLength(std::string_view text);

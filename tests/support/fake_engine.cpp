@@ -1,4 +1,4 @@
-#include "tests/db/fake_engine.h"
+#include "tests/support/fake_engine.h"
 
 #include <cstring>
 
