@@ -2,7 +2,8 @@
 # The test command: installs what is missing, builds with warnings as errors, checks the
 # window-free code with clang-tidy, and runs every test with CTest; then builds once more
 # with the address and undefined-behaviour sanitizers and runs every test again (set
-# ZEBA_SANITIZER_PASS=0 to skip that second pass).
+# ZEBA_SANITIZER_PASS=0 to skip that second pass); then runs every fuzz target over its seed
+# corpus and for a few seconds (ZEBA_FUZZ_PASS=0 skips that).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -24,4 +25,9 @@ if [ "${ZEBA_SANITIZER_PASS:-1}" != 0 ]; then
         "$root/scripts/build.sh"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests "$build-sanitize"
+fi
+
+if [ "${ZEBA_FUZZ_PASS:-1}" != 0 ]; then
+    echo "Fuzz targets: seed corpora, then a few seconds each"
+    "$root/scripts/fuzz.sh" --check
 fi

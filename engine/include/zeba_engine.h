@@ -222,7 +222,11 @@ ZDB_API DBIResult DbiOpenDatabase(const char* name, const char* type, uint16_t o
                                   uint16_t shareMode, const char* password, hDBIDb* db);
 ZDB_API DBIResult DbiCloseDatabase(hDBIDb* db);
 
-/* Tables. driver is "PARADOX" or NULL; indexName NULL means the primary index. */
+/* Tables. driver is "PARADOX" or NULL; indexName NULL means the primary index.
+ * DbiOpenTable and DbiCopyTable check the whole file first, without changing it or making
+ * anything beside it: damaged pages, structure or primary index give DBIERR_CORRUPT_TABLE,
+ * a file of another application or of another version of the program DBIERR_NOT_A_TABLE.
+ * They also remove what a copy killed midway left in the folder. */
 ZDB_API DBIResult DbiOpenTable(hDBIDb db, const char* tableName, const char* driver,
                                const char* indexName, uint16_t openMode, uint16_t shareMode,
                                int translate, int bidirectional, hDBICur* cursor);

@@ -2,10 +2,32 @@
 
 #include "engine/src/error_info.h"
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <unistd.h>
 
 namespace zeba::engine {
+
+namespace {
+
+// Waits for another process's lock in short steps up to kBusyTimeoutMs. A writer that commits
+// again and again frees the file only for moments, which waits of many milliseconds (or the
+// whole seconds SQLite's own wait may sleep) keep missing.
+int waitForLock(void* start, int attempt) {
+    using Clock = std::chrono::steady_clock;
+    auto& since = *static_cast<Clock::time_point*>(start);
+    if (attempt == 0) {
+        since = Clock::now();
+    }
+    if (Clock::now() - since >= std::chrono::milliseconds(kBusyTimeoutMs)) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(attempt < 10 ? 200 : 1000));
+    return 1;
+}
+
+} // namespace
 
 unsigned short resultForSqlite(int rc) {
     switch (rc & 0xFF) {
@@ -51,7 +73,7 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
         fail(resultForSqlite(rc), "The table file cannot be opened", {}, detail);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    waitForLocks(true);
     // Table files come from users: nothing in them may run functions with side effects.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -59,8 +81,17 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
         // A change commits when its journal is deleted; EXTRA also syncs the directory then,
         // so that a power cut right after an operation returned cannot bring the journal back
         // and roll the change away.
-        exec("PRAGMA synchronous=EXTRA");
+        try {
+            exec("PRAGMA synchronous=EXTRA");
+        } catch (...) {
+            sqlite3_close_v2(m_db); // no destructor for an unfinished constructor
+            throw;
+        }
     }
+}
+
+void Connection::waitForLocks(bool wait) {
+    sqlite3_busy_handler(m_db, wait ? waitForLock : nullptr, &m_waitStart);
 }
 
 Connection::~Connection() {
@@ -153,7 +184,9 @@ bool Connection::readOnly() const {
 void Connection::raise(int rc, const char* what) const {
     const unsigned short code = resultForSqlite(rc);
     std::string message = messageFor(code);
-    if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
+    if ((rc & 0xFF) == SQLITE_FULL) {
+        message = "The table file could not be written: the disk is full";
+    } else if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
         message += std::string(" (") + what + ")";
     }
     fail(code, message, {}, sqlite3_errmsg(m_db));

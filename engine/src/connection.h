@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <sqlite3.h>
@@ -28,6 +29,8 @@ public:
     // Runs statements that return no rows needed by the caller.
     void exec(const char* sql);
     bool readOnly() const;
+    // Whether an operation waits (at most kBusyTimeoutMs) for another process's lock.
+    void waitForLocks(bool wait);
 
     // Throws the Failure that matches an SQLite result of this connection.
     [[noreturn]] void raise(int rc, const char* what) const;
@@ -47,6 +50,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::string m_path;
+    std::chrono::steady_clock::time_point m_waitStart;
     const void* m_transaction = nullptr;
     uint64_t m_rollbacks = 0;
 };

@@ -88,18 +88,18 @@ void Cursor::removeStaleJournal() {
     // still there is the empty start of a journal of a writer that was killed: no one owns
     // it, and the table would not be self-contained while it lies beside it.
     // A writer that holds the file owns its journal: no need to wait for it.
-    sqlite3_busy_timeout(m_connection->handle(), 0);
+    m_connection->waitForLocks(false);
     try {
         WriteTransaction transaction(*m_connection);
         ::unlink(journal.c_str());
         transaction.commit();
     } catch (const Failure& failure) {
         if (failure.code != DBIERR_BUSY) {
-            sqlite3_busy_timeout(m_connection->handle(), kBusyTimeoutMs);
+            m_connection->waitForLocks(true);
             throw;
         }
     }
-    sqlite3_busy_timeout(m_connection->handle(), kBusyTimeoutMs);
+    m_connection->waitForLocks(true);
 }
 
 void Cursor::syncLocks() {

@@ -1,6 +1,7 @@
 #include "tests/engine/fault_vfs.h"
 
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -14,8 +15,12 @@ struct File {
 
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs{};
-Counts g_counts;
 bool g_installed = false;
+
+// The engine reads from a thread of its own while it checks a file: the counts and the plan
+// are shared with it.
+std::mutex g_mutex;
+Counts g_counts;
 
 struct Plan {
     Kind kind = Kind::Read;
@@ -26,12 +31,27 @@ struct Plan {
     bool failed = false;
 } g_plan;
 
+void count(uint64_t Counts::*counter) {
+    std::lock_guard lock(g_mutex);
+    ++(g_counts.*counter);
+}
+
 bool inject(Kind kind) {
+    std::lock_guard lock(g_mutex);
     if (g_plan.at == 0 || g_plan.kind != kind) {
         return false;
     }
     ++g_plan.seen;
     if (g_plan.seen == g_plan.at || (g_plan.persistent && g_plan.seen > g_plan.at)) {
+        g_plan.failed = true;
+        return true;
+    }
+    return false;
+}
+
+bool beyondLimit(int64_t end) {
+    std::lock_guard lock(g_mutex);
+    if (g_plan.sizeLimit > 0 && end > g_plan.sizeLimit) {
         g_plan.failed = true;
         return true;
     }
@@ -50,7 +70,7 @@ int xClose(sqlite3_file* f) {
 }
 
 int xRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-    ++g_counts.reads;
+    count(&Counts::reads);
     if (inject(Kind::Read)) {
         return SQLITE_IOERR_READ;
     }
@@ -58,12 +78,11 @@ int xRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
 }
 
 int xWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    ++g_counts.writes;
+    count(&Counts::writes);
     if (inject(Kind::Write)) {
         return SQLITE_IOERR_WRITE;
     }
-    if (g_plan.sizeLimit > 0 && offset + amount > g_plan.sizeLimit) {
-        g_plan.failed = true;
+    if (beyondLimit(offset + amount)) {
         return SQLITE_FULL;
     }
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
@@ -74,7 +93,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 
 int xSync(sqlite3_file* f, int flags) {
-    ++g_counts.syncs;
+    count(&Counts::syncs);
     if (inject(Kind::Sync)) {
         return SQLITE_IOERR_FSYNC;
     }
@@ -164,7 +183,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 
 int xDelete(sqlite3_vfs*, const char* path, int syncDirectory) {
     if (std::string_view(path).ends_with("-journal")) {
-        ++g_counts.commits;
+        count(&Counts::commits);
     }
     return g_real->xDelete(g_real, path, syncDirectory);
 }
@@ -191,14 +210,17 @@ void uninstall() {
 }
 
 Counts counts() {
+    std::lock_guard lock(g_mutex);
     return g_counts;
 }
 
 void resetCounts() {
+    std::lock_guard lock(g_mutex);
     g_counts = {};
 }
 
 void failAt(Kind kind, uint64_t n, bool persistent) {
+    std::lock_guard lock(g_mutex);
     g_plan.kind = kind;
     g_plan.at = n;
     g_plan.seen = 0;
@@ -207,15 +229,18 @@ void failAt(Kind kind, uint64_t n, bool persistent) {
 }
 
 void limitFileSize(int64_t bytes) {
+    std::lock_guard lock(g_mutex);
     g_plan.sizeLimit = bytes;
     g_plan.failed = false;
 }
 
 void clear() {
+    std::lock_guard lock(g_mutex);
     g_plan = Plan{};
 }
 
 bool failed() {
+    std::lock_guard lock(g_mutex);
     return g_plan.failed;
 }
 
