@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace id = zeba::id;
 
@@ -76,6 +77,10 @@ void ZebaMainWndw::BuildMenu() {
     for (const MenuPopupSpec& popup : ZebaMenu()) {
         QMenu* menu = menuBar()->addMenu(popup.title);
         menu->menuAction()->setStatusTip(HintText(id::HINT_POPUP));
+        // The title's hint while the popup is open and none of its items is highlighted.
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { statusBar()->showMessage(HintText(id::HINT_POPUP)); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
         for (const MenuItemSpec& item : popup.items) {
             if (item.command == 0) {
                 menu->addSeparator();
@@ -95,6 +100,11 @@ void ZebaMainWndw::BuildMenu() {
             m_actions[item.command] = action;
         }
     }
+    // A highlighted title, before its popup opens, shows the same hint.
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* action) {
+        if (action && action->menu())
+            statusBar()->showMessage(action->statusTip());
+    });
     for (const ShortcutSpec& shortcut : ZebaShortcuts()) {
         QAction* action = Action(shortcut.command);
         if (!action)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -55,6 +56,7 @@ private slots:
     void controlBarHasTenEnabledButtonsInOrder();
     void buttonClickRunsItsCommand();
     void pointerOverButtonShowsItsHint();
+    void highlightedMenuShowsItsHint();
     void unknownCommandIsRefused();
     void rdaSettingsRunsDialogOnSharedProfile();
     void aboutShowsNameVersionAndIcon();
@@ -351,6 +353,25 @@ void MainWindowTest::pointerOverButtonShowsItsHint() {
     }
     if (const QString dir = qEnvironmentVariable("ZEBA_TEST_PICTURES"); !dir.isEmpty())
         window->grab().save(dir + "/main-window-hint.png");
+}
+
+void MainWindowTest::highlightedMenuShowsItsHint() {
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QMenuBar* bar = window->menuBar();
+    QAction* zeba = bar->actions()[0];
+    // The title highlighted, its popup open and no item in it highlighted yet.
+    emit bar->hovered(zeba);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File / Document Operations"));
+    window->statusBar()->clearMessage();
+    QMenu* menu = zeba->menu();
+    menu->popup(window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(window->statusBar()->currentMessage(), QString("File / Document Operations"));
+    menu->setActiveAction(window->Action(id::CM_SORT_FOODS));
+    QTRY_COMPARE(window->statusBar()->currentMessage(), QString("Sort Foods Database Options"));
+    menu->close();
 }
 
 void MainWindowTest::unknownCommandIsRefused() {
