@@ -1,6 +1,7 @@
 #include "resources/shell_images.h"
 
 #include <QFile>
+#include <QPixmapCache>
 
 // Outside any namespace: the registration function it declares lives in the global one.
 static int registerShellResources() {
@@ -15,11 +16,18 @@ static void initShellResources() {
 }
 
 QPixmap LoadShellBitmap(int id) {
+    // Decoded once: the date edit's button and the popup draw theirs on every paint.
+    const QString key = QStringLiteral("zeba-shell-%1").arg(id);
+    QPixmap bitmap;
+    if (QPixmapCache::find(key, &bitmap))
+        return bitmap;
     initShellResources();
     const QString path = QStringLiteral(":/zeba/shell/%1.png").arg(id);
     if (!QFile::exists(path))
         return {};
-    return QPixmap(path);
+    bitmap = QPixmap(path);
+    QPixmapCache::insert(key, bitmap);
+    return bitmap;
 }
 
 QIcon LoadShellIcon(int id) {
