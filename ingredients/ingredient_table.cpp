@@ -68,7 +68,9 @@ bool IngredientTable::Open(hDBIDb database, QWidget* owner) {
         return false;
     }
     const QFileInfo file(QString::fromUtf8(m_table.props().tableName));
-    m_readOnly = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+    // A file marked read-only is kept so even where the user could write it regardless.
+    m_readOnly = !file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner) ||
+                 !QFileInfo(file.absolutePath()).isWritable();
     if (m_readOnly)
         ShowMessageBox(owner,
                        QStringLiteral("%1 cannot be written: the foods are shown, but no change "
