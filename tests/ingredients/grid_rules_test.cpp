@@ -1,7 +1,9 @@
+#include "base/c_format.h"
 #include "base/text_fields.h"
 #include "ingredients/core/ingredient_find.h"
 #include "ingredients/core/ingredient_form.h"
 #include "ingredients/core/ingredient_sort.h"
+#include "ingredients/core/ingredient_values.h"
 #include "tests/support/case_printer.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,25 @@ TEST(SortTest, KeyNamesOfTheMessages) {
     EXPECT_STREQ(SortKeyName(2), "Carbohydrate");
     EXPECT_STREQ(SortKeyName(4), "Cost per Kc");
     EXPECT_STREQ(SortKeyName(5), "");
+}
+
+// --- Grid formats ----------------------------------------------------------------------------
+
+// The grid's number texts are made without printf for speed; they must be printf's texts.
+TEST(GridFormatTest, SameTextsAsPrintf) {
+    std::vector<double> values = {0,      -0.0, 0.005,   0.015, 0.125, 2.675,     1.005, 99.995,
+                                  -0.001, 1e-7, 123.456, 1e6,   -12.5, 0.0123456, 100,   0.04999};
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> any(-200, 200);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(any(random));
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<double>(random() % 100000) / 1000); // ties of three decimals
+    for (double v : values) {
+        EXPECT_EQ(NutrientText(v), CFormat("%6.2f", v)) << v;
+        EXPECT_EQ(KcFatPercentText(v), CFormat("%5.1f", v)) << v;
+        EXPECT_EQ(GridPencePerKcalText(v), v > 0 ? CFormat("%6.5f", v) : std::string()) << v;
+    }
 }
 
 // --- Finding ---------------------------------------------------------------------------------
