@@ -1,5 +1,7 @@
 // The ingredient pane against the real engine: loading, the row conversions, sorting, finding,
 // the details dialog with its store, and the bad tables it meets.
+#include "tests/ingredients/browse_win_test.h"
+
 #include "controls/browse/t_browse_list.h"
 #include "ingredients/find_dialog.h"
 #include "ingredients/fsrt_dlg.h"
@@ -77,41 +79,6 @@ const QByteArray kCategories = "FRUIT,SMALL,MEDIUM,LARGE,,\r\nVEG,CUP,TBSP,SLICE
 const QByteArray kVitae = "C,Vitamin C,MG\r\nFE,Iron,MG\r\nB1,Thiamin,MG\r\n";
 
 } // namespace
-
-class BrowseWinTest : public QObject {
-    Q_OBJECT
-private slots:
-    void init();
-    void cleanup();
-
-    void loadsTheShippedFoods();
-    void rowCellsAndRecords();
-    void emptyTable();
-    void badTables_data();
-    void badTables();
-    void readOnlyTable();
-    void sortsByEveryKey();
-    void findsFirstAndNext();
-    void findDialog();
-    void sortDialog();
-    void renamesByCaption();
-    void renameOntoAnotherFoodIsRefused();
-    void editOfAFoodGoneElsewhereChangesNothing();
-    void firstOfTwoRowsOfOneName();
-    void clearedPortionKeepsItsPlace();
-    void insertsANewFood();
-    void emptyNewNameIsNotStored();
-    void dialogRules();
-    void userSessionOnTheShippedTable();
-
-private:
-    // Makes the table and the code lists, then a pane that has loaded them.
-    void Pane(const std::vector<IngRec>& foods);
-
-    IngredientFolder* m_folder = nullptr;
-    ZebaBrowseWin* m_pane = nullptr;
-    MessageBoxRecorder* m_boxes = nullptr;
-};
 
 void BrowseWinTest::init() {
     m_folder = new IngredientFolder;
@@ -712,4 +679,3 @@ void BrowseWinTest::userSessionOnTheShippedTable() {
 }
 
 QTEST_MAIN(BrowseWinTest)
-#include "browse_win_test.moc"

@@ -1,4 +1,6 @@
 // The two code list dialogs operated as a user would, writing their files.
+#include "tests/ingredients/code_list_dialogs_test.h"
+
 #include "ingredients/code_list_dialogs.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
@@ -52,30 +54,18 @@ const QByteArray kCats = "FRUIT,SMALL,MEDIUM,LARGE,,\r\nVEG,CUP,TBSP,SLICE,,\r\n
 
 } // namespace
 
-class CodeListDialogsTest : public QObject {
-    Q_OBJECT
-private slots:
-    void init() {
-        m_folder = new IngredientFolder;
-        QVERIFY(m_folder->Open());
-        m_folder->WriteText("FCATS.LST", kCats);
-        m_folder->WriteText("FVITS.LST", "C,Vitamin C,MG\r\nFE,Iron,MG\r\n");
-    }
-    void cleanup() {
-        m_folder->Close();
-        delete m_folder;
-    }
+void CodeListDialogsTest::init() {
+    m_folder = new IngredientFolder;
+    QVERIFY(m_folder->Open());
+    m_folder->WriteText("FCATS.LST", kCats);
+    m_folder->WriteText("FVITS.LST", "C,Vitamin C,MG\r\nFE,Iron,MG\r\n");
+}
 
-    void catShowsEditsAndCommits();
-    void catNewCodeDeleteAndClear();
-    void cancelLeavesTheFile();
-    void commasAreRefused();
-    void unwritableFileKeepsTheDialogOpen();
-    void vitNewCodeKeepsTheShownFields();
-
-private:
-    IngredientFolder* m_folder = nullptr;
-};
+void CodeListDialogsTest::cleanup() {
+    m_folder->Close();
+    delete m_folder;
+    m_folder = nullptr;
+}
 
 void CodeListDialogsTest::catShowsEditsAndCommits() {
     DialogRecorder dialogs;
@@ -197,4 +187,3 @@ void CodeListDialogsTest::vitNewCodeKeepsTheShownFields() {
 }
 
 QTEST_MAIN(CodeListDialogsTest)
-#include "code_list_dialogs_test.moc"

@@ -92,9 +92,11 @@ TEST(SortTest, SameRowsAsInsertionFromTheEnd) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> small(0, 6);
     const char* stems[] = {"apple", "Apple", "APPLE", "Apple pie", "b", "B", "", "zz"};
+    std::uniform_int_distribution<int> stem(0, 7);
     std::vector<IngRec> rows;
+    rows.reserve(600);
     for (int i = 0; i < 600; ++i)
-        rows.push_back(Rec(stems[small(random)], small(random) * 0.5, small(random), small(random),
+        rows.push_back(Rec(stems[stem(random)], small(random) * 0.5, small(random), small(random),
                            small(random) * 0.001));
     for (int key = 0; key < kSortKeyCount; ++key)
         EXPECT_EQ(SortedRowOrder(rows, key), InsertionOrder(rows, key)) << "key " << key;
@@ -115,6 +117,7 @@ TEST(GridFormatTest, SameTextsAsPrintf) {
                                   -0.001, 1e-7, 123.456, 1e6,   -12.5, 0.0123456, 100,   0.04999};
     std::mt19937 random(3);
     std::uniform_real_distribution<double> any(-200, 200);
+    values.reserve(values.size() + 4000);
     for (int i = 0; i < 2000; ++i)
         values.push_back(any(random));
     for (int i = 0; i < 2000; ++i)
