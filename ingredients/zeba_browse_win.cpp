@@ -71,7 +71,9 @@ ZebaBrowseWin::~ZebaBrowseWin() = default;
 
 void ZebaBrowseWin::SetupWindow() {
     TBrowse::SetupWindow();
-    LoadIngredients();
+    // An owner that loaded the table before the grid was set up is not made to read it twice.
+    if (!m_loaded)
+        LoadIngredients();
 }
 
 void ZebaBrowseWin::ListNotify(int code) {
@@ -81,6 +83,7 @@ void ZebaBrowseWin::ListNotify(int code) {
 }
 
 void ZebaBrowseWin::LoadIngredients() {
+    m_loaded = true;
     CloseIngredients();
     ClearRows();
     if (!m_table.Open(TheDbSession().database, this))

@@ -32,7 +32,8 @@ public:
     ~ZebaBrowseWin() override;
 
     // Reads the whole table into the grid in name order and selects row 0. The grid's set-up
-    // runs it; running it again closes the table and reads it afresh.
+    // (Create, or the first show) runs it unless the owner ran it before; running it again
+    // closes the table and reads it afresh.
     void LoadIngredients();
     void CloseIngredients();
     bool IsTableOpen() const { return m_table.IsOpen(); }
@@ -82,4 +83,5 @@ private:
 
     IngredientTable m_table;
     IngredientForm m_form;
+    bool m_loaded = false;
 };

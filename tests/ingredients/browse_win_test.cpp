@@ -197,6 +197,8 @@ void BrowseWinTest::badTables() {
     }
     const QByteArray before = m_folder->ReadText("FINGRED.DB");
     m_pane = new ZebaBrowseWin(nullptr);
+    // Loaded by its owner first, the grid's set-up does not read (and report) it again.
+    m_pane->LoadIngredients();
     m_pane->Create();
     QCOMPARE(m_pane->GetRowCount(), 0);
     QVERIFY(!m_pane->IsTableOpen());
