@@ -61,6 +61,8 @@ QStringList Names(const ZebaBrowseWin& pane) {
     return names;
 }
 
+// Only on a table held by the caller: the pointer points into it.
+const IngRec* FindFood(std::vector<IngRec>&& foods, const char* name) = delete;
 const IngRec* FindFood(const std::vector<IngRec>& foods, const char* name) {
     for (const IngRec& food : foods) {
         if (std::strcmp(food.name, name) == 0)
@@ -487,7 +489,8 @@ void BrowseWinTest::insertsANewFood() {
     QCOMPARE(Cell(*m_pane, Col::ColFat, 1), QString("3.5"));
     QCOMPARE(Cell(*m_pane, Col::ColPencePerKcal, 1), QString());
     QCOMPARE(lost.count(), 1);
-    const IngRec* food = FindFood(m_folder->ReadTable(), stored.toUtf8().constData());
+    const std::vector<IngRec> table = m_folder->ReadTable();
+    const IngRec* food = FindFood(table, stored.toUtf8().constData());
     QVERIFY(food);
     QCOMPARE(QByteArray(food->pqList), QByteArray("30 , ,60 , , ,"));
     // The same name again is a key violation: reported, nothing added.
