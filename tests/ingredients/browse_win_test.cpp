@@ -366,6 +366,22 @@ void BrowseWinTest::sortDialog() {
     QCOMPARE(ExecDialog(second), int(QDialog::Rejected));
 }
 
+void BrowseWinTest::doubleClickEditsTheRow() {
+    Pane({Food("Apple", 1), Food("Pear", 2)});
+    m_pane->resize(400, 300);
+    m_pane->show();
+    DialogRecorder dialogs;
+    dialogs.ThenPress(IDCANCEL);
+    TBrowseList* list = m_pane->List();
+    const QRect second = list->ItemRect(1);
+    QVERIFY(!second.isEmpty());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(int(dialogs.Runs().size()), 1);
+    QCOMPARE(dialogs.Runs()[0].title, QString("Pear"));
+    QCOMPARE(dialogs.Runs()[0].result, int(QDialog::Rejected));
+    QCOMPARE(m_folder->ReadTable()[1].protein, 2.0);
+}
+
 void BrowseWinTest::renamesByCaption() {
     Pane({Food("Apple", 1, 2, 3, 0, "FRUIT"), Food("Pear", 1)});
     QSignalSpy lost(m_pane, &ZebaBrowseWin::sortOrderLost);

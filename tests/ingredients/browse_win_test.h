@@ -26,6 +26,7 @@ private slots:
     void findsFirstAndNext();
     void findDialog();
     void sortDialog();
+    void doubleClickEditsTheRow();
     void renamesByCaption();
     void renameOntoAnotherFoodIsRefused();
     void editOfAFoodGoneElsewhereChangesNothing();
