@@ -1,35 +1,30 @@
-// Interim: the log and ingredient windows are not in the tree yet. Replaced when they land.
+// Interim: the log window is not in the tree yet. Replaced when it lands.
 #include "app/zeba_main_wndw.h"
+#include "app/zeba_panes.h"
+#include "ingredients/zeba_browse_win.h"
 
-ZebaOutliner* ZebaMainWndw::Outliner() const {
-    return nullptr;
+#include <QFrame>
+
+ZebaOutliner* ZebaMainWndw::Outliner() const { return nullptr; }
+void ZebaMainWndw::SetUp() {
+    if (ZebaBrowseWin* foods = BrowseWin())
+        foods->LoadIngredients();
 }
-ZebaBrowseWin* ZebaMainWndw::BrowseWin() const {
-    return nullptr;
+void ZebaMainWndw::ConnectPanes() {
+    if (ZebaBrowseWin* foods = BrowseWin())
+        connect(foods, &ZebaBrowseWin::sortOrderLost, this, [this] { m_sortStale = true; });
 }
-void ZebaMainWndw::SetUp() {}
-void ZebaMainWndw::ConnectPanes() {}
-void ZebaMainWndw::CloseTables() {}
+void ZebaMainWndw::CloseTables() {
+    if (ZebaBrowseWin* foods = BrowseWin())
+        foods->CloseIngredients();
+}
 void ZebaMainWndw::AddDayToLog(TCalDate) {}
 void ZebaMainWndw::CmOpenNewLog() {}
 void ZebaMainWndw::CmAddEntry() {}
-void ZebaMainWndw::CmInsertIngredient() {}
-void ZebaMainWndw::CmVitaeCodes() {}
-void ZebaMainWndw::CmCatCodes() {}
-void ZebaMainWndw::CmSortFoods() {}
-void ZebaMainWndw::CmFindIngredient() {}
-void ZebaMainWndw::CmFindFirst() {}
-void ZebaMainWndw::CmFindNext() {}
 
-#include "app/zeba_panes.h"
-
-#include <QFrame>
 ZebaPanes MakeZebaPanes() {
-    auto pane = [] {
-        auto* frame = new QFrame;
-        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        return frame;
-    };
-    QWidget* ingredients = pane();
-    return {pane(), ingredients};
+    auto* ingredients = new ZebaBrowseWin(nullptr);
+    auto* frame = new QFrame;
+    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    return {frame, ingredients};
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCloseEvent;
@@ -62,8 +63,10 @@ public:
 
     int SortKey() const { return m_sortKey; }
     TCalDate LastDate() const { return m_lastDate; }
-    const QString& FindText() const { return m_findText; }
-    void SetFindText(const QString& text) { m_findText = text; }
+    const std::string& FindText() const { return m_findText; }
+    void SetFindText(const std::string& text) { m_findText = text; }
+    // The sort key no longer matches the grid's order: sorting by it again sorts.
+    bool SortStale() const { return m_sortStale; }
     const QString& SettingsFile() const { return m_settingsPath; }
     const QString& LogName() const { return m_logName; }
     bool AnotherInstanceRunning() const { return m_lock->AnotherInstanceRunning(); }
@@ -108,7 +111,8 @@ private:
     int m_sortKey = 0;
     TCalDate m_lastDate;
     QPointer<QDialog> m_findDialog;
-    QString m_findText;
+    std::string m_findText;
+    bool m_sortStale = false;
     QString m_settingsPath;
     QString m_logName;
     bool m_fixedSizing = false;

@@ -168,14 +168,16 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
     QCOMPARE(check.title, QString("Zeba"));
     QCOMPARE(check.panes, 2);
     QVERIFY(check.sideBySide);
-    QCOMPARE(check.boxesBeforeClose, std::size_t(4));
+    // Then the ingredient pane's table reports its own failure.
+    QCOMPARE(check.boxesBeforeClose, std::size_t(5));
 
     QCOMPARE(boxes.Texts(),
              (std::vector<QString>{noEngineReport("DbiInit"), "DbiInit Failed",
                                    noEngineReport("OpenDatabase"), "DbiOpenDatabase Failed",
-                                   noEngineReport("Exit")}));
+                                   noEngineReport("OpenTable"), noEngineReport("Exit")}));
     QCOMPARE(boxes.Captions(), (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
                                                      "CheckResult Unhandled Error", "open_database",
+                                                     "CheckResult Unhandled Error",
                                                      "CheckResult Unhandled Error"}));
     for (const MessageBoxRequest& box : boxes.Boxes()) {
         QCOMPARE(box.owner, static_cast<QWidget*>(nullptr));
@@ -193,6 +195,7 @@ void StartupTest::withEngineShutdownClosesDatabaseThenEndsEngineOnce() {
         callsWhileRunning = engine.calls;
         engine.calls.clear();
         check.ran = true;
+        check.boxesBeforeClose = boxes.Boxes().size();
         if (auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr)) {
             window->close();
             window->close(); // a second close must not end the session again
@@ -205,7 +208,9 @@ void StartupTest::withEngineShutdownClosesDatabaseThenEndsEngineOnce() {
     });
     QCOMPARE(result, 0);
     QVERIFY(check.ran);
-    QVERIFY(boxes.Boxes().empty());
+    // The scripted engine's tables are no food list or log, which the panes say; the
+    // shutdown itself reports nothing.
+    QCOMPARE(boxes.Boxes().size(), check.boxesBeforeClose);
     QCOMPARE(callsWhileRunning.front(), std::string("DbiInit"));
     QCOMPARE(engine.calls, (std::vector<std::string>{"DbiCloseDatabase", "DbiExit",
                                                      "DbiDebugLayerOptions 0 null"}));
