@@ -5,7 +5,9 @@
 
 #include <QFrame>
 
-ZebaOutliner* ZebaMainWndw::Outliner() const { return nullptr; }
+ZebaOutliner* ZebaMainWndw::Outliner() const {
+    return nullptr;
+}
 void ZebaMainWndw::SetUp() {
     if (ZebaBrowseWin* foods = BrowseWin())
         foods->LoadIngredients();

@@ -175,10 +175,10 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
              (std::vector<QString>{noEngineReport("DbiInit"), "DbiInit Failed",
                                    noEngineReport("OpenDatabase"), "DbiOpenDatabase Failed",
                                    noEngineReport("OpenTable"), noEngineReport("Exit")}));
-    QCOMPARE(boxes.Captions(), (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
-                                                     "CheckResult Unhandled Error", "open_database",
-                                                     "CheckResult Unhandled Error",
-                                                     "CheckResult Unhandled Error"}));
+    QCOMPARE(boxes.Captions(),
+             (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
+                                   "CheckResult Unhandled Error", "open_database",
+                                   "CheckResult Unhandled Error", "CheckResult Unhandled Error"}));
     for (const MessageBoxRequest& box : boxes.Boxes()) {
         QCOMPARE(box.owner, static_cast<QWidget*>(nullptr));
         QCOMPARE(box.buttons, MsgButtons::Ok);
