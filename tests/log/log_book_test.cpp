@@ -8,6 +8,7 @@
 #include "tests/log/log_fixture.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(LogBookTest, FileThatIsNoTableIsReportedAndNothingIsWrittenToIt) {
 }
 
 TEST_F(LogBookTest, CreatingOverAnotherSpellingOfTheOpenLogWipesNothing) {
-    engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")});
+    ASSERT_TRUE(engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")}));
     ASSERT_TRUE(Open());
     boxes.Clear();
     EXPECT_FALSE(book.CreateLog("feaTEN.DB"));
@@ -156,7 +157,7 @@ TEST_F(LogBookTest, CreatingOverAnotherSpellingOfTheOpenLogWipesNothing) {
 }
 
 TEST_F(LogBookTest, CreatedLogHasTheStructureAndNoRecords) {
-    engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")});
+    ASSERT_TRUE(engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")}));
     ASSERT_TRUE(Open());
     ASSERT_TRUE(book.CreateLog("NEW.DB"));
     EXPECT_EQ(book.LogFileName(), engine.Path("NEW.DB"));
@@ -186,7 +187,7 @@ RecordBuffer Allocate(std::size_t size) {
 }
 
 TEST_F(LogBookTest, AFailedOpenReopensThePreviousLogOrClearsTheRows) {
-    engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")});
+    ASSERT_TRUE(engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")}));
     ASSERT_TRUE(engine.CreateLogFile("SECOND.DB"));
     ASSERT_TRUE(Open());
     const std::string first = book.LogFileName();
@@ -223,10 +224,11 @@ TEST_F(LogBookTest, EmptyLogGivesNoRowsAndNoSelection) {
 
 TEST_F(LogBookTest, LoadShowsDaysInDateOrderAndLinesInKeyOrder) {
     const DBIDATE d = Date(2025, 3, 5);
-    engine.Put({Line(At(d + 2, 0), kLevelDay, "c"), Line(At(d, 0), kLevelDay, "a"),
-                Line(At(d + 1, 0), kLevelDay, "b"), Line(At(d, 20), kLevelHeading, "Supper"),
-                Line(At(d, 5), kLevelHeading, "Breakfast"), Line(At(d, 0, 0, 1), 32766, "Direct"),
-                Line(At(d, 5, 0, 1), kLevelEntry, "Toast")});
+    ASSERT_TRUE(engine.Put(
+        {Line(At(d + 2, 0), kLevelDay, "c"), Line(At(d, 0), kLevelDay, "a"),
+         Line(At(d + 1, 0), kLevelDay, "b"), Line(At(d, 20), kLevelHeading, "Supper"),
+         Line(At(d, 5), kLevelHeading, "Breakfast"), Line(At(d, 0, 0, 1), 32766, "Direct"),
+         Line(At(d, 5, 0, 1), kLevelEntry, "Toast")}));
     ASSERT_TRUE(Open());
     EXPECT_EQ(outline.SelIndex(), 0);
     ExpandAll(outline.Root());
@@ -239,10 +241,11 @@ TEST_F(LogBookTest, LoadShowsDaysInDateOrderAndLinesInKeyOrder) {
 
 TEST_F(LogBookTest, RecordsOutOfSequenceOrWithoutTheirDayAreReportedNotLost) {
     const DBIDATE d = Date(2025, 3, 5);
-    engine.Put({Line(At(d - 1, 5), kLevelHeading, "Breakfast"),       // before the first day
-                Line(At(d - 1, 5, 0, 1), kLevelEntry, "Early toast"), // and its entry
-                Line(At(d, 0), kLevelDay, "Day"), Line(At(d, 1), 2, "Oops"),
-                Line(At(d, 2), -3, "Negative"), Line(At(d + 1, 10), kLevelHeading, "Lunch")});
+    ASSERT_TRUE(
+        engine.Put({Line(At(d - 1, 5), kLevelHeading, "Breakfast"),       // before the first day
+                    Line(At(d - 1, 5, 0, 1), kLevelEntry, "Early toast"), // and its entry
+                    Line(At(d, 0), kLevelDay, "Day"), Line(At(d, 1), 2, "Oops"),
+                    Line(At(d, 2), -3, "Negative"), Line(At(d + 1, 10), kLevelHeading, "Lunch")}));
     ASSERT_TRUE(Open());
     EXPECT_EQ(boxes.Texts(), (std::vector<QString>{
                                  "2, Oops", "-3, Negative",
@@ -258,8 +261,8 @@ TEST_F(LogBookTest, RecordsOutOfSequenceOrWithoutTheirDayAreReportedNotLost) {
 
 TEST_F(LogBookTest, LevelTwoAfterAHeadingIsItsChild) {
     const DBIDATE d = Date(2025, 3, 5);
-    engine.Put({Line(At(d, 0), kLevelDay, "Day"), Line(At(d, 5), kLevelHeading, "Breakfast"),
-                Line(At(d, 6), 2, "Sub")});
+    ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "Day"),
+                            Line(At(d, 5), kLevelHeading, "Breakfast"), Line(At(d, 6), 2, "Sub")}));
     ASSERT_TRUE(Open());
     EXPECT_TRUE(boxes.Boxes().empty());
     const TNode& breakfast = *outline.Root().children->front()->children->front();
@@ -315,8 +318,8 @@ TEST_F(LogBookTest, ADayOrHeadingAnotherCopySavedIsKeptNotReset) {
     ASSERT_TRUE(Open());
     const int64_t day = Day(2025, 3, 5);
     const int64_t lunch = At(Date(2025, 3, 5), 10);
-    engine.Put({Line(day, kLevelDay, "RDA under by 2111kc", 100, 400, 0, 0, 100),
-                Line(lunch, kLevelHeading, "Lunch", 100, 400, 0, 0, 100)});
+    ASSERT_TRUE(engine.Put({Line(day, kLevelDay, "RDA under by 2111kc", 100, 400, 0, 0, 100),
+                            Line(lunch, kLevelHeading, "Lunch", 100, 400, 0, 0, 100)}));
     book.AddDay(TCalDate(5, 3, 2025));
     Select(day);
     ASSERT_TRUE(book.AddHeading(1));
@@ -359,9 +362,9 @@ TEST_F(LogBookTest, EntryKeysFollowTheNewestEntryOfTheirParent) {
 
 TEST_F(LogBookTest, AnEntryPastTheEndOfAMinuteCarriesIntoTheNext) {
     const DBIDATE d = Date(2025, 3, 5);
-    engine.Put({Line(At(d, 0), kLevelDay, "RDA under by 2511kc"),
-                Line(At(d, 10), kLevelHeading, "Lunch"),
-                Line(At(d, 10, 0, 59999), kLevelEntry, "Last of the minute")});
+    ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "RDA under by 2511kc"),
+                            Line(At(d, 10), kLevelHeading, "Lunch"),
+                            Line(At(d, 10, 0, 59999), kLevelEntry, "Last of the minute")}));
     ASSERT_TRUE(Open());
     Select(At(d, 10));
     ASSERT_TRUE(book.AddFood(kTestFood, 10));
@@ -387,9 +390,9 @@ TEST_F(LogBookTest, ATakenEntryKeyMovesOnToTheNextFreeMillisecond) {
     const DBIDATE d = Date(2025, 3, 5);
     DayWithLunch(At(d, 0));
     // Another copy of the program adds an entry and carries it up.
-    engine.Put({Line(At(d, 10, 0, 1), kLevelEntry, "Theirs", 10, 40, 0, 0, 10),
-                Line(At(d, 10), kLevelHeading, "Lunch", 10, 40, 0, 0, 10),
-                Line(At(d, 0), kLevelDay, "RDA under by 2471kc", 10, 40, 0, 0, 10)});
+    ASSERT_TRUE(engine.Put({Line(At(d, 10, 0, 1), kLevelEntry, "Theirs", 10, 40, 0, 0, 10),
+                            Line(At(d, 10), kLevelHeading, "Lunch", 10, 40, 0, 0, 10),
+                            Line(At(d, 0), kLevelDay, "RDA under by 2471kc", 10, 40, 0, 0, 10)}));
     Select(At(d, 10));
     ASSERT_TRUE(book.AddFood(kTestFood, 150));
     const auto records = engine.Records();

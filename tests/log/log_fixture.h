@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,16 +72,20 @@ public:
     }
 
     // Writes records straight into a log file, as another copy of the program would.
-    void Put(const std::vector<LogRecord>& records, const std::string& name = "FEATEN.DB") {
+    bool Put(const std::vector<LogRecord>& records, const std::string& name = "FEATEN.DB") {
         LogTable writer;
-        ASSERT_TRUE(writer.Open(session.database, name));
-        for (const LogRecord& r : records)
-            ASSERT_EQ(writer.SaveLogRecord(r), 0);
+        if (!writer.Open(session.database, name))
+            return false;
+        for (const LogRecord& r : records) {
+            if (writer.SaveLogRecord(r) != 0)
+                return false;
+        }
+        return true;
     }
 
     QTemporaryDir dir;
     QString previous;
-    DbSession session;
+    DbSession& session = TheDbSession();
 };
 
 // Every day's and heading's totals in the table are the sums of the records that the key
