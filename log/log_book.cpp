@@ -15,9 +15,11 @@
 #include "platform/message_box.h"
 #include "rda/core/rda_profile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -32,6 +34,11 @@ std::vector<int64_t> ChildStamps(const TNode& node) {
         stamps.push_back(static_cast<const TZebaNode&>(*child).FDateTime);
     return stamps;
 }
+
+// Lists are newest first and a load reads oldest first. The days of many years are appended
+// and turned round once rather than shifted at every insertion at the front; a day's own
+// lines are few.
+constexpr int kAppend = std::numeric_limits<int>::max();
 
 std::string Joined(const DroppedVitae& codes) {
     std::string text;
@@ -218,10 +225,12 @@ void LogBook::LoadLog() {
         const std::string dateText =
             record.level == kLevelDay ? DateTextOfStamp(stamp) : std::string();
         TZebaNode* node = m_outline.AddBranch(
-            parents[current], std::make_unique<TZebaNode>(LogRowText(record, dateText), stamp), 0);
+            parents[current], std::make_unique<TZebaNode>(LogRowText(record, dateText), stamp),
+            current == kLevelDay ? kAppend : 0);
         parents.resize(std::size_t(current) + 2);
         parents[current + 1] = node;
     });
+    std::reverse(root.children->begin(), root.children->end());
     if (withoutDay > 0) {
         tell(CFormat("%ld records of the log belong to no day of it and are not shown; the first "
                      "is of %s.",

@@ -5,12 +5,12 @@
 #include "ingredients/core/ing_rec.h"
 #include "log/log_book.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QDialog;
 
 // What the log window asks of the main window: show the open log's full file name in the
 // caption (empty: no log open), and put the selected line's date into the date edit.
