@@ -75,6 +75,7 @@ protected:
     }
     std::vector<int64_t> RowStamps() {
         std::vector<int64_t> stamps;
+        stamps.reserve(std::size_t(outline.RowCount()));
         for (int row = 0; row < outline.RowCount(); ++row)
             stamps.push_back(static_cast<TZebaNode*>(outline.NodeOfRow(row))->FDateTime);
         return stamps;

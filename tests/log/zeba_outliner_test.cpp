@@ -1,3 +1,5 @@
+#include "tests/log/zeba_outliner_test.h"
+
 #include "log/core/log_keys.h"
 #include "log/log_dates.h"
 #include "log/zeba_outliner.h"
@@ -45,23 +47,6 @@ void ExpandAll(TNode& node) {
 }
 
 } // namespace
-
-class ZebaOutlinerTest : public QObject {
-    Q_OBJECT
-private slots:
-    void init();
-    void cleanup();
-    void aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload();
-    void headingModeWithoutAKindStaysOpen();
-    void theDropQueryIsAnswered();
-    void theSplashIsModelessAndClosesItself();
-
-private:
-    void selectStamp(ZebaOutliner& window, int64_t stamp);
-
-    MessageBoxRecorder* boxes = nullptr;
-    LogEngineFixture* engine = nullptr;
-};
 
 void ZebaOutlinerTest::init() {
     boxes = new MessageBoxRecorder;
@@ -227,4 +212,3 @@ void ZebaOutlinerTest::theSplashIsModelessAndClosesItself() {
 }
 
 QTEST_MAIN(ZebaOutlinerTest)
-#include "zeba_outliner_test.moc"
