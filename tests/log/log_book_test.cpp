@@ -260,6 +260,26 @@ TEST_F(LogBookTest, RecordsOutOfSequenceOrWithoutTheirDayAreReportedNotLost) {
     EXPECT_EQ(RowStamps(), std::vector<int64_t>{At(d, 0)});
 }
 
+TEST_F(LogBookTest, AReadThatFailsMidwayIsReportedAndTheRowsReadStay) {
+    const DBIDATE d = Date(2025, 3, 5);
+    ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "a"), Line(At(d + 1, 0), kLevelDay, "b"),
+                            Line(At(d + 2, 0), kLevelDay, "c")}));
+    // The engine itself, but its third read of a record fails.
+    zdb::EngineFunctions direct;
+#define ZEBA_DIRECT_OPERATION(name, params, args) direct.name = ::name;
+    ZEBA_ENGINE_OPERATIONS(ZEBA_DIRECT_OPERATION)
+#undef ZEBA_DIRECT_OPERATION
+    int reads = 0;
+    direct.DbiGetNextRecord = [&reads](hDBICur c, uint16_t lock, void* record, void* reserved) {
+        return ++reads == 3 ? DBIResult{DBIERR_IO} : ::DbiGetNextRecord(c, lock, record, reserved);
+    };
+    zdb::InstallEngineFunctions(direct);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Texts()[0].contains("GetNextRecord")) << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d + 1, 0)}));
+}
+
 TEST_F(LogBookTest, LevelTwoAfterAHeadingIsItsChild) {
     const DBIDATE d = Date(2025, 3, 5);
     ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "Day"),
