@@ -100,26 +100,21 @@ bool LogBook::OpenLog(const std::string& name) {
         tell("File Is Already Open", full);
         return false;
     }
-    bool fits = false;
-    {
-        const TableCursor probe = TableCursor::Open(database(), full.c_str());
-        if (!probe)
-            return false;
-        std::vector<DbiFieldDesc> fields(probe.props().fieldCount);
-        if (CheckResult(zdb::DbiGetFieldDescs(probe.cursor(), fields.data()), "GetFieldDescs") != 0)
-            return false;
-        fits = FitsLogLayout(fields, probe.props().keyFieldCount);
-    }
-    if (!fits) {
+    // Opening a table costs as much as reading a good part of it, so the cursor that was
+    // checked becomes the log's: no second open that could fail after the old log was closed.
+    TableCursor table = TableCursor::Open(database(), full.c_str());
+    if (!table)
+        return false;
+    std::vector<DbiFieldDesc> fields(table.props().fieldCount);
+    if (CheckResult(zdb::DbiGetFieldDescs(table.cursor(), fields.data()), "GetFieldDescs") != 0)
+        return false;
+    if (!FitsLogLayout(fields, table.props().keyFieldCount)) {
+        table.Close();
         tell("Table is not a Zeba Log", full);
         return false;
     }
-    const std::string previous = LogFileName();
     m_table.Close();
-    if (!m_table.Open(database(), full)) {
-        restore(previous);
-        return false;
-    }
+    m_table.Adopt(std::move(table));
     ClearOutline();
     LoadLog();
     if (m_setCaption)

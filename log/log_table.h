@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 // The open log table: its cursor and record buffer, and the record operations on it. Every
 // failure is reported through CheckResult under the operation's name, except where noted.
@@ -13,6 +14,8 @@ class LogTable {
 public:
     // Opens a table that has been checked to be a log.
     bool Open(hDBIDb database, const std::string& name);
+    // Takes over a table opened (and checked) already.
+    void Adopt(TableCursor table) { m_table = std::move(table); }
     void Close() { m_table.Close(); }
     bool IsOpen() const { return static_cast<bool>(m_table); }
     hDBICur cursor() const { return m_table.cursor(); }

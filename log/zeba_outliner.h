@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-
 // What the log window asks of the main window: show the open log's full file name in the
 // caption (empty: no log open), and put the selected line's date into the date edit.
 struct LogServices {

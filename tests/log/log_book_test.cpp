@@ -187,24 +187,24 @@ RecordBuffer Allocate(std::size_t size) {
     return RecordBuffer(new unsigned char[size]());
 }
 
-TEST_F(LogBookTest, AFailedOpenReopensThePreviousLogOrClearsTheRows) {
+TEST_F(LogBookTest, AFailedCreateReopensThePreviousLogOrClearsTheRows) {
     ASSERT_TRUE(engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")}));
-    ASSERT_TRUE(engine.CreateLogFile("SECOND.DB"));
     ASSERT_TRUE(Open());
     const std::string first = book.LogFileName();
     struct Case {
+        const char* name;
         int failTo;
         bool reopened;
     };
-    // The check opens the table once, the open itself a second time, the reopening a third.
-    for (const Case c : {Case{2, true}, Case{99, false}}) {
-        SCOPED_TRACE(c.failTo);
+    // The new log's open takes the first buffer, the reopening of the previous one the second.
+    for (const Case c : {Case{"NEW1.DB", 1, true}, Case{"NEW2.DB", 99, false}}) {
+        SCOPED_TRACE(c.name);
         g_allocations = 0;
-        g_failFrom = 2;
+        g_failFrom = 1;
         g_failTo = c.failTo;
         const RecordBufferAllocator previous = SetRecordBufferAllocator(Allocate);
         captions.clear();
-        EXPECT_FALSE(book.OpenLog("SECOND.DB"));
+        EXPECT_FALSE(book.CreateLog(c.name));
         SetRecordBufferAllocator(previous);
         EXPECT_EQ(book.IsLogOpen(), c.reopened);
         EXPECT_EQ(book.LogFileName(), c.reopened ? first : std::string());
@@ -212,6 +212,24 @@ TEST_F(LogBookTest, AFailedOpenReopensThePreviousLogOrClearsTheRows) {
         EXPECT_EQ(captions, c.reopened ? std::vector<std::string>{}
                                        : std::vector<std::string>{std::string()});
     }
+    EXPECT_EQ(engine.Records().size(), 1u);
+}
+
+TEST_F(LogBookTest, AnOpenThatFailsLeavesTheOpenLogOpen) {
+    ASSERT_TRUE(engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")}));
+    ASSERT_TRUE(engine.CreateLogFile("SECOND.DB"));
+    ASSERT_TRUE(Open());
+    const std::string first = book.LogFileName();
+    g_allocations = 0;
+    g_failFrom = 1;
+    g_failTo = 99;
+    const RecordBufferAllocator previous = SetRecordBufferAllocator(Allocate);
+    boxes.Clear();
+    EXPECT_FALSE(book.OpenLog("SECOND.DB"));
+    SetRecordBufferAllocator(previous);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(book.LogFileName(), first);
+    EXPECT_EQ(outline.RowCount(), 1);
 }
 
 // --- Loading -------------------------------------------------------------------------------
