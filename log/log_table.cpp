@@ -49,8 +49,8 @@ DBIResult LogTable::putFields(const LogRecord& r) {
 DBIResult LogTable::getFields(LogRecord& out) {
     hDBICur c = m_table.cursor();
     const void* buffer = m_table.buffer();
-    out.Clear();
-    // The layout was checked when the table was opened, so every field fits its member.
+    // The layout was checked when the table was opened, so every field fits its member, and
+    // every field is written (a blank one as zero or the empty text).
     DBIResult result = zdb::DbiGetField(c, 1, buffer, &out.FDateTime, nullptr);
     if (result == 0)
         result = zdb::DbiGetField(c, 2, buffer, &out.level, nullptr);

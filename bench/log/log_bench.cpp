@@ -120,6 +120,16 @@ void BM_EngineScanDirect(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// Opening the table and closing it again, which every open of a log costs before a record is
+// read.
+void BM_OpenTable(benchmark::State& state) {
+    for (auto _ : state) {
+        TableCursor table = TableCursor::Open(database(), kLogName);
+        if (!table)
+            state.SkipWithError("open failed");
+    }
+}
+
 // OpenLog: the checks, the table opened, every record read into nodes with their row texts,
 // the outline laid out and row 0 selected. Window-free (a bare outline model) or the log
 // window itself.
@@ -226,6 +236,7 @@ void BM_DeleteEntry(benchmark::State& state) {
 
 BENCHMARK(BM_BareEngineScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineScanDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLogModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLogWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -309,8 +320,8 @@ int main(int argc, char** argv) {
     std::printf("\nTen-year log, %ld records, %d days:\n", kRecords, kDays);
     if (scan > 0 && bare > 0 && direct > 0) {
         std::printf("engine scans: records only %.1f ms; with their nine fields %.1f ms, on the C "
-                    "interface itself %.1f ms\n",
-                    bare, scan, direct);
+                    "interface itself %.1f ms; opening the table %.1f ms\n",
+                    bare, scan, direct, reporter.ms("BM_OpenTable"));
         std::printf("open to outline, no window   %8.1f ms  %.2fx the scan with fields, %.2fx on "
                     "the C interface, %.2fx records only\n",
                     model, model / scan, model / direct, model / bare);

@@ -38,6 +38,12 @@ T* Control(QDialog& dialog, int id) {
     return qobject_cast<T*>(FindControl(&dialog, id));
 }
 
+// With ZEBA_LOG_PICTURES naming a folder, the windows are saved there as pictures to look at.
+void SavePicture(QWidget& widget, const char* name) {
+    if (const char* folder = std::getenv("ZEBA_LOG_PICTURES"))
+        widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
 void ExpandAll(TNode& node) {
     if (!node.children)
         return;
@@ -101,6 +107,7 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
         }
         QVERIFY(PressButton(&dialog, ids::kHeadingRadios[1]));
         QCOMPARE(Control<QLineEdit>(dialog, ids::EDIT_GRAMS)->text(), QString("61"));
+        SavePicture(dialog, "new_entry_food.png");
         QVERIFY(PressButton(&dialog, zeba::id::IDOK));
     });
     selectStamp(*window, dayStamp);
@@ -114,6 +121,7 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
         QVERIFY(Control<QRadioButton>(dialog, ids::RADIO_HEADING)->isChecked());
         QVERIFY(!Control<QLineEdit>(dialog, ids::EDIT_GRAMS)->isVisibleTo(&dialog));
         QVERIFY(PressButton(&dialog, ids::kHeadingRadios[1]));
+        SavePicture(dialog, "new_entry_heading.png");
         QVERIFY(PressButton(&dialog, zeba::id::IDOK));
     });
     selectStamp(*window, dayStamp);
@@ -146,10 +154,12 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
     QCOMPARE(window->RowOfTimestamp(dayStamp + 1), -1);
     QCOMPARE(TotalsMismatch(engine->Records()), std::string());
 
-    if (const char* picture = std::getenv("ZEBA_LOG_PICTURE")) {
+    if (std::getenv("ZEBA_LOG_PICTURES")) {
         ExpandAll(window->Root());
         window->Layout();
-        window->grab().save(QString::fromLocal8Bit(picture));
+        SavePicture(*window, "outline.png");
+        if (QDialog* splash = window->Splash())
+            SavePicture(*splash, "splash.png");
     }
 
     const std::vector<std::string> lines = OutlineLines(window->Root());
