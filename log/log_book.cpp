@@ -90,6 +90,26 @@ std::string LogBook::fullNameOf(const std::string& name) {
     return full.data();
 }
 
+void LogBook::tellLater(std::string text, std::string caption) {
+    m_later.emplace_back(std::move(text), std::move(caption));
+}
+
+// Shows what tellLater kept when it goes; made before an action's transaction, so it goes
+// after it.
+class LogBook::ShowLater {
+public:
+    explicit ShowLater(LogBook& book) : m_book(book) {}
+    ~ShowLater() {
+        for (const auto& [text, caption] : std::exchange(m_book.m_later, {}))
+            m_book.tell(text, caption);
+    }
+    ShowLater(const ShowLater&) = delete;
+    ShowLater& operator=(const ShowLater&) = delete;
+
+private:
+    LogBook& m_book;
+};
+
 // --- Opening and creating ------------------------------------------------------------------
 
 bool LogBook::OpenLog(const std::string& name) {
@@ -372,10 +392,11 @@ bool LogBook::carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
             return false;
         const std::string_view unit = AncestorOverflow(total, values, mode);
         if (!unit.empty()) {
-            tell(CFormat("This would take the total of %s beyond %d %.*s, the most a total "
-                         "holds; nothing was changed.",
-                         lineName(line, total).c_str(), kInt16Limit, int(unit.size()), unit.data()),
-                 kCannotInsert);
+            tellLater(CFormat("This would take the total of %s beyond %d %.*s, the most a total "
+                              "holds; nothing was changed.",
+                              lineName(line, total).c_str(), kInt16Limit, int(unit.size()),
+                              unit.data()),
+                      kCannotInsert);
             return false;
         }
         const bool isDay = node->parent == &root;
@@ -441,6 +462,7 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
                                       : PlaceEntryUnderHeading(target->FDateTime, siblings);
     const int64_t slotEnd = EntrySlotEnd(target->FDateTime);
     std::vector<TextChange> changes;
+    const ShowLater refusals(*this);
     {
         LogTransaction transaction(m_table);
         if (!transaction.Begun())
@@ -448,9 +470,9 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
         std::optional<int64_t> stamp = NextEntryStamp(place.after, slotEnd);
         for (;;) {
             if (!stamp) {
-                tell(CFormat("%s has no time left for another entry; nothing was entered.",
-                             DateTextOfStamp(target->FDateTime).c_str()),
-                     kCannotInsert);
+                tellLater(CFormat("%s has no time left for another entry; nothing was entered.",
+                                  DateTextOfStamp(target->FDateTime).c_str()),
+                          kCannotInsert);
                 return false;
             }
             entry.FDateTime = *stamp;
@@ -498,6 +520,7 @@ bool LogBook::DeleteSelected() {
         return false;
     std::vector<TextChange> changes;
     std::vector<std::string> notes;
+    const ShowLater refusals(*this);
     {
         LogTransaction transaction(m_table);
         if (!transaction.Begun())

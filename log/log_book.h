@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -70,6 +71,10 @@ private:
     std::string fullNameOf(const std::string& name);
     std::string lineName(const TNode& node, const LogRecord& record) const;
     void tell(const std::string& text, const std::string& caption) const;
+    // A refusal found inside a transaction is shown once the transaction has ended, so that no
+    // box waits for the user while the log is held for writing.
+    void tellLater(std::string text, std::string caption);
+    class ShowLater;
     void applyAndSelect(const std::vector<TextChange>& changes, int64_t select);
     int16_t target() const;
     hDBIDb database() const;
@@ -81,4 +86,5 @@ private:
     hDBIDb m_database = nullptr;
     bool m_ownDatabase = false;
     QWidget* m_owner = nullptr;
+    std::vector<std::pair<std::string, std::string>> m_later;
 };

@@ -131,19 +131,35 @@ TEST_F(LogBookTest, TableWhoseOtherFieldsDifferIsNoLogAndTheOpenLogStays) {
     }
 }
 
-TEST_F(LogBookTest, FileThatIsNoTableIsReportedAndNothingIsWrittenToIt) {
+TEST_F(LogBookTest, FilesThatAreNoTablesAreReportedAndNothingIsWrittenToThem) {
+    ASSERT_TRUE(engine.Put({Line(Day(2025, 3, 5), kLevelDay, "RDA under by 2511kc")}));
+    QByteArray log;
+    {
+        QFile whole("FEATEN.DB");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        log = whole.readAll();
+    }
     ASSERT_TRUE(Open());
-    QFile junk("JUNK.DB");
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a table\n");
-    junk.close();
-    boxes.Clear();
-    EXPECT_FALSE(book.OpenLog("JUNK.DB"));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(book.IsLogOpen());
-    QFile again("JUNK.DB");
-    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
-    EXPECT_EQ(again.readAll(), QByteArray("not a table\n"));
+    const std::string full = book.LogFileName();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c :
+         {Case{"JUNK.DB", "not a table\n"}, Case{"HALF.DB", log.left(log.size() / 2)}}) {
+        SCOPED_TRACE(c.name);
+        QFile file(c.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        boxes.Clear();
+        EXPECT_FALSE(book.OpenLog(c.name));
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(book.LogFileName(), full);
+        EXPECT_EQ(outline.RowCount(), 1);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+    }
 }
 
 TEST_F(LogBookTest, CreatingOverAnotherSpellingOfTheOpenLogWipesNothing) {
@@ -468,6 +484,24 @@ TEST_F(LogBookTest, QuantitiesAndTotalsBeyondSixteenBitsAreRefused) {
         EXPECT_EQ(TotalsMismatch(engine.Records()), "");
     }
     EXPECT_EQ(outline.Root().children->front()->children->front()->children->size(), 1u);
+
+    // The refusal is shown once the log is no longer held for writing.
+    bool heldDuringBox = true;
+    boxes.OnBox([&](const MessageBoxRequest&) {
+        hDBICur other = nullptr;
+        DbiCursorProps props{};
+        RecordBuffer buffer;
+        if (open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer) != 1)
+            return;
+        hDBIXact xact = nullptr;
+        heldDuringBox = zdb::DbiBeginTran(other, &xact) != 0;
+        if (!heldDuringBox)
+            zdb::DbiEndTran(other, xact, xendABORT);
+        zdb::DbiCloseCursor(&other);
+    });
+    Select(At(d, 10));
+    EXPECT_FALSE(book.AddFood(kOil, 1000));
+    EXPECT_FALSE(heldDuringBox);
 }
 
 TEST_F(LogBookTest, AnAncestorThatCannotBeReadIsNotOverwrittenAndNothingIsSaved) {
@@ -564,6 +598,26 @@ TEST_F(LogBookTest, DeletingThe423KcalEntryLowersLunchAndTheDayAndItsRdaText) {
     EXPECT_EQ(std::string(records.at(At(d, 0)).name), "RDA over by 0kc");
     EXPECT_NE(TextOf(At(d, 0)).find("RDA over by 0kc"), std::string::npos);
     EXPECT_EQ(TotalsMismatch(records), "");
+}
+
+TEST_F(LogBookTest, DeletingAHeadingTakesItsTotalsOffTheDayAndRemovesItsEntries) {
+    ASSERT_TRUE(Open());
+    const DBIDATE d = Date(2025, 3, 5);
+    DayWithLunch(At(d, 0));
+    for (int i = 0; i < 2; ++i) {
+        Select(At(d, 10));
+        ASSERT_TRUE(book.AddFood(kTestFood, 150));
+    }
+    Select(At(d, 0));
+    ASSERT_TRUE(book.AddFood(kOil, 10));
+    Select(At(d, 10));
+    ASSERT_TRUE(book.DeleteSelected());
+    const auto records = engine.Records();
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.at(At(d, 0)).kcal, 90);
+    EXPECT_EQ(std::string(records.at(At(d, 0)).vitae), "");
+    EXPECT_EQ(TotalsMismatch(records), "");
+    EXPECT_EQ(book.RowOfTimestamp(At(d, 10)), -1);
 }
 
 TEST_F(LogBookTest, DeletingEverythingUnderAHeadingLeavesExactZeros) {
