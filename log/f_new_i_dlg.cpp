@@ -38,6 +38,8 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
 
     m_foodText = new QLabel(QStringLiteral("Selected Food XXXXXXXXX"), this);
     SetControlId(m_foodText, ids::TEXT_FOOD);
+    // Wide enough for most food names, so the dialog keeps its size from one mode to the other.
+    m_foodText->setMinimumWidth(m_foodText->fontMetrics().horizontalAdvance(QString(28, 'x')));
     m_quantityLabel = new QLabel(QStringLiteral("Quantity Eaten (g)"), this);
     SetControlId(m_quantityLabel, ids::TEXT_QUANTITY);
     m_quantity = new QLineEdit(this);

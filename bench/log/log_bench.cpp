@@ -175,7 +175,10 @@ void measureMemory() {
     fixture().figures["bytes per record"] = double(after - before) / kRecords;
 }
 
-// One food entry under the last day's Lunch, or one deleted: the dialog left out.
+// One food entry under the last day's Lunch, or one deleted: the dialog left out. A gram each,
+// so that the thousands of entries the runs leave under that Lunch stay below what its
+// 16-bit totals hold.
+constexpr long kGrams = 1;
 struct Loaded {
     ModelLogOutline outline;
     LogBook book{outline};
@@ -203,7 +206,7 @@ void BM_AddEntry(benchmark::State& state) {
     const IngRec bread = Bread();
     const int commits = log.book.Table().Commits();
     for (auto _ : state) {
-        if (!log.SelectLunch() || !log.book.AddFood(bread, 50))
+        if (!log.SelectLunch() || !log.book.AddFood(bread, kGrams))
             state.SkipWithError("AddFood failed");
     }
     state.counters["commits"] = double(log.book.Table().Commits() - commits) /
@@ -221,7 +224,7 @@ void BM_DeleteEntry(benchmark::State& state) {
     int commits = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const bool added = log.SelectLunch() && log.book.AddFood(bread, 50);
+        const bool added = log.SelectLunch() && log.book.AddFood(bread, kGrams);
         const int before = log.book.Table().Commits();
         state.ResumeTiming();
         // The entry just added is selected; the confirmation is answered OK.
