@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZEBA_BUILD_DIR:-$root/build}
 folders='base|db|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core'
 folders+='|tools/empty_log|tools/make_ingredients|tests/(base|rda|ingredients|log|data)'
+folders+='|setup/core|tests/setup/(install_service|install_flow|prog_man)_test'
 if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$root/($folders)/" >"$build/tidy.log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E "(warning|error):" | sort -u >&2 ||
         cat "$build/tidy.log" >&2
