@@ -196,6 +196,11 @@ bool ZebaMainWndw::CanClose() {
 }
 
 void ZebaMainWndw::SetCaption(const QString& logFileName) {
+    // No log open any more: the caption loses the name it showed.
+    if (logFileName.isEmpty()) {
+        setWindowTitle(windowTitle().section(QLatin1Char('-'), 0, 0));
+        return;
+    }
     setWindowTitle(CaptionWithLog(windowTitle(), logFileName));
 }
 

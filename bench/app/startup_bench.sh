@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${ZEBA_BUILD_DIR:-$root/build}
 runs=${1:-7}
-for f in "$build/bin/zeba2" "$build/bin/make_long_log" "$build/bin/libzebaengine.so"; do
+for f in "$build/bin/zeba2" "$build/bin/make_log" "$build/bin/libzebaengine.so"; do
     [ -e "$f" ] || { echo "missing $f: build first (scripts/build.sh)" >&2; exit 1; }
 done
 
@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/data" "$work/run"
 cp "$build/bin/zeba2" "$build/bin/libzebaengine.so" "$work/bin/"
 cp "$build"/shipped/* "$work/data/"
-(cd "$work/data" && "$build/bin/make_long_log" FEATEN.DB 3750 >/dev/null)
+(cd "$work/data" && "$build/bin/make_log" FEATEN.DB >/dev/null)
 
 times=()
 rss=()

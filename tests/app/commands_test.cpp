@@ -3,6 +3,7 @@
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
 #include "ingredients/zeba_browse_win.h"
+#include "log/zeba_outliner.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -63,6 +64,9 @@ void CommandsTest::init() {
     m_window->SetUp();
     m_foods = m_window->BrowseWin();
     QVERIFY(m_foods);
+    // The log's splash closes itself after a while; the tests do not wait for it.
+    if (QDialog* splash = m_window->Outliner()->Splash())
+        splash->close();
     QCOMPARE(m_foods->GetRowCount(), 5);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

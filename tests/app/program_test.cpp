@@ -29,6 +29,8 @@ void ProgramTest::headlessRunSavesPictureAndExitsZero_data() {
                                       "[open_database] DbiOpenDatabase Failed",
                                       "[CheckResult Unhandled Error]         ERROR - "
                                       "OpenTable",
+                                      "[CheckResult Unhandled Error]         ERROR - "
+                                      "FormFullName",
                                       "[CheckResult Unhandled Error]         ERROR - Exit"};
 }
 

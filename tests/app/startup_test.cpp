@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -32,12 +33,21 @@ struct WindowCheck {
     std::size_t boxesBeforeClose = 0;
 };
 
-void closeMainWindowSoon(TApplication*& app, WindowCheck& check, MessageBoxRecorder& boxes) {
-    QTimer::singleShot(0, [&] {
-        check.ran = true;
+// Runs `step` on the main window once it is shown: the panes' set-up may let events through
+// before that.
+void whenMainWindowShown(TApplication*& app, std::function<void(ZebaMainWndw*)> step) {
+    QTimer::singleShot(0, [&app, step] {
         auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr);
-        if (!window)
-            return;
+        if (window && window->isVisible())
+            step(window);
+        else
+            whenMainWindowShown(app, step);
+    });
+}
+
+void closeMainWindowSoon(TApplication*& app, WindowCheck& check, MessageBoxRecorder& boxes) {
+    whenMainWindowShown(app, [&](ZebaMainWndw* window) {
+        check.ran = true;
         check.visible = window->isVisible();
         check.title = window->windowTitle();
         check.panes = int(window->Pane(1) != nullptr) + int(window->Pane(2) != nullptr);
@@ -168,17 +178,19 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
     QCOMPARE(check.title, QString("Zeba"));
     QCOMPARE(check.panes, 2);
     QVERIFY(check.sideBySide);
-    // Then the ingredient pane's table reports its own failure.
-    QCOMPARE(check.boxesBeforeClose, std::size_t(5));
+    // Then the ingredient table and the log report their own failures.
+    QCOMPARE(check.boxesBeforeClose, std::size_t(6));
 
     QCOMPARE(boxes.Texts(),
              (std::vector<QString>{noEngineReport("DbiInit"), "DbiInit Failed",
                                    noEngineReport("OpenDatabase"), "DbiOpenDatabase Failed",
-                                   noEngineReport("OpenTable"), noEngineReport("Exit")}));
+                                   noEngineReport("OpenTable"), noEngineReport("FormFullName"),
+                                   noEngineReport("Exit")}));
     QCOMPARE(boxes.Captions(),
              (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
                                    "CheckResult Unhandled Error", "open_database",
-                                   "CheckResult Unhandled Error", "CheckResult Unhandled Error"}));
+                                   "CheckResult Unhandled Error", "CheckResult Unhandled Error",
+                                   "CheckResult Unhandled Error"}));
     for (const MessageBoxRequest& box : boxes.Boxes()) {
         QCOMPARE(box.owner, static_cast<QWidget*>(nullptr));
         QCOMPARE(box.buttons, MsgButtons::Ok);
@@ -191,15 +203,13 @@ void StartupTest::withEngineShutdownClosesDatabaseThenEndsEngineOnce() {
     TApplication* app = nullptr;
     WindowCheck check;
     std::vector<std::string> callsWhileRunning;
-    QTimer::singleShot(0, [&] {
+    whenMainWindowShown(app, [&](ZebaMainWndw* window) {
         callsWhileRunning = engine.calls;
         engine.calls.clear();
         check.ran = true;
         check.boxesBeforeClose = boxes.Boxes().size();
-        if (auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr)) {
-            window->close();
-            window->close(); // a second close must not end the session again
-        }
+        window->close();
+        window->close(); // a second close must not end the session again
     });
     const int result = RunProgram([&] {
         auto made = std::make_unique<ZebaApp>(scratchPaths());
