@@ -5,6 +5,7 @@
 #include "ingredients/zeba_browse_win.h"
 #include "log/zeba_outliner.h"
 #include "platform/control_id.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "resources/zeba_ids.h"
@@ -39,6 +40,9 @@ private slots:
     void findNextBeforeAnySearchWarns();
     void findFirstWithoutTextDoesNothing();
     void findDialogFindsFirstAndNextAndIsKept();
+    void openNewLogWithoutLogOpenCreatesNothing();
+    void openNewLogCutsTheFileNameNotTheFolders();
+    void dateChangeWithNoLogOpenAsksTheLog();
 
 private:
     QString gridName(int row) const;
@@ -281,6 +285,54 @@ void CommandsTest::findDialogFindsFirstAndNextAndIsKept() {
     QVERIFY(m_window->Command(id::CM_FIND_INGREDIENT));
     QCOMPARE(m_window->FindDlg(), find);
     QCOMPARE(text->text(), QString("butter"));
+}
+
+void CommandsTest::openNewLogWithoutLogOpenCreatesNothing() {
+    QVERIFY(!m_window->Outliner()->IsLogOpen()); // no FEATEN.DB in the folder
+    OpenFileRecorder files;
+    files.Answer(m_folder.Path("MAY.96.DB"));
+    MessageBoxRecorder boxes;
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG));
+    QCOMPARE(files.Requests().size(), std::size_t(1));
+    QCOMPARE(files.Requests()[0].defaultSuffix, QString("db"));
+    QVERIFY(!files.Requests()[0].mustExist);
+    QCOMPARE(boxes.Texts(), std::vector<QString>{"Need to have a Log already open to do this...."});
+    QVERIFY(!QFile::exists(m_folder.Path("MAY.DB")));
+    QVERIFY(!QFile::exists(m_folder.Path("MAY.96.DB")));
+}
+
+void CommandsTest::openNewLogCutsTheFileNameNotTheFolders() {
+    QVERIFY(QFile::copy(QDir(ZEBA_SHIPPED_DIR).filePath("FEATEN.DB"), m_folder.Path("FEATEN.DB")));
+    QFile::setPermissions(m_folder.Path("FEATEN.DB"), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(QDir(m_folder.Path("")).mkpath("diet.2026"));
+    OpenFileRecorder files;
+    files.Answer(m_folder.Path("FEATEN.DB"));
+    files.Answer(m_folder.Path("MAY.96.DB"));
+    files.Answer(m_folder.Path("diet.2026/log.db"));
+    files.Answer(std::nullopt);
+    MessageBoxRecorder boxes;
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // an existing log is opened
+    QVERIFY(m_window->Outliner()->IsLogOpen());
+    QVERIFY(m_window->windowTitle().endsWith("FEATEN.DB"));
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // MAY.96.DB: MAY.DB is created
+    QVERIFY(QFile::exists(m_folder.Path("MAY.DB")));
+    QVERIFY(m_window->windowTitle().endsWith("MAY.DB"));
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // a dot in a folder stays
+    QVERIFY(QFile::exists(m_folder.Path("diet.2026/log.DB")));
+    QVERIFY(!QFile::exists(m_folder.Path("diet.DB")));
+    const QString title = m_window->windowTitle();
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // cancelled: nothing changes
+    QCOMPARE(m_window->windowTitle(), title);
+    QVERIFY(boxes.Boxes().empty());
+}
+
+void CommandsTest::dateChangeWithNoLogOpenAsksTheLog() {
+    MessageBoxRecorder boxes;
+    m_window->ShowDate(TCalDate(5, 3, 1996));
+    QTRY_COMPARE(m_window->LastDate(), TCalDate(5, 3, 1996));
+    // The log was asked for the day; without a log it decides what that means (it shows the
+    // day) and nothing breaks.
+    QCOMPARE(m_window->Outliner()->GetCount(), 1);
 }
 
 QTEST_MAIN(CommandsTest)
