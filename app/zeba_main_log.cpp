@@ -4,6 +4,8 @@
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
 #include "ingredients/zeba_browse_win.h"
+#include "log/core/t_zeba_node.h"
+#include "log/log_dates.h"
 #include "log/zeba_outliner.h"
 #include "platform/control_id.h"
 #include "platform/file_dialog.h"
@@ -48,6 +50,9 @@ void ZebaMainWndw::SetUp() {
     if (ZebaOutliner* log = Outliner()) {
         log->Create();
         log->OpenLog(m_logName.toStdString());
+        // The line the opened log selects shows its date, as a selection the user makes does.
+        if (const TZebaNode* line = log->SelectedZebaNode())
+            ShowDate(DateOfStamp(line->FDateTime));
     }
 }
 

@@ -19,6 +19,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/data" "$work/run"
 cp "$build/bin/zeba2" "$build/bin/libzebaengine.so" "$work/bin/"
 cp "$build"/shipped/* "$work/data/"
+rm -f "$work/data/FEATEN.DB"
 (cd "$work/data" && "$build/bin/make_log" FEATEN.DB >/dev/null)
 
 times=()
