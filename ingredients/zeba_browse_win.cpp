@@ -176,27 +176,15 @@ void ZebaBrowseWin::SortIngredients(int key) {
 }
 
 void ZebaBrowseWin::FindIngredient(const std::string& text) {
-    const std::string folded = FindFolded(text);
-    const BrowseRows& rows = List()->Rows();
-    auto nameOf = [&rows](int row) {
-        const BrowseRow* cells = rows.Row(row);
-        const int cell = cells->Find(ColName);
-        return cell < 0 ? std::string_view() : cells->TextAt(cell);
-    };
-    const int found = FindMatchingRow(nameOf, rows.Count(), 0, folded);
-    if (found >= 0) {
-        SetSelIndex(found);
-        return;
-    }
-    MessageBoxRequest box;
-    box.owner = this;
-    box.text = QString::fromUtf8(folded);
-    box.caption = QStringLiteral("String not found");
-    box.systemModal = true;
-    ShowMessageBox(box);
+    findFrom(text, 0, QStringLiteral("String not found"));
 }
 
 void ZebaBrowseWin::FindNextIngredient(const std::string& text) {
+    const int selected = GetSelIndex();
+    findFrom(text, selected < 0 ? 0 : selected + 1, QStringLiteral("No more occurrences"));
+}
+
+void ZebaBrowseWin::findFrom(const std::string& text, int first, const QString& notFound) {
     const std::string folded = FindFolded(text);
     const BrowseRows& rows = List()->Rows();
     auto nameOf = [&rows](int row) {
@@ -204,9 +192,7 @@ void ZebaBrowseWin::FindNextIngredient(const std::string& text) {
         const int cell = cells->Find(ColName);
         return cell < 0 ? std::string_view() : cells->TextAt(cell);
     };
-    const int selected = GetSelIndex();
-    const int found =
-        FindMatchingRow(nameOf, rows.Count(), selected < 0 ? 0 : selected + 1, folded);
+    const int found = FindMatchingRow(nameOf, rows.Count(), first, folded);
     if (found >= 0) {
         SetSelIndex(found);
         return;
@@ -214,7 +200,7 @@ void ZebaBrowseWin::FindNextIngredient(const std::string& text) {
     MessageBoxRequest box;
     box.owner = this;
     box.text = QString::fromUtf8(folded);
-    box.caption = QStringLiteral("No more occurrences");
+    box.caption = notFound;
     box.systemModal = true;
     ShowMessageBox(box);
 }

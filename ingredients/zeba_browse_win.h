@@ -78,6 +78,8 @@ protected:
     void ListNotify(int code) override;
 
 private:
+    // Selects the first row from `first` on whose name holds the text; else tells the user.
+    void findFrom(const std::string& text, int first, const QString& notFound);
     std::string CellText(int row, int id) const;
     IngredientCells CellsOfRow(int row) const;
 
