@@ -1,0 +1,421 @@
+// Drives random user actions through the log's window-free layer against a real log table and
+// journals each one as it returns, so that a run killed at any moment can be checked:
+//   crash_trial run <folder> <seed>    acts until killed
+//   crash_trial check <folder>         checks the log against the journal of the last run
+// The journal holds the log's records as the run found them, then per action a "begin" line
+// before the call and a "done" line after it returned, each written and synced at once.
+
+#include "app/core/cal_date.h"
+#include "base/c_format.h"
+#include "base/text_fields.h"
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "log/core/log_layout.h"
+#include "log/core/log_record.h"
+#include "log/log_book.h"
+#include "log/log_table.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLogName = "FEATEN.DB";
+constexpr const char* kJournalName = "journal.txt";
+
+class Journal {
+public:
+    explicit Journal(const std::string& path)
+        : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
+    ~Journal() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    bool IsOpen() const { return m_fd >= 0; }
+
+    void Line(const std::string& text) {
+        const std::string line = text + "\n";
+        if (::write(m_fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+            ::fsync(m_fd) != 0) {
+            std::perror("journal");
+            std::exit(3);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+IngRec Food(const char* name, double fat, double protein, double carb, const char* vitae) {
+    IngRec food;
+    CopyToField(food.name, name);
+    food.fat = fat;
+    food.protein = protein;
+    food.carb = carb;
+    CopyToField(food.vitae, vitae);
+    return food;
+}
+
+void ExpandAll(TNode& node) {
+    if (!node.children)
+        return;
+    node.expanded = 1;
+    for (auto& child : *node.children)
+        ExpandAll(*child);
+}
+
+void SubtreeKeys(const TZebaNode& node, std::vector<int64_t>& keys) {
+    keys.push_back(node.FDateTime);
+    if (!node.children)
+        return;
+    for (const auto& child : *node.children)
+        SubtreeKeys(static_cast<const TZebaNode&>(*child), keys);
+}
+
+std::string RecordText(const LogRecord& r) {
+    return CFormat("%lld %d %d", static_cast<long long>(r.FDateTime), r.level, r.grams);
+}
+
+// The engine, the session and the date settings, in the trial's folder.
+bool StartEngine(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error || !zdb::LoadEngineFrom(ProgramDirectory()))
+        return false;
+    {
+        std::ofstream ini("win.ini", std::ios::binary);
+        ini << "[intl]\r\nsShortDate=M/d/yy\r\n";
+        if (!ini)
+            return false;
+    }
+    ::setenv("ZEBA_WIN_INI", (std::filesystem::current_path() / "win.ini").c_str(), 1);
+    return open_database(TheDbSession()) == 0;
+}
+
+void SetUp(LogBook& book) {
+    book.SetDatabase(TheDbSession().database);
+    book.SetTargetKcal([] { return int16_t{2511}; });
+}
+
+int Run(const std::string& folder, unsigned seed) {
+    if (!StartEngine(folder))
+        return 2;
+    const MessageBoxRecorder boxes; // answers every box with its default: Ok to deletes
+    if (!std::filesystem::exists(kLogName) &&
+        zdb::DbiCreateTable(TheDbSession().database, 0, kLogName, "PARADOX", kLogFieldCount,
+                            kLogFields, kLogKeyFields) != 0)
+        return 2;
+    Journal journal(kJournalName);
+    ModelLogOutline outline;
+    LogBook book(outline);
+    SetUp(book);
+    if (!journal.IsOpen() || !book.OpenLog(kLogName))
+        return 2;
+    if (book.Table().ForEachLogRecord(
+            [&](const LogRecord& r) { journal.Line("base " + RecordText(r)); }) != 0)
+        return 2;
+    journal.Line("ready");
+
+    const std::vector<IngRec> foods = {
+        Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,"), Food("Oil", 100, 0, 0, ""),
+        Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % unsigned(n)); };
+    for (int action = 0; action < 100000; ++action) {
+        ExpandAll(outline.Root());
+        outline.Layout();
+        const int rows = outline.RowCount();
+        const int choice = pick(100);
+        if (rows == 0 || choice < 12) {
+            journal.Line("begin day");
+            const TCalDate date(1 + pick(4), 3, 2026);
+            book.AddDay(date);
+            const TZebaNode* day = book.SelectedZebaNode();
+            journal.Line(day ? CFormat("done day %lld 0 0", static_cast<long long>(day->FDateTime))
+                             : std::string("done day none"));
+            continue;
+        }
+        outline.SetSelIndex(pick(rows));
+        if (choice < 30) {
+            journal.Line("begin heading");
+            const bool added = book.AddHeading(pick(5));
+            const TZebaNode* heading = book.SelectedZebaNode();
+            journal.Line(added && heading ? CFormat("done heading %lld 1 0",
+                                                    static_cast<long long>(heading->FDateTime))
+                                          : std::string("done heading none"));
+        } else if (choice < 80) {
+            const long grams = 1 + pick(400);
+            journal.Line("begin food");
+            const bool added = book.AddFood(foods.at(std::size_t(pick(int(foods.size())))), grams);
+            const TZebaNode* entry = book.SelectedZebaNode();
+            journal.Line(added && entry
+                             ? CFormat("done food %lld %d %ld",
+                                       static_cast<long long>(entry->FDateTime), kLevelEntry, grams)
+                             : std::string("done food none"));
+        } else {
+            std::vector<int64_t> keys;
+            SubtreeKeys(*book.SelectedZebaNode(), keys);
+            std::string line = "begin delete";
+            for (const int64_t key : keys)
+                line += CFormat(" %lld", static_cast<long long>(key));
+            journal.Line(line);
+            journal.Line(book.DeleteSelected() ? "done delete ok" : "done delete none");
+        }
+    }
+    return 0;
+}
+
+// --- Checking ------------------------------------------------------------------------------
+
+struct Expected {
+    int level = 0;
+    int grams = 0;
+};
+
+struct Vitae {
+    std::map<std::string, double> amounts;
+    void Add(const char* text, double sign) {
+        for (const std::string& item : SplitAtCommas(text)) {
+            std::istringstream in(item);
+            std::string code;
+            double amount = 0;
+            if (in >> code >> amount)
+                amounts[code] += sign * amount;
+        }
+    }
+};
+
+struct Sum {
+    long grams = 0, kcal = 0;
+    double fat = 0, carb = 0, protein = 0;
+    Vitae vitae;
+    int parts = 0;
+    void Add(const LogRecord& r) {
+        grams += r.grams;
+        kcal += r.kcal;
+        fat += r.fat;
+        carb += r.carb;
+        protein += r.protein;
+        vitae.Add(r.vitae, 1);
+        ++parts;
+    }
+    // Vitae are kept to two decimals: each part may be half a hundredth off.
+    std::string Mismatch(const LogRecord& total) const {
+        const double tolerance = 1e-6;
+        if (grams != total.grams || kcal != total.kcal || std::fabs(fat - total.fat) > tolerance ||
+            std::fabs(carb - total.carb) > tolerance ||
+            std::fabs(protein - total.protein) > tolerance)
+            return CFormat("totals of %lld are %d g %d kcal %g/%g/%g, the sums %ld g %ld kcal "
+                           "%g/%g/%g",
+                           static_cast<long long>(total.FDateTime), total.grams, total.kcal,
+                           total.fat, total.carb, total.protein, grams, kcal, fat, carb, protein);
+        Vitae difference = vitae;
+        difference.Add(total.vitae, -1);
+        for (const auto& [code, amount] : difference.amounts) {
+            if (std::fabs(amount) > 0.005 * (parts + 1) + 1e-9)
+                return CFormat("vitae %s of %lld are off by %g", code.c_str(),
+                               static_cast<long long>(total.FDateTime), amount);
+        }
+        return {};
+    }
+};
+
+std::string TotalsMismatch(const std::map<int64_t, LogRecord>& records) {
+    const LogRecord* day = nullptr;
+    const LogRecord* heading = nullptr;
+    Sum daySum, headingSum;
+    std::string problem;
+    auto closeHeading = [&] {
+        if (heading && problem.empty())
+            problem = headingSum.Mismatch(*heading);
+        heading = nullptr;
+        headingSum = {};
+    };
+    auto closeDay = [&] {
+        closeHeading();
+        if (day && problem.empty())
+            problem = daySum.Mismatch(*day);
+        day = nullptr;
+        daySum = {};
+    };
+    for (const auto& [stamp, r] : records) {
+        if (r.level == kLevelDay) {
+            closeDay();
+            day = &r;
+        } else if (r.level == kLevelHeading) {
+            closeHeading();
+            heading = &r;
+            daySum.Add(r);
+        } else if (heading) {
+            headingSum.Add(r);
+        } else {
+            daySum.Add(r);
+        }
+    }
+    closeDay();
+    return problem;
+}
+
+std::string IntegrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Fills `expected` from the journal; `pending` is the begin line of an action that never
+// returned, empty when none.
+bool ReadJournal(std::map<int64_t, Expected>& expected, std::string& pending, bool& ready) {
+    std::ifstream in(kJournalName);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, kind;
+        words >> what;
+        if (what == "base") {
+            long long stamp = 0;
+            Expected e;
+            words >> stamp >> e.level >> e.grams;
+            expected[stamp] = e;
+        } else if (what == "ready") {
+            ready = true;
+        } else if (what == "begin") {
+            pending = line;
+        } else if (what == "done") {
+            words >> kind;
+            if (kind == "delete") {
+                std::string outcome;
+                words >> outcome;
+                if (outcome == "ok") {
+                    std::istringstream keys(pending.substr(std::string("begin delete").size()));
+                    long long key = 0;
+                    while (keys >> key)
+                        expected.erase(key);
+                }
+            } else {
+                long long stamp = 0;
+                Expected e;
+                if (words >> stamp >> e.level >> e.grams)
+                    expected[stamp] = e;
+            }
+            pending.clear();
+        }
+    }
+    return true;
+}
+
+int Check(const std::string& folder) {
+    if (!StartEngine(folder))
+        return 2;
+    std::map<int64_t, Expected> expected;
+    std::string pending;
+    bool ready = false;
+    ReadJournal(expected, pending, ready);
+
+    std::map<int64_t, LogRecord> records;
+    {
+        const MessageBoxRecorder boxes;
+        ModelLogOutline outline;
+        LogBook book(outline);
+        SetUp(book);
+        if (!book.OpenLog(kLogName) || !boxes.Boxes().empty()) {
+            std::printf("FAIL: the log does not open: %s\n",
+                        boxes.Boxes().empty() ? "" : qPrintable(boxes.Boxes().front().text));
+            return 1;
+        }
+        if (book.Table().ForEachLogRecord([&](const LogRecord& r) { records[r.FDateTime] = r; }) !=
+            0) {
+            std::printf("FAIL: the log cannot be read\n");
+            return 1;
+        }
+        book.CloseLog();
+    }
+    const std::string integrity = IntegrityOf(kLogName);
+    if (integrity != "ok") {
+        std::printf("FAIL: integrity check: %s\n", integrity.c_str());
+        return 1;
+    }
+    if (const std::string problem = TotalsMismatch(records); !problem.empty()) {
+        std::printf("FAIL: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!ready)
+        return 0; // killed before it had read the log: nothing to hold it to
+    std::set<int64_t> missing, extra;
+    for (const auto& [stamp, e] : expected) {
+        const auto found = records.find(stamp);
+        if (found == records.end()) {
+            missing.insert(stamp);
+        } else if (found->second.level != e.level ||
+                   (IsEntryLevel(int16_t(e.level)) && found->second.grams != e.grams)) {
+            std::printf("FAIL: record %lld is level %d, %d g; journal says %d, %d g\n",
+                        static_cast<long long>(stamp), found->second.level, found->second.grams,
+                        e.level, e.grams);
+            return 1;
+        }
+    }
+    for (const auto& [stamp, r] : records) {
+        if (!expected.count(stamp))
+            extra.insert(stamp);
+    }
+    // The action in flight: all of it or nothing.
+    bool whole = missing.empty() && extra.empty();
+    if (!whole && pending.rfind("begin delete", 0) == 0 && extra.empty()) {
+        std::set<int64_t> deleted;
+        std::istringstream keys(pending.substr(std::string("begin delete").size()));
+        long long key = 0;
+        while (keys >> key)
+            deleted.insert(key);
+        whole = missing == deleted;
+    } else if (!whole && missing.empty() && extra.size() == 1) {
+        const int level = records.at(*extra.begin()).level;
+        whole = (pending == "begin day" && level == kLevelDay) ||
+                (pending == "begin heading" && level == kLevelHeading) ||
+                (pending == "begin food" && IsEntryLevel(int16_t(level)));
+    }
+    if (!whole) {
+        std::printf("FAIL: %zu records missing, %zu unexpected; action in flight: '%s'\n",
+                    missing.size(), extra.size(), pending.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "run" && argc == 4)
+        return Run(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+    if (mode == "check" && argc == 3)
+        return Check(argv[2]);
+    std::fprintf(stderr, "usage: crash_trial run <folder> <seed> | check <folder>\n");
+    return 2;
+}
