@@ -26,8 +26,8 @@ start=$(date +%s.%N)
 for ((trial = 1; trial <= count; trial++)); do
     "$program" run "$folder" "$trial$RANDOM" >>"$folder/run.log" 2>&1 &
     pid=$!
-    # Between 20 and 400 ms: the start-up, the reading of the log and some dozens of actions.
-    sleep "$(printf '0.%03d' $((20 + RANDOM % 380)))"
+    # Between 20 and 300 ms: the start-up, the reading of the log and some dozens of actions.
+    sleep "$(printf '0.%03d' $((20 + RANDOM % 280)))"
     if kill -KILL "$pid" 2>/dev/null; then
         kills=$((kills + 1))
     fi

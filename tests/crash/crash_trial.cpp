@@ -2,6 +2,7 @@
 // journals each one as it returns, so that a run killed at any moment can be checked:
 //   crash_trial run <folder> <seed>    acts until killed
 //   crash_trial check <folder>         checks the log against the journal of the last run
+//   crash_trial copy ...               one of two copies on one log (see Copy)
 // The journal holds the log's records as the run found them, then per action a "begin" line
 // before the call and a "done" line after it returned, each written and synced at once.
 
@@ -18,12 +19,14 @@
 #include "platform/message_box.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -115,6 +118,83 @@ void SetUp(LogBook& book) {
     book.SetTargetKcal([] { return int16_t{2511}; });
 }
 
+// One random action on the outline as it is, journalled before the call and after it
+// returned. `after` gives what a "done" line ends with besides the outcome.
+class Actor {
+public:
+    Actor(LogBook& book, ModelLogOutline& outline, Journal& journal, unsigned seed)
+        : m_book(book), m_outline(outline), m_journal(journal), m_random(seed) {}
+    void SetSuffix(std::function<std::string()> suffix) { m_suffix = std::move(suffix); }
+
+    void Step() {
+        ExpandAll(m_outline.Root());
+        m_outline.Layout();
+        const int rows = m_outline.RowCount();
+        const int choice = pick(100);
+        if (rows == 0 || choice < 12) {
+            m_journal.Line("begin day");
+            const std::set<int64_t> shown = shownKeys();
+            m_book.AddDay(TCalDate(1 + pick(4), 3, 2026));
+            done(added("day", m_book.SelectedZebaNode(), shown));
+            return;
+        }
+        m_outline.SetSelIndex(pick(rows));
+        if (choice < 30) {
+            m_journal.Line("begin heading");
+            const std::set<int64_t> shown = shownKeys();
+            const bool ok = m_book.AddHeading(pick(5));
+            done(added("heading", ok ? m_book.SelectedZebaNode() : nullptr, shown));
+        } else if (choice < 80) {
+            const long grams = 1 + pick(400);
+            m_journal.Line("begin food");
+            const bool added =
+                m_book.AddFood(m_foods.at(std::size_t(pick(int(m_foods.size())))), grams);
+            const TZebaNode* entry = m_book.SelectedZebaNode();
+            done(added && entry
+                     ? CFormat("done food %lld %d %ld", static_cast<long long>(entry->FDateTime),
+                               kLevelEntry, grams)
+                     : std::string("done food none"));
+        } else {
+            std::vector<int64_t> keys;
+            SubtreeKeys(*m_book.SelectedZebaNode(), keys);
+            std::string line = "begin delete";
+            for (const int64_t key : keys)
+                line += CFormat(" %lld", static_cast<long long>(key));
+            m_journal.Line(line);
+            done(m_book.DeleteSelected() ? "done delete ok" : "done delete none");
+        }
+    }
+
+private:
+    std::set<int64_t> shownKeys() const {
+        std::set<int64_t> keys;
+        for (int row = 0; row < m_outline.RowCount(); ++row)
+            keys.insert(static_cast<TZebaNode*>(m_outline.NodeOfRow(row))->FDateTime);
+        return keys;
+    }
+    // A day or heading the outline showed already is only selected: nothing is written.
+    static std::string added(const char* kind, const TZebaNode* line,
+                             const std::set<int64_t>& shown) {
+        if (!line)
+            return CFormat("done %s none", kind);
+        if (shown.count(line->FDateTime))
+            return CFormat("done %s shown", kind);
+        return CFormat("done %s %lld %d 0", kind, static_cast<long long>(line->FDateTime),
+                       std::string_view(kind) == "day" ? kLevelDay : kLevelHeading);
+    }
+    int pick(int n) { return static_cast<int>(m_random() % unsigned(n)); }
+    void done(const std::string& line) { m_journal.Line(m_suffix ? line + m_suffix() : line); }
+
+    LogBook& m_book;
+    ModelLogOutline& m_outline;
+    Journal& m_journal;
+    std::mt19937 m_random;
+    std::function<std::string()> m_suffix;
+    const std::vector<IngRec> m_foods = {
+        Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,"), Food("Oil", 100, 0, 0, ""),
+        Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
+};
+
 int Run(const std::string& folder, unsigned seed) {
     if (!StartEngine(folder))
         return 2;
@@ -133,54 +213,68 @@ int Run(const std::string& folder, unsigned seed) {
             [&](const LogRecord& r) { journal.Line("base " + RecordText(r)); }) != 0)
         return 2;
     journal.Line("ready");
-
-    const std::vector<IngRec> foods = {
-        Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,"), Food("Oil", 100, 0, 0, ""),
-        Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
-    std::mt19937 random(seed);
-    auto pick = [&](int n) { return static_cast<int>(random() % unsigned(n)); };
-    for (int action = 0; action < 100000; ++action) {
-        ExpandAll(outline.Root());
-        outline.Layout();
-        const int rows = outline.RowCount();
-        const int choice = pick(100);
-        if (rows == 0 || choice < 12) {
-            journal.Line("begin day");
-            const TCalDate date(1 + pick(4), 3, 2026);
-            book.AddDay(date);
-            const TZebaNode* day = book.SelectedZebaNode();
-            journal.Line(day ? CFormat("done day %lld 0 0", static_cast<long long>(day->FDateTime))
-                             : std::string("done day none"));
-            continue;
-        }
-        outline.SetSelIndex(pick(rows));
-        if (choice < 30) {
-            journal.Line("begin heading");
-            const bool added = book.AddHeading(pick(5));
-            const TZebaNode* heading = book.SelectedZebaNode();
-            journal.Line(added && heading ? CFormat("done heading %lld 1 0",
-                                                    static_cast<long long>(heading->FDateTime))
-                                          : std::string("done heading none"));
-        } else if (choice < 80) {
-            const long grams = 1 + pick(400);
-            journal.Line("begin food");
-            const bool added = book.AddFood(foods.at(std::size_t(pick(int(foods.size())))), grams);
-            const TZebaNode* entry = book.SelectedZebaNode();
-            journal.Line(added && entry
-                             ? CFormat("done food %lld %d %ld",
-                                       static_cast<long long>(entry->FDateTime), kLevelEntry, grams)
-                             : std::string("done food none"));
-        } else {
-            std::vector<int64_t> keys;
-            SubtreeKeys(*book.SelectedZebaNode(), keys);
-            std::string line = "begin delete";
-            for (const int64_t key : keys)
-                line += CFormat(" %lld", static_cast<long long>(key));
-            journal.Line(line);
-            journal.Line(book.DeleteSelected() ? "done delete ok" : "done delete none");
-        }
-    }
+    Actor actor(book, outline, journal, seed);
+    for (int action = 0; action < 100000; ++action)
+        actor.Step();
     return 0;
+}
+
+long long Now() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One of two copies of the program on one log: acts for `ms` milliseconds, reading the log
+// afresh now and then as a user reopening it would; then, once the other copy has finished
+// too, reads it once more and writes what it shows to <name>.outline. The journal <name>.txt
+// gives each action's times (steady clock, microseconds) and the boxes it showed; the last
+// lines count the boxes by text.
+int Copy(const std::string& folder, const std::string& name, const std::string& other,
+         unsigned seed, int ms) {
+    if (!StartEngine(folder))
+        return 2;
+    MessageBoxRecorder boxes;
+    Journal journal(name + ".txt");
+    ModelLogOutline outline;
+    LogBook book(outline);
+    SetUp(book);
+    if (!journal.IsOpen() || !book.OpenLog(kLogName))
+        return 2;
+    Actor actor(book, outline, journal, seed);
+    long long begun = Now();
+    std::size_t boxesBefore = 0;
+    actor.SetSuffix([&] {
+        const std::string suffix =
+            CFormat(" | %lld %lld %zu", begun, Now(), boxes.Boxes().size() - boxesBefore);
+        return suffix;
+    });
+    const long long end = Now() + ms * 1000LL;
+    for (int action = 0; Now() < end; ++action) {
+        if (action % 16 == 15) {
+            book.ClearOutline();
+            book.LoadLog();
+        }
+        begun = Now();
+        boxesBefore = boxes.Boxes().size();
+        actor.Step();
+    }
+    { std::ofstream(name + ".finished") << "finished\n"; }
+    for (int wait = 0; wait < 3000 && !std::filesystem::exists(other + ".finished"); ++wait)
+        ::usleep(10000);
+    book.ClearOutline();
+    book.LoadLog();
+    ExpandAll(outline.Root());
+    outline.Layout();
+    std::ofstream lines(name + ".outline");
+    for (int row = 0; row < outline.RowCount(); ++row)
+        lines << static_cast<TZebaNode*>(outline.NodeOfRow(row))->text << "\n";
+    std::map<std::string, int> byText;
+    for (const MessageBoxRequest& box : boxes.Boxes())
+        ++byText[box.text.simplified().toStdString()];
+    for (const auto& [text, count] : byText)
+        journal.Line(CFormat("box %d %s", count, text.c_str()));
+    return lines ? 0 : 2;
 }
 
 // --- Checking ------------------------------------------------------------------------------
@@ -414,8 +508,12 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 2 ? argv[1] : "";
     if (mode == "run" && argc == 4)
         return Run(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+    if (mode == "copy" && argc == 7)
+        return Copy(argv[2], argv[3], argv[4],
+                    static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)), std::atoi(argv[6]));
     if (mode == "check" && argc == 3)
         return Check(argv[2]);
-    std::fprintf(stderr, "usage: crash_trial run <folder> <seed> | check <folder>\n");
+    std::fprintf(stderr, "usage: crash_trial run <folder> <seed> | check <folder> | copy <folder> "
+                         "<name> <other> <seed> <ms>\n");
     return 2;
 }
