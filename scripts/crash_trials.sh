@@ -11,13 +11,22 @@ if [[ ! -x $program ]]; then
     echo "crash_trials: no trial program at $program (build first)" >&2
     exit 2
 fi
+pid=
+scratch=
+# An interrupted run leaves no trial program writing to the log behind it.
+cleanup() {
+    [[ -n $pid ]] && kill -KILL "$pid" 2>/dev/null
+    [[ -n $scratch ]] && rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 if [[ -n ${2:-} ]]; then
     folder=$2
     rm -rf "$folder"
     mkdir -p "$folder"
 else
     folder=$(mktemp -d)
-    trap 'rm -rf "$folder"' EXIT
+    scratch=$folder
 fi
 
 kills=0
@@ -33,6 +42,7 @@ for ((trial = 1; trial <= count; trial++)); do
     fi
     wait "$pid" 2>/dev/null
     status=$?
+    pid=
     if ((status != 137)); then
         echo "trial $trial: the program ended by itself with status $status" >&2
         failures=$((failures + 1))
