@@ -356,6 +356,11 @@ bool LogBook::AddHeading(int headingIndex) {
         LogTransaction transaction(m_table);
         if (!transaction.Begun())
             return false;
+        // Another copy of the program may have deleted the day since this outline was read; a
+        // heading without it would belong to no day.
+        LogRecord dayRecord;
+        if (m_table.ReadLogRecord(static_cast<TZebaNode*>(day)->FDateTime, dayRecord) != 0)
+            return false;
         const DBIResult inserted = m_table.InsertLogRecord(heading);
         if (inserted == DBIERR_KEY_VIOLATION) {
             LogRecord existing;

@@ -715,6 +715,23 @@ TEST_F(LogBookTest, DeletingALineTakesWhatAnotherCopyAddedUnderItSinceTheLogWasR
     }
 }
 
+TEST_F(LogBookTest, AHeadingOnADayAnotherCopyDeletedIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(Open());
+    const DBIDATE d = Date(2025, 3, 5);
+    book.AddDay(DateOfStamp(At(d, 0)));
+    {
+        LogTable other;
+        ASSERT_TRUE(other.Open(engine.session.database, "FEATEN.DB"));
+        ASSERT_EQ(other.DeleteLogRecord(At(d, 0)), 0);
+    }
+    Select(At(d, 0));
+    boxes.Clear();
+    EXPECT_FALSE(book.AddHeading(1));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(engine.Records().empty());
+    EXPECT_EQ(book.RowOfTimestamp(At(d, 10)), -1);
+}
+
 TEST_F(LogBookTest, CancelOrNothingSelectedDeletesNothing) {
     ASSERT_TRUE(Open());
     EXPECT_FALSE(book.DeleteSelected());
