@@ -213,8 +213,11 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
     }
     std::string boxes;
     for (const CopyJournal& journal : journals) {
-        for (const auto& [text, count] : journal.boxes)
+        for (const auto& [text, count] : journal.boxes) {
             boxes += "\n  " + std::to_string(count) + " x " + text;
+            // Not even for a while does the log hold a line whose day is gone.
+            EXPECT_EQ(text.find("belong to no day"), std::string::npos) << text;
+        }
     }
     std::printf("two copies: %zu actions (%d added, %d deleted, %d failed); boxes:%s\n", all.size(),
                 added, deleted, failed, boxes.c_str());
