@@ -11,6 +11,8 @@
 #include "base/text_fields.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "ingredients/ingredient_table.h"
 #include "log/core/log_layout.h"
 #include "log/core/log_record.h"
 #include "log/log_book.h"
@@ -41,6 +43,8 @@ namespace {
 
 constexpr const char* kLogName = "FEATEN.DB";
 constexpr const char* kJournalName = "journal.txt";
+// Foods the trials store are named so, without blanks, so a journal line holds the name.
+constexpr const char* kTrialFood = "Trial%03d";
 
 class Journal {
 public:
@@ -154,6 +158,8 @@ public:
                      ? CFormat("done food %lld %d %ld", static_cast<long long>(entry->FDateTime),
                                kLevelEntry, grams)
                      : std::string("done food none"));
+        } else if (m_ingredients && choice >= 90) {
+            storeIngredient();
         } else {
             std::vector<int64_t> keys;
             SubtreeKeys(*m_book.SelectedZebaNode(), keys);
@@ -165,7 +171,28 @@ public:
         }
     }
 
+    // Stores of new or edited foods go to this table; the foods it holds are given.
+    void SetIngredients(IngredientTable* table, std::map<std::string, double> stored) {
+        m_ingredients = table;
+        m_stored = std::move(stored);
+    }
+
 private:
+    // A new food, or a new fat content of one stored before: "done store <name> <fat>".
+    void storeIngredient() {
+        const std::string name = CFormat(kTrialFood, pick(200));
+        const double fat = pick(1000) / 10.0;
+        IngRec food = Food(name.c_str(), fat, 1, 2, "");
+        IngRec stored;
+        const bool known = m_stored.count(name) != 0;
+        m_journal.Line(CFormat("begin store %s %.1f", name.c_str(), fat));
+        const bool ok = known ? m_ingredients->Modify(name, food, stored, nullptr)
+                              : m_ingredients->Insert(food, stored, nullptr);
+        if (ok)
+            m_stored[name] = fat;
+        m_journal.Line(ok ? CFormat("done store %s %.1f", name.c_str(), fat)
+                          : std::string("done store none"));
+    }
     std::set<int64_t> shownKeys() const {
         std::set<int64_t> keys;
         for (int row = 0; row < m_outline.RowCount(); ++row)
@@ -190,10 +217,20 @@ private:
     Journal& m_journal;
     std::mt19937 m_random;
     std::function<std::string()> m_suffix;
+    IngredientTable* m_ingredients = nullptr;
+    std::map<std::string, double> m_stored;
     const std::vector<IngRec> m_foods = {
         Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,"), Food("Oil", 100, 0, 0, ""),
         Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
 };
+
+bool OpenIngredients(IngredientTable& table) {
+    if (!std::filesystem::exists(IngredientTable::kFileName) &&
+        zdb::DbiCreateTable(TheDbSession().database, 0, IngredientTable::kFileName, "PARADOX",
+                            kIngredientFieldCount, kIngredientFields, kIngredientKeyFields) != 0)
+        return false;
+    return table.Open(TheDbSession().database, nullptr);
+}
 
 int Run(const std::string& folder, unsigned seed) {
     if (!StartEngine(folder))
@@ -212,8 +249,19 @@ int Run(const std::string& folder, unsigned seed) {
     if (book.Table().ForEachLogRecord(
             [&](const LogRecord& r) { journal.Line("base " + RecordText(r)); }) != 0)
         return 2;
+    IngredientTable ingredients;
+    std::map<std::string, double> stored;
+    if (!OpenIngredients(ingredients))
+        return 2;
+    ingredients.ReadAll(
+        [&](const IngRec& food) {
+            stored[food.name] = food.fat;
+            journal.Line(CFormat("food %s %.1f", food.name, food.fat));
+        },
+        nullptr);
     journal.Line("ready");
     Actor actor(book, outline, journal, seed);
+    actor.SetIngredients(&ingredients, std::move(stored));
     for (int action = 0; action < 100000; ++action)
         actor.Step();
     return 0;
@@ -385,7 +433,8 @@ std::string IntegrityOf(const std::string& path) {
 
 // Fills `expected` from the journal; `pending` is the begin line of an action that never
 // returned, empty when none.
-bool ReadJournal(std::map<int64_t, Expected>& expected, std::string& pending, bool& ready) {
+bool ReadJournal(std::map<int64_t, Expected>& expected, std::map<std::string, double>& foods,
+                 std::string& pending, bool& ready) {
     std::ifstream in(kJournalName);
     std::string line;
     while (std::getline(in, line)) {
@@ -397,13 +446,23 @@ bool ReadJournal(std::map<int64_t, Expected>& expected, std::string& pending, bo
             Expected e;
             words >> stamp >> e.level >> e.grams;
             expected[stamp] = e;
+        } else if (what == "food") {
+            std::string name;
+            double fat = 0;
+            words >> name >> fat;
+            foods[name] = fat;
         } else if (what == "ready") {
             ready = true;
         } else if (what == "begin") {
             pending = line;
         } else if (what == "done") {
             words >> kind;
-            if (kind == "delete") {
+            if (kind == "store") {
+                std::string name;
+                double fat = 0;
+                if (words >> name >> fat)
+                    foods[name] = fat;
+            } else if (kind == "delete") {
                 std::string outcome;
                 words >> outcome;
                 if (outcome == "ok") {
@@ -430,7 +489,8 @@ int Check(const std::string& folder) {
     std::map<int64_t, Expected> expected;
     std::string pending;
     bool ready = false;
-    ReadJournal(expected, pending, ready);
+    std::map<std::string, double> foods;
+    ReadJournal(expected, foods, pending, ready);
 
     std::map<int64_t, LogRecord> records;
     {
@@ -450,10 +510,45 @@ int Check(const std::string& folder) {
         }
         book.CloseLog();
     }
-    const std::string integrity = IntegrityOf(kLogName);
-    if (integrity != "ok") {
-        std::printf("FAIL: integrity check: %s\n", integrity.c_str());
-        return 1;
+    std::map<std::string, double> stored;
+    {
+        const MessageBoxRecorder boxes;
+        IngredientTable ingredients;
+        if (std::filesystem::exists(IngredientTable::kFileName) &&
+            (!ingredients.Open(TheDbSession().database, nullptr) || !boxes.Boxes().empty())) {
+            std::printf("FAIL: the ingredient table does not open\n");
+            return 1;
+        }
+        if (ingredients.IsOpen())
+            ingredients.ReadAll([&](const IngRec& food) { stored[food.name] = food.fat; }, nullptr);
+        if (!boxes.Boxes().empty()) {
+            std::printf("FAIL: the ingredient table cannot be read\n");
+            return 1;
+        }
+    }
+    for (const char* file : {kLogName, IngredientTable::kFileName}) {
+        const std::string integrity =
+            std::filesystem::exists(file) ? IntegrityOf(file) : std::string("ok");
+        if (integrity != "ok") {
+            std::printf("FAIL: integrity check of %s: %s\n", file, integrity.c_str());
+            return 1;
+        }
+    }
+    if (ready) {
+        // A store in flight has left the food as it was or as it was to be.
+        std::string name;
+        double fat = 0;
+        if (pending.rfind("begin store", 0) == 0) {
+            std::istringstream(pending.substr(std::string("begin store").size())) >> name >> fat;
+            const auto found = stored.find(name);
+            if (found != stored.end() && std::fabs(found->second - fat) < 1e-9)
+                foods[name] = fat;
+        }
+        if (foods != stored) {
+            std::printf("FAIL: %zu foods stored, %zu expected (store in flight: '%s')\n",
+                        stored.size(), foods.size(), pending.c_str());
+            return 1;
+        }
     }
     if (const std::string problem = TotalsMismatch(records); !problem.empty()) {
         std::printf("FAIL: %s\n", problem.c_str());

@@ -143,6 +143,7 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
         ExpandAll(outline.Root());
         outline.Layout();
         std::vector<std::string> lines;
+        lines.reserve(std::size_t(outline.RowCount()));
         for (int row = 0; row < outline.RowCount(); ++row)
             lines.push_back(static_cast<TZebaNode*>(outline.NodeOfRow(row))->text);
         EXPECT_EQ(lines, shownByA);
