@@ -356,6 +356,11 @@ bool LogBook::AddHeading(int headingIndex) {
         LogTransaction transaction(m_table);
         if (!transaction.Begun())
             return false;
+        // Another copy of the program may have deleted the day since this outline was read; a
+        // heading without it would belong to no day.
+        LogRecord dayRecord;
+        if (m_table.ReadLogRecord(static_cast<TZebaNode*>(day)->FDateTime, dayRecord) != 0)
+            return false;
         const DBIResult inserted = m_table.InsertLogRecord(heading);
         if (inserted == DBIERR_KEY_VIOLATION) {
             LogRecord existing;
@@ -509,6 +514,17 @@ bool LogBook::deleteSubtree(const TZebaNode& node) {
     return result == 0 || result == DBIERR_REC_NOT_FOUND;
 }
 
+bool LogBook::deleteUnshown(const LogRecord& own) {
+    // Records another copy of the program added under the line since this outline was read:
+    // left behind, they would belong to no day, or count towards a neighbouring heading while
+    // the day's total no longer held them.
+    if (own.level == kLevelDay)
+        return m_table.DeleteLogRecords(own.FDateTime, own.FDateTime + kMsPerDay) == 0;
+    if (own.level == kLevelHeading)
+        return m_table.DeleteLogRecords(own.FDateTime, EntrySlotEnd(own.FDateTime)) == 0;
+    return true;
+}
+
 bool LogBook::DeleteSelected() {
     const int row = m_outline.SelIndex();
     TZebaNode* selected = SelectedZebaNode();
@@ -530,7 +546,7 @@ bool LogBook::DeleteSelected() {
             return false;
         // The records go first: totals that no longer count an entry that could not be
         // deleted would be wrong for good.
-        if (!deleteSubtree(*selected))
+        if (!deleteSubtree(*selected) || !deleteUnshown(own))
             return false;
         if (selected->parent != &m_outline.Root() &&
             !carryUp(selected->parent, own, VitaeMode::Subtract, changes, notes))

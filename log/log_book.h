@@ -67,6 +67,7 @@ private:
     bool carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
                  std::vector<TextChange>& changes, std::vector<std::string>& notes);
     bool deleteSubtree(const TZebaNode& node);
+    bool deleteUnshown(const LogRecord& own);
     void restore(const std::string& previous);
     std::string fullNameOf(const std::string& name);
     std::string lineName(const TNode& node, const LogRecord& record) const;

@@ -125,6 +125,30 @@ DBIResult LogTable::DeleteLogRecord(DBITIMESTAMP stamp) {
     return CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord");
 }
 
+DBIResult LogTable::DeleteLogRecords(DBITIMESTAMP first, DBITIMESTAMP end) {
+    hDBICur c = m_table.cursor();
+    DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &first, nullptr);
+    if (result == 0)
+        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord");
+    else if (result == DBIERR_REC_NOT_FOUND)
+        result = 0;
+    else
+        CheckResult(result, "GetRecForKey");
+    while (result == 0) {
+        result = zdb::DbiGetNextRecord(c, dbiNOLOCK, m_table.buffer(), nullptr);
+        if (result == DBIERR_EOF)
+            return 0;
+        if (CheckResult(result, "GetNextRecord") != 0)
+            return result;
+        DBITIMESTAMP stamp = 0;
+        result = CheckResult(zdb::DbiGetField(c, 1, m_table.buffer(), &stamp, nullptr), "GetField");
+        if (result != 0 || stamp >= end)
+            return result;
+        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord");
+    }
+    return result;
+}
+
 DBIResult LogTable::ForEachLogRecord(const std::function<void(const LogRecord&)>& visit) {
     hDBICur c = m_table.cursor();
     if (CheckResult(zdb::DbiSetToBegin(c), "SetToBegin") != 0)

@@ -33,6 +33,9 @@ public:
     // Deletes the record of a key; a key that is not there gives DBIERR_REC_NOT_FOUND,
     // unreported.
     DBIResult DeleteLogRecord(DBITIMESTAMP stamp);
+    // Deletes every record whose key is at least `first` and below `end`; none there is no
+    // failure.
+    DBIResult DeleteLogRecords(DBITIMESTAMP first, DBITIMESTAMP end);
     // Every record in key order from the first. Ends at the end of the table with 0, or at the
     // first record that cannot be read with its (reported) result.
     DBIResult ForEachLogRecord(const std::function<void(const LogRecord&)>& visit);

@@ -664,6 +664,74 @@ TEST_F(LogBookTest, DeletingADayRemovesItsLinesOnlyAndRowZeroLeavesNoSelection) 
     EXPECT_EQ(records.begin()->first, At(d + 1, 0));
 }
 
+// Another copy of the program added a Snack entry (with its totals) under the lunch heading
+// and the day after this outline was read; deleting the heading or the day takes it too, so
+// nothing is left that belongs to no line or counts towards another heading.
+TEST_F(LogBookTest, DeletingALineTakesWhatAnotherCopyAddedUnderItSinceTheLogWasRead) {
+    const DBIDATE d = Date(2025, 3, 5);
+    for (const int64_t deleted : {At(d, 10), At(d, 0)}) {
+        SCOPED_TRACE(deleted);
+        book.CloseLog();
+        outline.Clear();
+        engine.Put({Line(At(d + 1, 0), kLevelDay, "")}); // a day after it stays
+        ASSERT_TRUE(Open());
+        DayWithLunch(At(d, 0));
+        ASSERT_TRUE(book.AddHeading(3)); // Supper, after the lunch slot
+        Select(At(d, 10));
+        ASSERT_TRUE(book.AddFood(kTestFood, 150));
+        std::map<int64_t, LogRecord> records = engine.Records();
+        LogRecord day = records.at(At(d, 0));
+        LogRecord lunch = records.at(At(d, 10));
+        const LogRecord other = Line(At(d, 10, 0, 2), kLevelEntry, "Oil", 10, 90, 10);
+        for (LogRecord* total : {&day, &lunch}) {
+            total->grams = int16_t(total->grams + other.grams);
+            total->kcal = int16_t(total->kcal + other.kcal);
+            total->fat += other.fat;
+        }
+        ASSERT_TRUE(engine.Put({other, lunch, day}));
+        ASSERT_EQ(TotalsMismatch(engine.Records()), "");
+
+        Select(deleted);
+        ASSERT_TRUE(book.DeleteSelected());
+        records = engine.Records();
+        EXPECT_EQ(records.count(other.FDateTime), 0u);
+        EXPECT_EQ(records.count(At(d + 1, 0)), 1u);
+        EXPECT_EQ(records.count(At(d, 20)), deleted == At(d, 10) ? 1u : 0u);
+        EXPECT_EQ(TotalsMismatch(records), "");
+        if (deleted == At(d, 10)) {
+            EXPECT_EQ(records.at(At(d, 0)).grams, 0);
+            EXPECT_EQ(records.at(At(d, 0)).kcal, 0);
+        }
+        boxes.Clear();
+        book.CloseLog();
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(boxes.Texts(), std::vector<QString>{});
+        // Empty the log for the next case.
+        book.CloseLog();
+        LogTable table;
+        ASSERT_TRUE(table.Open(engine.session.database, "FEATEN.DB"));
+        for (const auto& [stamp, r] : engine.Records())
+            ASSERT_EQ(table.DeleteLogRecord(stamp), 0);
+    }
+}
+
+TEST_F(LogBookTest, AHeadingOnADayAnotherCopyDeletedIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(Open());
+    const DBIDATE d = Date(2025, 3, 5);
+    book.AddDay(DateOfStamp(At(d, 0)));
+    {
+        LogTable other;
+        ASSERT_TRUE(other.Open(engine.session.database, "FEATEN.DB"));
+        ASSERT_EQ(other.DeleteLogRecord(At(d, 0)), 0);
+    }
+    Select(At(d, 0));
+    boxes.Clear();
+    EXPECT_FALSE(book.AddHeading(1));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(engine.Records().empty());
+    EXPECT_EQ(book.RowOfTimestamp(At(d, 10)), -1);
+}
+
 TEST_F(LogBookTest, CancelOrNothingSelectedDeletesNothing) {
     ASSERT_TRUE(Open());
     EXPECT_FALSE(book.DeleteSelected());

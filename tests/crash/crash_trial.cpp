@@ -1,0 +1,614 @@
+// Drives random user actions through the log's window-free layer against a real log table and
+// journals each one as it returns, so that a run killed at any moment can be checked:
+//   crash_trial run <folder> <seed>    acts until killed
+//   crash_trial check <folder>         checks the log against the journal of the last run
+//   crash_trial copy ...               one of two copies on one log (see Copy)
+// The journal holds the log's records as the run found them, then per action a "begin" line
+// before the call and a "done" line after it returned, each written and synced at once.
+
+#include "app/core/cal_date.h"
+#include "base/c_format.h"
+#include "base/text_fields.h"
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "ingredients/ingredient_table.h"
+#include "log/core/log_layout.h"
+#include "log/core/log_record.h"
+#include "log/log_book.h"
+#include "log/log_table.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kLogName = "FEATEN.DB";
+constexpr const char* kJournalName = "journal.txt";
+// Foods the trials store are named so, without blanks, so a journal line holds the name.
+constexpr const char* kTrialFood = "Trial%03d";
+
+class Journal {
+public:
+    explicit Journal(const std::string& path)
+        : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
+    ~Journal() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    bool IsOpen() const { return m_fd >= 0; }
+
+    void Line(const std::string& text) {
+        const std::string line = text + "\n";
+        if (::write(m_fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+            ::fsync(m_fd) != 0) {
+            std::perror("journal");
+            std::exit(3);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+IngRec Food(const char* name, double fat, double protein, double carb, const char* vitae) {
+    IngRec food;
+    CopyToField(food.name, name);
+    food.fat = fat;
+    food.protein = protein;
+    food.carb = carb;
+    CopyToField(food.vitae, vitae);
+    return food;
+}
+
+void ExpandAll(TNode& node) {
+    if (!node.children)
+        return;
+    node.expanded = 1;
+    for (auto& child : *node.children)
+        ExpandAll(*child);
+}
+
+void SubtreeKeys(const TZebaNode& node, std::vector<int64_t>& keys) {
+    keys.push_back(node.FDateTime);
+    if (!node.children)
+        return;
+    for (const auto& child : *node.children)
+        SubtreeKeys(static_cast<const TZebaNode&>(*child), keys);
+}
+
+std::string RecordText(const LogRecord& r) {
+    return CFormat("%lld %d %d", static_cast<long long>(r.FDateTime), r.level, r.grams);
+}
+
+// The engine, the session and the date settings, in the trial's folder.
+bool StartEngine(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error || !zdb::LoadEngineFrom(ProgramDirectory()))
+        return false;
+    {
+        std::ofstream ini("win.ini", std::ios::binary);
+        ini << "[intl]\r\nsShortDate=M/d/yy\r\n";
+        if (!ini)
+            return false;
+    }
+    ::setenv("ZEBA_WIN_INI", (std::filesystem::current_path() / "win.ini").c_str(), 1);
+    return open_database(TheDbSession()) == 0;
+}
+
+void SetUp(LogBook& book) {
+    book.SetDatabase(TheDbSession().database);
+    book.SetTargetKcal([] { return int16_t{2511}; });
+}
+
+// One random action on the outline as it is, journalled before the call and after it
+// returned. `after` gives what a "done" line ends with besides the outcome.
+class Actor {
+public:
+    Actor(LogBook& book, ModelLogOutline& outline, Journal& journal, unsigned seed)
+        : m_book(book), m_outline(outline), m_journal(journal), m_random(seed) {}
+    void SetSuffix(std::function<std::string()> suffix) { m_suffix = std::move(suffix); }
+
+    void Step() {
+        ExpandAll(m_outline.Root());
+        m_outline.Layout();
+        const int rows = m_outline.RowCount();
+        const int choice = pick(100);
+        if (rows == 0 || choice < 12) {
+            m_journal.Line("begin day");
+            const std::set<int64_t> shown = shownKeys();
+            m_book.AddDay(TCalDate(1 + pick(4), 3, 2026));
+            done(added("day", m_book.SelectedZebaNode(), shown));
+            return;
+        }
+        m_outline.SetSelIndex(pick(rows));
+        if (choice < 30) {
+            m_journal.Line("begin heading");
+            const std::set<int64_t> shown = shownKeys();
+            const bool ok = m_book.AddHeading(pick(5));
+            done(added("heading", ok ? m_book.SelectedZebaNode() : nullptr, shown));
+        } else if (choice < 80) {
+            const long grams = 1 + pick(400);
+            m_journal.Line("begin food");
+            const bool added =
+                m_book.AddFood(m_foods.at(std::size_t(pick(int(m_foods.size())))), grams);
+            const TZebaNode* entry = m_book.SelectedZebaNode();
+            done(added && entry
+                     ? CFormat("done food %lld %d %ld", static_cast<long long>(entry->FDateTime),
+                               kLevelEntry, grams)
+                     : std::string("done food none"));
+        } else if (m_ingredients && choice >= 90) {
+            storeIngredient();
+        } else {
+            std::vector<int64_t> keys;
+            SubtreeKeys(*m_book.SelectedZebaNode(), keys);
+            std::string line = "begin delete";
+            for (const int64_t key : keys)
+                line += CFormat(" %lld", static_cast<long long>(key));
+            m_journal.Line(line);
+            done(m_book.DeleteSelected() ? "done delete ok" : "done delete none");
+        }
+    }
+
+    // Stores of new or edited foods go to this table; the foods it holds are given.
+    void SetIngredients(IngredientTable* table, std::map<std::string, double> stored) {
+        m_ingredients = table;
+        m_stored = std::move(stored);
+    }
+
+private:
+    // A new food, or a new fat content of one stored before: "done store <name> <fat>".
+    void storeIngredient() {
+        const std::string name = CFormat(kTrialFood, pick(200));
+        const double fat = pick(1000) / 10.0;
+        IngRec food = Food(name.c_str(), fat, 1, 2, "");
+        IngRec stored;
+        const bool known = m_stored.count(name) != 0;
+        m_journal.Line(CFormat("begin store %s %.1f", name.c_str(), fat));
+        const bool ok = known ? m_ingredients->Modify(name, food, stored, nullptr)
+                              : m_ingredients->Insert(food, stored, nullptr);
+        if (ok)
+            m_stored[name] = fat;
+        m_journal.Line(ok ? CFormat("done store %s %.1f", name.c_str(), fat)
+                          : std::string("done store none"));
+    }
+    std::set<int64_t> shownKeys() const {
+        std::set<int64_t> keys;
+        for (int row = 0; row < m_outline.RowCount(); ++row)
+            keys.insert(static_cast<TZebaNode*>(m_outline.NodeOfRow(row))->FDateTime);
+        return keys;
+    }
+    // A day or heading the outline showed already is only selected: nothing is written.
+    static std::string added(const char* kind, const TZebaNode* line,
+                             const std::set<int64_t>& shown) {
+        if (!line)
+            return CFormat("done %s none", kind);
+        if (shown.count(line->FDateTime))
+            return CFormat("done %s shown", kind);
+        return CFormat("done %s %lld %d 0", kind, static_cast<long long>(line->FDateTime),
+                       std::string_view(kind) == "day" ? kLevelDay : kLevelHeading);
+    }
+    int pick(int n) { return static_cast<int>(m_random() % unsigned(n)); }
+    void done(const std::string& line) { m_journal.Line(m_suffix ? line + m_suffix() : line); }
+
+    LogBook& m_book;
+    ModelLogOutline& m_outline;
+    Journal& m_journal;
+    std::mt19937 m_random;
+    std::function<std::string()> m_suffix;
+    IngredientTable* m_ingredients = nullptr;
+    std::map<std::string, double> m_stored;
+    const std::vector<IngRec> m_foods = {
+        Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,"), Food("Oil", 100, 0, 0, ""),
+        Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
+};
+
+bool OpenIngredients(IngredientTable& table) {
+    if (!std::filesystem::exists(IngredientTable::kFileName) &&
+        zdb::DbiCreateTable(TheDbSession().database, 0, IngredientTable::kFileName, "PARADOX",
+                            kIngredientFieldCount, kIngredientFields, kIngredientKeyFields) != 0)
+        return false;
+    return table.Open(TheDbSession().database, nullptr);
+}
+
+int Run(const std::string& folder, unsigned seed) {
+    if (!StartEngine(folder))
+        return 2;
+    const MessageBoxRecorder boxes; // answers every box with its default: Ok to deletes
+    if (!std::filesystem::exists(kLogName) &&
+        zdb::DbiCreateTable(TheDbSession().database, 0, kLogName, "PARADOX", kLogFieldCount,
+                            kLogFields, kLogKeyFields) != 0)
+        return 2;
+    Journal journal(kJournalName);
+    ModelLogOutline outline;
+    LogBook book(outline);
+    SetUp(book);
+    if (!journal.IsOpen() || !book.OpenLog(kLogName))
+        return 2;
+    if (book.Table().ForEachLogRecord(
+            [&](const LogRecord& r) { journal.Line("base " + RecordText(r)); }) != 0)
+        return 2;
+    IngredientTable ingredients;
+    std::map<std::string, double> stored;
+    if (!OpenIngredients(ingredients))
+        return 2;
+    ingredients.ReadAll(
+        [&](const IngRec& food) {
+            stored[food.name] = food.fat;
+            journal.Line(CFormat("food %s %.1f", food.name, food.fat));
+        },
+        nullptr);
+    journal.Line("ready");
+    Actor actor(book, outline, journal, seed);
+    actor.SetIngredients(&ingredients, std::move(stored));
+    for (int action = 0; action < 100000; ++action)
+        actor.Step();
+    return 0;
+}
+
+long long Now() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One of two copies of the program on one log: acts for `ms` milliseconds, reading the log
+// afresh now and then as a user reopening it would; then, once the other copy has finished
+// too, reads it once more and writes what it shows to <name>.outline. The journal <name>.txt
+// gives each action's times (steady clock, microseconds) and the boxes it showed; the last
+// lines count the boxes by text.
+int Copy(const std::string& folder, const std::string& name, const std::string& other,
+         unsigned seed, int ms) {
+    if (!StartEngine(folder))
+        return 2;
+    MessageBoxRecorder boxes;
+    Journal journal(name + ".txt");
+    ModelLogOutline outline;
+    LogBook book(outline);
+    SetUp(book);
+    if (!journal.IsOpen() || !book.OpenLog(kLogName))
+        return 2;
+    Actor actor(book, outline, journal, seed);
+    long long begun = Now();
+    std::size_t boxesBefore = 0;
+    actor.SetSuffix([&] {
+        const std::string suffix =
+            CFormat(" | %lld %lld %zu", begun, Now(), boxes.Boxes().size() - boxesBefore);
+        return suffix;
+    });
+    const long long end = Now() + ms * 1000LL;
+    for (int action = 0; Now() < end; ++action) {
+        if (action % 16 == 15) {
+            book.ClearOutline();
+            book.LoadLog();
+        }
+        begun = Now();
+        boxesBefore = boxes.Boxes().size();
+        actor.Step();
+    }
+    { std::ofstream(name + ".finished") << "finished\n"; }
+    for (int wait = 0; wait < 3000 && !std::filesystem::exists(other + ".finished"); ++wait)
+        ::usleep(10000);
+    book.ClearOutline();
+    book.LoadLog();
+    ExpandAll(outline.Root());
+    outline.Layout();
+    std::ofstream lines(name + ".outline");
+    for (int row = 0; row < outline.RowCount(); ++row)
+        lines << static_cast<TZebaNode*>(outline.NodeOfRow(row))->text << "\n";
+    std::map<std::string, int> byText;
+    for (const MessageBoxRequest& box : boxes.Boxes())
+        ++byText[box.text.simplified().toStdString()];
+    for (const auto& [text, count] : byText)
+        journal.Line(CFormat("box %d %s", count, text.c_str()));
+    return lines ? 0 : 2;
+}
+
+// --- Checking ------------------------------------------------------------------------------
+
+struct Expected {
+    int level = 0;
+    int grams = 0;
+};
+
+struct Vitae {
+    std::map<std::string, double> amounts;
+    void Add(const char* text, double sign) {
+        for (const std::string& item : SplitAtCommas(text)) {
+            std::istringstream in(item);
+            std::string code;
+            double amount = 0;
+            if (in >> code >> amount)
+                amounts[code] += sign * amount;
+        }
+    }
+};
+
+struct Sum {
+    long grams = 0, kcal = 0;
+    double fat = 0, carb = 0, protein = 0;
+    Vitae vitae;
+    int parts = 0;
+    void Add(const LogRecord& r) {
+        grams += r.grams;
+        kcal += r.kcal;
+        fat += r.fat;
+        carb += r.carb;
+        protein += r.protein;
+        vitae.Add(r.vitae, 1);
+        ++parts;
+    }
+    // Vitae are kept to two decimals: each part may be half a hundredth off.
+    std::string Mismatch(const LogRecord& total) const {
+        const double tolerance = 1e-6;
+        if (grams != total.grams || kcal != total.kcal || std::fabs(fat - total.fat) > tolerance ||
+            std::fabs(carb - total.carb) > tolerance ||
+            std::fabs(protein - total.protein) > tolerance)
+            return CFormat("totals of %lld are %d g %d kcal %g/%g/%g, the sums %ld g %ld kcal "
+                           "%g/%g/%g",
+                           static_cast<long long>(total.FDateTime), total.grams, total.kcal,
+                           total.fat, total.carb, total.protein, grams, kcal, fat, carb, protein);
+        Vitae difference = vitae;
+        difference.Add(total.vitae, -1);
+        for (const auto& [code, amount] : difference.amounts) {
+            if (std::fabs(amount) > 0.005 * (parts + 1) + 1e-9)
+                return CFormat("vitae %s of %lld are off by %g", code.c_str(),
+                               static_cast<long long>(total.FDateTime), amount);
+        }
+        return {};
+    }
+};
+
+std::string TotalsMismatch(const std::map<int64_t, LogRecord>& records) {
+    const LogRecord* day = nullptr;
+    const LogRecord* heading = nullptr;
+    Sum daySum, headingSum;
+    std::string problem;
+    auto closeHeading = [&] {
+        if (heading && problem.empty())
+            problem = headingSum.Mismatch(*heading);
+        heading = nullptr;
+        headingSum = {};
+    };
+    auto closeDay = [&] {
+        closeHeading();
+        if (day && problem.empty())
+            problem = daySum.Mismatch(*day);
+        day = nullptr;
+        daySum = {};
+    };
+    for (const auto& [stamp, r] : records) {
+        if (r.level == kLevelDay) {
+            closeDay();
+            day = &r;
+        } else if (r.level == kLevelHeading) {
+            closeHeading();
+            heading = &r;
+            daySum.Add(r);
+        } else if (heading) {
+            headingSum.Add(r);
+        } else {
+            daySum.Add(r);
+        }
+    }
+    closeDay();
+    return problem;
+}
+
+std::string IntegrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Fills `expected` from the journal; `pending` is the begin line of an action that never
+// returned, empty when none.
+bool ReadJournal(std::map<int64_t, Expected>& expected, std::map<std::string, double>& foods,
+                 std::string& pending, bool& ready) {
+    std::ifstream in(kJournalName);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, kind;
+        words >> what;
+        if (what == "base") {
+            long long stamp = 0;
+            Expected e;
+            words >> stamp >> e.level >> e.grams;
+            expected[stamp] = e;
+        } else if (what == "food") {
+            std::string name;
+            double fat = 0;
+            words >> name >> fat;
+            foods[name] = fat;
+        } else if (what == "ready") {
+            ready = true;
+        } else if (what == "begin") {
+            pending = line;
+        } else if (what == "done") {
+            words >> kind;
+            if (kind == "store") {
+                std::string name;
+                double fat = 0;
+                if (words >> name >> fat)
+                    foods[name] = fat;
+            } else if (kind == "delete") {
+                std::string outcome;
+                words >> outcome;
+                if (outcome == "ok") {
+                    std::istringstream keys(pending.substr(std::string("begin delete").size()));
+                    long long key = 0;
+                    while (keys >> key)
+                        expected.erase(key);
+                }
+            } else {
+                long long stamp = 0;
+                Expected e;
+                if (words >> stamp >> e.level >> e.grams)
+                    expected[stamp] = e;
+            }
+            pending.clear();
+        }
+    }
+    return true;
+}
+
+int Check(const std::string& folder) {
+    if (!StartEngine(folder))
+        return 2;
+    std::map<int64_t, Expected> expected;
+    std::string pending;
+    bool ready = false;
+    std::map<std::string, double> foods;
+    ReadJournal(expected, foods, pending, ready);
+
+    std::map<int64_t, LogRecord> records;
+    {
+        const MessageBoxRecorder boxes;
+        ModelLogOutline outline;
+        LogBook book(outline);
+        SetUp(book);
+        if (!book.OpenLog(kLogName) || !boxes.Boxes().empty()) {
+            std::printf("FAIL: the log does not open: %s\n",
+                        boxes.Boxes().empty() ? "" : qPrintable(boxes.Boxes().front().text));
+            return 1;
+        }
+        if (book.Table().ForEachLogRecord([&](const LogRecord& r) { records[r.FDateTime] = r; }) !=
+            0) {
+            std::printf("FAIL: the log cannot be read\n");
+            return 1;
+        }
+        book.CloseLog();
+    }
+    std::map<std::string, double> stored;
+    {
+        const MessageBoxRecorder boxes;
+        IngredientTable ingredients;
+        if (std::filesystem::exists(IngredientTable::kFileName) &&
+            (!ingredients.Open(TheDbSession().database, nullptr) || !boxes.Boxes().empty())) {
+            std::printf("FAIL: the ingredient table does not open\n");
+            return 1;
+        }
+        if (ingredients.IsOpen())
+            ingredients.ReadAll([&](const IngRec& food) { stored[food.name] = food.fat; }, nullptr);
+        if (!boxes.Boxes().empty()) {
+            std::printf("FAIL: the ingredient table cannot be read\n");
+            return 1;
+        }
+    }
+    for (const char* file : {kLogName, IngredientTable::kFileName}) {
+        const std::string integrity =
+            std::filesystem::exists(file) ? IntegrityOf(file) : std::string("ok");
+        if (integrity != "ok") {
+            std::printf("FAIL: integrity check of %s: %s\n", file, integrity.c_str());
+            return 1;
+        }
+    }
+    if (ready) {
+        // A store in flight has left the food as it was or as it was to be.
+        std::string name;
+        double fat = 0;
+        if (pending.rfind("begin store", 0) == 0) {
+            std::istringstream(pending.substr(std::string("begin store").size())) >> name >> fat;
+            const auto found = stored.find(name);
+            if (found != stored.end() && std::fabs(found->second - fat) < 1e-9)
+                foods[name] = fat;
+        }
+        if (foods != stored) {
+            std::printf("FAIL: %zu foods stored, %zu expected (store in flight: '%s')\n",
+                        stored.size(), foods.size(), pending.c_str());
+            return 1;
+        }
+    }
+    if (const std::string problem = TotalsMismatch(records); !problem.empty()) {
+        std::printf("FAIL: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!ready)
+        return 0; // killed before it had read the log: nothing to hold it to
+    std::set<int64_t> missing, extra;
+    for (const auto& [stamp, e] : expected) {
+        const auto found = records.find(stamp);
+        if (found == records.end()) {
+            missing.insert(stamp);
+        } else if (found->second.level != e.level ||
+                   (IsEntryLevel(int16_t(e.level)) && found->second.grams != e.grams)) {
+            std::printf("FAIL: record %lld is level %d, %d g; journal says %d, %d g\n",
+                        static_cast<long long>(stamp), found->second.level, found->second.grams,
+                        e.level, e.grams);
+            return 1;
+        }
+    }
+    for (const auto& [stamp, r] : records) {
+        if (!expected.count(stamp))
+            extra.insert(stamp);
+    }
+    // The action in flight: all of it or nothing.
+    bool whole = missing.empty() && extra.empty();
+    if (!whole && pending.rfind("begin delete", 0) == 0 && extra.empty()) {
+        std::set<int64_t> deleted;
+        std::istringstream keys(pending.substr(std::string("begin delete").size()));
+        long long key = 0;
+        while (keys >> key)
+            deleted.insert(key);
+        whole = missing == deleted;
+    } else if (!whole && missing.empty() && extra.size() == 1) {
+        const int level = records.at(*extra.begin()).level;
+        whole = (pending == "begin day" && level == kLevelDay) ||
+                (pending == "begin heading" && level == kLevelHeading) ||
+                (pending == "begin food" && IsEntryLevel(int16_t(level)));
+    }
+    if (!whole) {
+        std::printf("FAIL: %zu records missing, %zu unexpected; action in flight: '%s'\n",
+                    missing.size(), extra.size(), pending.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "run" && argc == 4)
+        return Run(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+    if (mode == "copy" && argc == 7)
+        return Copy(argv[2], argv[3], argv[4],
+                    static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)), std::atoi(argv[6]));
+    if (mode == "check" && argc == 3)
+        return Check(argv[2]);
+    std::fprintf(stderr, "usage: crash_trial run <folder> <seed> | check <folder> | copy <folder> "
+                         "<name> <other> <seed> <ms>\n");
+    return 2;
+}
