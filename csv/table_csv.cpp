@@ -1,0 +1,284 @@
+#include "csv/table_csv.h"
+
+#include "app/core/text_lines.h"
+#include "csv/core/csv_checks.h"
+#include "csv/engine_table.h"
+#include "db/engine_loader.h"
+#include "ingredients/core/text_fields.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdlib.h>
+
+namespace {
+
+bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& error) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        error = "The file " + fileName + " could not be opened: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        error = "The file " + fileName + " could not be read";
+        return false;
+    }
+    text = std::move(content).str();
+    return true;
+}
+
+CsvOutcome ExportTable(hDBIDb db, const std::string& table, const std::vector<CsvColumn>& layout,
+                       const std::string& csvFile) {
+    CsvOutcome outcome;
+    std::string text;
+    if (!TableCsvText(db, table, layout, text, outcome.records, outcome.error))
+        return outcome;
+    if (!ReplaceFileContents(csvFile, text)) {
+        outcome.error = "The file " + csvFile + " could not be written";
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+std::string Refusal(const std::string& csvFile, const CsvError& error) {
+    return csvFile + ", line " + std::to_string(error.line) + ": " + error.reason +
+           ". Nothing was imported.";
+}
+
+// A folder of its own for a scratch table, in memory where the system offers it, removed with
+// everything in it on every way out.
+class ScratchFolder {
+public:
+    bool Make(std::string& error) {
+        std::error_code ignored;
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, ignored))
+            base = std::filesystem::temp_directory_path(ignored);
+        std::string pattern = (base / "zeba-import-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error =
+                "No scratch folder could be made in " + base.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        m_path = pattern;
+        return true;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+IngRec IngRecOf(const CsvRecord& values) {
+    IngRec rec;
+    CopyToField(rec.name, TextOf(values[0]));
+    CopyToField(rec.category, TextOf(values[1]));
+    rec.fat = DoubleOf(values[2]);
+    rec.carb = DoubleOf(values[3]);
+    rec.protein = DoubleOf(values[4]);
+    CopyToField(rec.vitae, TextOf(values[5]));
+    CopyToField(rec.pqList, TextOf(values[6]));
+    rec.pencePerKcal = DoubleOf(values[7]);
+    return rec;
+}
+
+} // namespace
+
+CsvOutcome ExportLogCsv(hDBIDb db, const std::string& logTable, const std::string& csvFile) {
+    return ExportTable(db, logTable, LogCsvColumns(), csvFile);
+}
+
+CsvOutcome ExportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::string& csvFile) {
+    return ExportTable(db, foodTable, FoodCsvColumns(), csvFile);
+}
+
+CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string& csvFile,
+                        const std::string& newLog) {
+    CsvOutcome outcome;
+    std::string text;
+    if (!ReadWholeFile(csvFile, text, outcome.error))
+        return outcome;
+
+    // The open log gives the new one its fields, their sizes and its key.
+    std::vector<DbiFieldDesc> fields;
+    uint16_t keyFields = 0;
+    std::vector<CsvColumn> columns;
+    {
+        EngineTable log;
+        if (!log.Open(db, openLog, true, LogCsvColumns(), outcome.error))
+            return outcome;
+        columns = log.Columns();
+        DbiCursorProps props{};
+        zdb::DbiGetCursorProps(log.Cursor(), &props);
+        keyFields = props.keyFieldCount;
+        fields.assign(props.fieldCount, DbiFieldDesc{});
+        if (const DBIResult r = zdb::DbiGetFieldDescs(log.Cursor(), fields.data())) {
+            outcome.error = EngineFailure("Reading the fields of " + openLog, r);
+            return outcome;
+        }
+    }
+
+    const CsvRead read = ReadCsvRecords(text, columns, LogRecordCheck());
+    if (read.error) {
+        outcome.error = Refusal(csvFile, *read.error);
+        return outcome;
+    }
+
+    char fullName[DBIMAXPATHLEN + 1] = {};
+    if (const DBIResult r =
+            zdb::DbiFormFullName(db, newLog.c_str(), "PARADOX", fullName, sizeof fullName)) {
+        outcome.error = EngineFailure("Forming the name " + newLog, r);
+        return outcome;
+    }
+    std::error_code ignored;
+    if (std::filesystem::exists(fullName, ignored)) {
+        outcome.error = std::string(fullName) + " exists already; a log is imported only into a "
+                                                "new file. Nothing was imported.";
+        return outcome;
+    }
+
+    ScratchFolder scratch;
+    if (!scratch.Make(outcome.error))
+        return outcome;
+    const std::string scratchTable = (scratch.Path() / "IMPORT.DB").string();
+    std::vector<DbiFieldSpec> specs;
+    for (const DbiFieldDesc& field : fields)
+        specs.push_back({field.name, field.type, field.size});
+    if (const DBIResult r =
+            zdb::DbiCreateTable(db, 0, scratchTable.c_str(), "PARADOX",
+                                static_cast<uint16_t>(specs.size()), specs.data(), keyFields)) {
+        outcome.error = EngineFailure("Making the scratch table " + scratchTable, r);
+        return outcome;
+    }
+    {
+        EngineTable table;
+        if (!table.Open(db, scratchTable, false, columns, outcome.error))
+            return outcome;
+        for (const CsvLine& line : read.records) {
+            DBIResult r = table.PutValues(line.values);
+            if (!r)
+                r = zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer());
+            if (r) {
+                outcome.error = EngineFailure(csvFile + ", line " + std::to_string(line.line) +
+                                                  ": writing the record",
+                                              r) +
+                                ". Nothing was imported.";
+                return outcome;
+            }
+        }
+    }
+    if (const DBIResult r = zdb::DbiCopyTable(db, 0, scratchTable.c_str(), "PARADOX", fullName)) {
+        outcome.error =
+            EngineFailure("Writing " + std::string(fullName), r) + ". Nothing was imported.";
+        return outcome;
+    }
+    outcome.records = read.records.size();
+    outcome.ok = true;
+    return outcome;
+}
+
+FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::string& csvFile,
+                          const AskReplace& ask) {
+    FoodImport outcome;
+    std::string text;
+    if (!ReadWholeFile(csvFile, text, outcome.error))
+        return outcome;
+    EngineTable table;
+    if (!table.Open(db, foodTable, false, FoodCsvColumns(), outcome.error))
+        return outcome;
+    const CsvRead read = ReadCsvRecords(text, table.Columns(), FoodRecordCheck());
+    if (read.error) {
+        outcome.error = Refusal(csvFile, *read.error);
+        return outcome;
+    }
+
+    std::vector<bool> exists(read.records.size(), false);
+    std::vector<std::string> existing;
+    for (std::size_t k = 0; k < read.records.size(); ++k) {
+        const std::string name(TextOf(read.records[k].values[0]));
+        const DBIResult r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
+        if (r == DBIERR_NONE) {
+            exists[k] = true;
+            existing.push_back(name);
+        } else if (r != DBIERR_REC_NOT_FOUND) {
+            outcome.error = EngineFailure("Looking up \"" + name + "\" in " + foodTable, r) +
+                            ". Nothing was imported.";
+            return outcome;
+        }
+    }
+    ReplaceChoice choice = ReplaceChoice::Replace;
+    if (!existing.empty()) {
+        choice = ask ? ask(existing) : ReplaceChoice::Cancel;
+        if (choice == ReplaceChoice::Cancel) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+    }
+
+    // Take every lock before the first write, so a food being changed elsewhere stops the
+    // import while nothing is written yet.
+    const auto releaseLocks = [&] { zdb::DbiRelRecordLock(table.Cursor(), 1); };
+    if (choice == ReplaceChoice::Replace) {
+        for (const std::string& name : existing) {
+            DBIResult r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
+            if (!r)
+                r = zdb::DbiGetRecord(table.Cursor(), dbiWRITELOCK, table.Buffer(), nullptr);
+            if (r) {
+                releaseLocks();
+                outcome.error = EngineFailure("Locking \"" + name + "\" in " + foodTable, r) +
+                                ". Nothing was imported.";
+                return outcome;
+            }
+        }
+    }
+
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < read.records.size(); ++k) {
+        const CsvLine& line = read.records[k];
+        const std::string name(TextOf(line.values[0]));
+        if (exists[k] && choice == ReplaceChoice::KeepExisting) {
+            outcome.kept.push_back(name);
+            continue;
+        }
+        DBIResult r = DBIERR_NONE;
+        const char* doing = "adding";
+        if (exists[k]) {
+            doing = "replacing";
+            r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
+            if (!r)
+                r = table.PutValues(line.values);
+            if (!r)
+                r = zdb::DbiModifyRecord(table.Cursor(), table.Buffer(), 1);
+        } else {
+            r = table.PutValues(line.values);
+            if (!r)
+                r = zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer());
+        }
+        if (r) {
+            releaseLocks();
+            outcome.error = EngineFailure(csvFile + ", line " + std::to_string(line.line) + ": " +
+                                              doing + " \"" + name + "\"",
+                                          r) +
+                            ". " + std::to_string(written) +
+                            " foods of the file were written before it.";
+            outcome.records = written;
+            return outcome;
+        }
+        ++written;
+        (exists[k] ? outcome.replaced : outcome.added).push_back(IngRecOf(line.values));
+    }
+    releaseLocks();
+    outcome.records = written;
+    outcome.ok = true;
+    return outcome;
+}
