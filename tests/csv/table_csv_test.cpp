@@ -1,7 +1,9 @@
 #include "csv/core/csv_values.h"
+#include "csv/csv_commands.h"
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "platform/file_dialog.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
 
@@ -177,7 +179,7 @@ protected:
     MessageBoxRecorder boxes;
     std::unique_ptr<QTemporaryDir> dir;
     QString previous;
-    DbSession session;
+    DbSession& session = TheDbSession(); // the commands use the session of the run
     hDBIDb db = nullptr;
 };
 
@@ -399,6 +401,100 @@ TEST_F(CsvFoodImportTest, ABadRowRefusesTheWholeFile) {
     EXPECT_NE(twice.error.find("line 3: the food \"Toast\" is also on line 2"), std::string::npos)
         << twice.error;
     EXPECT_EQ(Names(), std::vector<std::string>{"Egg"});
+}
+
+// The menu commands, with their files chosen and their questions answered by the recorders.
+class CsvCommandTest : public CsvFoodImportTest {};
+
+TEST_F(CsvCommandTest, ExportLogAsksForAFileAndBeforeReplacingOne) {
+    MakeRandomLog("FEATEN.DB", 2, 7);
+    OpenFileRecorder files;
+    files.Answer(QString("week")); // the suffix is added
+    const QString status = ExportLog(nullptr, "FEATEN.DB");
+    ASSERT_EQ(files.Requests().size(), 1u);
+    EXPECT_EQ(files.Requests()[0].fileName, QString("FEATEN.csv"));
+    EXPECT_FALSE(files.Requests()[0].mustExist);
+    EXPECT_TRUE(status.startsWith("Exported ")) << status.toStdString();
+    const std::string first = ReadFile("week.csv");
+    EXPECT_TRUE(first.starts_with("FDateTime,"));
+
+    WriteFile("week.csv", "mine");
+    files.Answer(QString("week.csv"));
+    boxes.Answer(MsgButton::No);
+    EXPECT_TRUE(ExportLog(nullptr, "FEATEN.DB").isEmpty());
+    EXPECT_EQ(boxes.Texts(), std::vector<QString>{"week.csv exists already. Replace it?"});
+    EXPECT_EQ(ReadFile("week.csv"), "mine");
+    boxes.Clear();
+}
+
+TEST_F(CsvCommandTest, WithoutAnOpenLogNothingIsAsked) {
+    OpenFileRecorder files;
+    EXPECT_TRUE(ExportLog(nullptr, "").isEmpty());
+    EXPECT_TRUE(ImportLog(nullptr, "").newLog.isEmpty());
+    EXPECT_TRUE(files.Requests().empty());
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<QString>{"Need to have a Log already open to do this....",
+                                    "Need to have a Log already open to do this...."}));
+    EXPECT_EQ(boxes.Captions(), (std::vector<QString>{"Export Log", "Import Log"}));
+    boxes.Clear();
+}
+
+TEST_F(CsvCommandTest, ImportLogMakesTheNamedLogAndOffersToOpenIt) {
+    MakeRandomLog("FEATEN.DB", 4, 9);
+    ASSERT_TRUE(ExportLogCsv(db, "FEATEN.DB", "diary.csv").ok);
+    OpenFileRecorder files;
+    files.Answer(QString("diary.csv"));
+    files.Answer(QString("restored")); // ".DB" is added
+    boxes.Answer(MsgButton::Yes);
+    const LogImportResult result = ImportLog(nullptr, "FEATEN.DB");
+    ASSERT_EQ(files.Requests().size(), 2u);
+    EXPECT_TRUE(files.Requests()[0].mustExist);
+    EXPECT_EQ(files.Requests()[1].fileName, QString("DIARY.DB"));
+    EXPECT_EQ(result.newLog, QString("restored.DB"));
+    EXPECT_TRUE(result.openNow);
+    EXPECT_TRUE(Records("restored.DB") == Records("FEATEN.DB"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Texts()[0].endsWith("Open it now?"));
+    boxes.Clear();
+
+    // A refused file: its line and reason in a stop box, no log made.
+    WriteFile("bad.csv", "FDateTime,Level,Name,Grams,Kcal,Fat,Carb,Protein,Vitae\r\n"
+                         "1996-03-01 05:00:00.000,1,Lunch,0,0,0,0,0,\r\n");
+    files.Answer(QString("bad.csv"));
+    files.Answer(QString("BAD.DB"));
+    EXPECT_TRUE(ImportLog(nullptr, "FEATEN.DB").newLog.isEmpty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].icon, MsgIcon::Stop);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("bad.csv, line 2: level 1 comes before the first day"))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_FALSE(fs::exists("BAD.DB"));
+    boxes.Clear();
+}
+
+TEST_F(CsvCommandTest, ImportFoodsAsksOnceBeforeReplacing) {
+    ASSERT_EQ(zdb::DbiCopyTable(db, 0, "FOODS.DB", "PARADOX", "fingred.db"), 0);
+    OpenFileRecorder files;
+    files.Answer(QString("second.csv"));
+    boxes.Answer(MsgButton::Cancel);
+    FoodImportResult result = ImportFoods(nullptr);
+    EXPECT_TRUE(result.added.empty());
+    EXPECT_TRUE(result.status.isEmpty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(
+        boxes.Texts()[0].startsWith("The food table has a food named Egg already. Replace it?"));
+    EXPECT_EQ(boxes.Boxes()[0].buttons, MsgButtons::YesNoCancel);
+    boxes.Clear();
+
+    files.Answer(QString("second.csv"));
+    boxes.Answer(MsgButton::Yes);
+    result = ImportFoods(nullptr);
+    ASSERT_EQ(result.added.size(), 1u);
+    EXPECT_STREQ(result.added[0].name, "Toast");
+    ASSERT_EQ(result.replaced.size(), 1u);
+    EXPECT_EQ(result.replaced[0].fat, 11.0);
+    EXPECT_EQ(result.status,
+              QString("Imported foods from second.csv: 1 added, 1 replaced, 0 kept"));
+    boxes.Clear();
 }
 
 } // namespace
