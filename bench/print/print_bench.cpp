@@ -1,0 +1,222 @@
+// The print report of a 365-day range of a ten-year log to PDF, and the export and import of
+// that 60,000-record log as CSV against a DbiCopyTable of the same table in the same run.
+//   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
+//   the working directory, so that durable writes meet a real disk).
+#include "bench/print/ten_year_log.h"
+#include "csv/engine_table.h"
+#include "csv/table_csv.h"
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "platform/file_names.h"
+#include "print/print_command.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
+}
+
+CsvRecord ValuesOf(const LogRecord& r) {
+    return {int64_t{r.FDateTime},
+            r.level,
+            std::string(r.name),
+            r.grams,
+            r.kcal,
+            r.fat,
+            r.carb,
+            r.protein,
+            std::string(r.vitae)};
+}
+
+struct Fixture {
+    fs::path dir;
+    std::string log;
+    std::vector<ReportDay> days;
+    std::size_t records = 0;
+    int serial = 0;
+
+    Fixture() {
+        const char* base = std::getenv("ZEBA_BENCH_DIR");
+        std::string pattern = (fs::path(base ? base : ".") / "zeba-print-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            Fail("mkdtemp failed");
+        dir = fs::canonical(pattern);
+        if (!zdb::LoadEngineFrom(ProgramDirectory()))
+            Fail("the engine library is not beside the benchmark");
+        if (open_database(TheDbSession()))
+            Fail("the database could not be opened");
+        days = TenYearLog(60000);
+        log = (dir / "FEATEN.DB").string();
+        Write();
+    }
+
+    ~Fixture() {
+        close_database(TheDbSession());
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Into a table in memory, then copied onto the disk in one piece.
+    void Write() {
+        const std::vector<LogRecord> all = LogRecordsOf(days);
+        records = all.size();
+        const fs::path scratch = fs::path("/dev/shm").string() + "/zeba-print-bench-" +
+                                 std::to_string(::getpid()) + ".DB";
+        const DbiFieldSpec fields[] = {
+            {"FDateTime", ZDB_FLD_TIMESTAMP, 0}, {"Level", ZDB_FLD_INT16, 0},
+            {"Name", ZDB_FLD_TEXT, 40},          {"Grams", ZDB_FLD_INT16, 0},
+            {"Kcal", ZDB_FLD_INT16, 0},          {"Fat", ZDB_FLD_DOUBLE, 0},
+            {"Carb", ZDB_FLD_DOUBLE, 0},         {"Protein", ZDB_FLD_DOUBLE, 0},
+            {"Vitae", ZDB_FLD_TEXT, 255}};
+        hDBIDb db = TheDbSession().database;
+        if (zdb::DbiCreateTable(db, 1, scratch.c_str(), "PARADOX", 9, fields, 1))
+            Fail("DbiCreateTable failed");
+        {
+            EngineTable table;
+            std::string error;
+            if (!table.Open(db, scratch.string(), false, LogCsvColumns(), error))
+                Fail(error);
+            for (const LogRecord& r : all) {
+                if (table.PutValues(ValuesOf(r)) ||
+                    zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer()))
+                    Fail("insert failed");
+            }
+        }
+        if (zdb::DbiCopyTable(db, 0, scratch.c_str(), "PARADOX", log.c_str()))
+            Fail("DbiCopyTable failed");
+        fs::remove(scratch);
+    }
+
+    std::string Fresh(const char* stem) {
+        return (dir / (stem + std::to_string(++serial) + ".DB")).string();
+    }
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Remove(const std::string& table) {
+    std::error_code ignored;
+    fs::remove(table, ignored);
+}
+
+void BM_Report365DaysToPdf(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    LogReport log;
+    log.fileName = f.log;
+    log.profile = DefaultRdaProfile();
+    log.days = f.days;
+    const LogReport year = LogReportOfDays(log, log.days.size() - 365, 365);
+    const QString pdf = QString::fromStdString((f.dir / "year.pdf").string());
+    for (auto _ : state) {
+        if (!WriteReportPdf(year, pdf))
+            Fail("the PDF could not be written");
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(pdf.toStdString()));
+}
+
+void BM_ExportLog60k(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const std::string csv = (f.dir / "log.csv").string();
+    for (auto _ : state) {
+        const CsvOutcome outcome = ExportLogCsv(TheDbSession().database, f.log, csv);
+        if (!outcome.ok || outcome.records != f.records)
+            Fail(outcome.error);
+    }
+    state.counters["records"] = static_cast<double>(f.records);
+}
+
+std::string ExportOnce(Fixture& f) {
+    const std::string csv = (f.dir / "import.csv").string();
+    if (!fs::exists(csv) && !ExportLogCsv(TheDbSession().database, f.log, csv).ok)
+        Fail("export failed");
+    return csv;
+}
+
+void BM_ImportLog60k(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const std::string csv = ExportOnce(f);
+    for (auto _ : state) {
+        const std::string target = f.Fresh("IMPORT");
+        const CsvOutcome outcome = ImportLogCsv(TheDbSession().database, f.log, csv, target);
+        if (!outcome.ok || outcome.records != f.records)
+            Fail(outcome.error);
+        state.PauseTiming();
+        Remove(target);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CopyTable60k(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        const std::string target = f.Fresh("COPY");
+        if (zdb::DbiCopyTable(TheDbSession().database, 0, f.log.c_str(), "PARADOX", target.c_str()))
+            Fail("DbiCopyTable failed");
+        state.PauseTiming();
+        Remove(target);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_Report365DaysToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyTable60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Median of a few timed runs, in milliseconds.
+template <typename F>
+double MedianMs(F&& run) {
+    std::vector<double> times;
+    for (int k = 0; k < 5; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // The import against the copy, measured back to back.
+    Fixture& f = TheFixture();
+    const std::string csv = ExportOnce(f);
+    const double import = MedianMs([&] {
+        const std::string target = f.Fresh("RATIO");
+        if (!ImportLogCsv(TheDbSession().database, f.log, csv, target).ok)
+            Fail("import failed");
+        Remove(target);
+    });
+    const double copy = MedianMs([&] {
+        const std::string target = f.Fresh("RATIO");
+        if (zdb::DbiCopyTable(TheDbSession().database, 0, f.log.c_str(), "PARADOX", target.c_str()))
+            Fail("copy failed");
+        Remove(target);
+    });
+    std::printf("%zu records: import %.1f ms, DbiCopyTable %.1f ms, import / copy = %.2f\n",
+                f.records, import, copy, import / copy);
+    benchmark::Shutdown();
+    return 0;
+}
