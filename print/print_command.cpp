@@ -17,8 +17,12 @@ namespace {
 
 const QString kCaption = QStringLiteral("Print");
 
-void SetUpPage(QPagedPaintDevice& device) {
+// A4; the food list's many columns lie across the page.
+void SetUpPage(QPagedPaintDevice& device, const ReportData& report) {
     device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(std::holds_alternative<FoodListReport>(report)
+                                  ? QPageLayout::Landscape
+                                  : QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
 }
 
@@ -53,7 +57,7 @@ bool WriteReportPdf(const ReportData& report, const QString& fileName, QString* 
         writer.setCreator(QStringLiteral("Zeba"));
         writer.setTitle(std::holds_alternative<LogReport>(report) ? QStringLiteral("Food log")
                                                                   : QStringLiteral("Ingredients"));
-        SetUpPage(writer);
+        SetUpPage(writer, report);
         pages = PaintReport(writer, report);
     }
     if (pages == 0) {
@@ -101,7 +105,7 @@ bool SaveReportAsPdf(QWidget* owner, const ReportData& report, const QString& su
 
 void PreviewReport(QWidget* owner, const ReportData& report) {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPage(printer);
+    SetUpPage(printer, report);
     QPrintPreviewDialog preview(&printer, owner);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -116,7 +120,7 @@ void PreviewReport(QWidget* owner, const ReportData& report) {
 
 void PrintReport(QWidget* owner, const ReportData& report) {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPage(printer);
+    SetUpPage(printer, report);
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(QStringLiteral("Print Log or Ingredients"));
     if (ExecDialog(dialog) != QDialog::Accepted)

@@ -487,9 +487,15 @@ ReportLayout LayoutLog(const LogReport& report, QPaintDevice& device, const QSiz
 // ---- the food list report ----
 
 ReportLayout LayoutFoods(const FoodListReport& report, QPaintDevice& device, const QSizeF& size) {
+    // A column is as wide as the grid's, or as its caption where that is wider, and a
+    // character of padding.
+    const auto widthOf = [](const FoodColumn& column) {
+        const auto caption = static_cast<int>(Q(column.caption).trimmed().size());
+        return std::max({column.widthChars, caption, 1}) + 1;
+    };
     int chars = 0;
     for (const FoodColumn& column : report.columns)
-        chars += std::max(column.widthChars, 1) + 1; // a character of padding per column
+        chars += widthOf(column);
     // The grid's widths in characters, made to fit the page with a smaller font if need be.
     const double average =
         QFontMetricsF(FontFor(FontRole::Body, 1.0), &device).averageCharWidth() * 1.1;
@@ -497,8 +503,7 @@ ReportLayout LayoutFoods(const FoodListReport& report, QPaintDevice& device, con
     Pager pager(device, size, scale);
     std::vector<TableColumn> columns;
     for (const FoodColumn& column : report.columns)
-        columns.push_back({Q(column.caption).trimmed(),
-                           pager.Width() * (std::max(column.widthChars, 1) + 1) / chars,
+        columns.push_back({Q(column.caption).trimmed(), pager.Width() * widthOf(column) / chars,
                            column.alignRight ? int(Qt::AlignRight) : int(Qt::AlignLeft)});
     const QString table = QFileInfo(Q(report.tableName)).fileName();
     const auto count = static_cast<int>(report.rows.size());

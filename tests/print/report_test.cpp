@@ -1,4 +1,5 @@
 #include "print/core/report_summary.h"
+#include "print/print_command.h"
 #include "print/report_layout.h"
 #include "tests/print/report_fixture.h"
 
@@ -233,6 +234,9 @@ void ReportTest::foodListInTheGridsOrder() {
     const ReportLayout layout =
         LayoutReport(foods, writer, QSizeF(writer.width(), writer.height()));
     QCOMPARE(layout.pages.size(), std::size_t{1});
+    if (const QString path = qEnvironmentVariable("ZEBA_FOODS_PDF"); !path.isEmpty()) {
+        QVERIFY(WriteReportPdf(foods, path));
+    }
     const QStringList texts = PageTexts(layout.pages[0]);
     // Column headings left to right, then the rows top to bottom with the grid's texts.
     QStringList expected;
