@@ -45,6 +45,18 @@ CsvOutcome ExportTable(hDBIDb db, const std::string& table, const std::vector<Cs
     return outcome;
 }
 
+// "<what was being done> \"<name>\" <where>".
+std::string Doing(std::string what, const std::string& name, const std::string& where) {
+    what += " \"";
+    what += name;
+    what += '"';
+    if (!where.empty()) {
+        what += ' ';
+        what += where;
+    }
+    return what;
+}
+
 std::string Refusal(const std::string& csvFile, const CsvError& error) {
     return csvFile + ", line " + std::to_string(error.line) + ": " + error.reason +
            ". Nothing was imported.";
@@ -152,6 +164,7 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
         return outcome;
     const std::string scratchTable = (scratch.Path() / "IMPORT.DB").string();
     std::vector<DbiFieldSpec> specs;
+    specs.reserve(fields.size());
     for (const DbiFieldDesc& field : fields)
         specs.push_back({field.name, field.type, field.size});
     if (const DBIResult r =
@@ -211,8 +224,8 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
             exists[k] = true;
             existing.push_back(name);
         } else if (r != DBIERR_REC_NOT_FOUND) {
-            outcome.error = EngineFailure("Looking up \"" + name + "\" in " + foodTable, r) +
-                            ". Nothing was imported.";
+            outcome.error = EngineFailure(Doing("Looking up", name, "in " + foodTable), r);
+            outcome.error += ". Nothing was imported.";
             return outcome;
         }
     }
@@ -235,8 +248,8 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
                 r = zdb::DbiGetRecord(table.Cursor(), dbiWRITELOCK, table.Buffer(), nullptr);
             if (r) {
                 releaseLocks();
-                outcome.error = EngineFailure("Locking \"" + name + "\" in " + foodTable, r) +
-                                ". Nothing was imported.";
+                outcome.error = EngineFailure(Doing("Locking", name, "in " + foodTable), r);
+                outcome.error += ". Nothing was imported.";
                 return outcome;
             }
         }
@@ -266,11 +279,11 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
         }
         if (r) {
             releaseLocks();
-            outcome.error = EngineFailure(csvFile + ", line " + std::to_string(line.line) + ": " +
-                                              doing + " \"" + name + "\"",
-                                          r) +
-                            ". " + std::to_string(written) +
-                            " foods of the file were written before it.";
+            outcome.error = EngineFailure(
+                Doing(csvFile + ", line " + std::to_string(line.line) + ": " + doing, name, ""), r);
+            outcome.error += ". " + std::to_string(written) +
+                             " foods of the file were written "
+                             "before it.";
             outcome.records = written;
             return outcome;
         }

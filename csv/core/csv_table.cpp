@@ -100,6 +100,7 @@ std::vector<CsvColumn> FoodCsvColumns() {
 
 std::string CsvHeaderText(const std::vector<CsvColumn>& columns) {
     std::vector<std::string> names;
+    names.reserve(columns.size());
     for (const CsvColumn& column : columns)
         names.push_back(column.name);
     std::string out;

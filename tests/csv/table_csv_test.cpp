@@ -137,7 +137,7 @@ protected:
                     return d;
             }
         };
-        const auto put = [&](int64_t stamp, int16_t level, std::string nameText) {
+        const auto put = [&](int64_t stamp, int16_t level, const std::string& nameText) {
             zdb::DbiInitRecord(cursor, buffer.data());
             zdb::DbiPutField(cursor, 1, buffer.data(), &stamp);
             zdb::DbiPutField(cursor, 2, buffer.data(), &level);

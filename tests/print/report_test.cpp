@@ -72,12 +72,9 @@ void ReportTest::logReportToPdf() {
     QCOMPARE(PagesInPdf(buffer.data()), pages);
     QVERIFY2(pages >= 3 && pages <= 8, qPrintable(QString::number(pages)));
 
-    const QString path = qEnvironmentVariable("ZEBA_REPORT_PDF");
-    if (!path.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(buffer.data());
-    }
+    // The picture in the README is made from this file.
+    if (const QString path = qEnvironmentVariable("ZEBA_REPORT_PDF"); !path.isEmpty())
+        QVERIFY(WriteReportPdf(report, path));
 
     QVERIFY(PageOf(layout, "Food log FEATEN.DB") == 0);
     QVERIFY(PageOf(layout, "01/01/96 to 01/07/96, 7 days") == 0);
