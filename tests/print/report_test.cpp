@@ -1,4 +1,6 @@
+#include "controls/browse/t_browse.h"
 #include "print/core/report_summary.h"
+#include "print/grid_report.h"
 #include "print/print_command.h"
 #include "print/report_layout.h"
 #include "tests/print/report_fixture.h"
@@ -54,6 +56,7 @@ private slots:
     void chartOfASmallLog();
     void emptyRange();
     void foodListInTheGridsOrder();
+    void foodListOfAGrid();
 };
 
 void ReportTest::logReportToPdf() {
@@ -250,6 +253,43 @@ void ReportTest::foodListInTheGridsOrder() {
         last = name;
     }
     QVERIFY(texts.contains("12 foods in the order of the grid"));
+}
+
+void ReportTest::foodListOfAGrid() {
+    QWidget owner;
+    auto* grid = new TBrowse(&owner, 193, 0, 0, 600, 300);
+    grid->AddColumn(1, "Type", 1, false);
+    grid->AddColumn(2, "Name", 22, true);
+    grid->AddColumn(4, "Prot %", 6, true);
+    grid->AddColumn(8, " p/Cal", 7, true);
+    grid->AddColumn(9, "Vitae", 50, true);
+    const char* rows[][4] = {{"Toast", "  9.70", "0.01235", "FE 1.50,"},
+                             {"Egg", " 12.50", "", ""},
+                             {"Apple", "  0.30", "0.00100", "C 4.60,"}};
+    for (const auto& row : rows) {
+        const int at = grid->AddRow();
+        grid->SetCellText(1, "I", at);
+        grid->SetCellText(2, row[0], at);
+        grid->SetCellText(4, row[1], at);
+        grid->SetCellText(8, row[2], at);
+        grid->SetCellText(9, row[3], at);
+    }
+    const FoodListReport report = FoodListOfGrid(*grid, "fingred.db");
+    // The hidden column is left out; the others keep their order, widths and texts, and the
+    // columns of numbers are right-aligned.
+    QCOMPARE(report.columns.size(), std::size_t{4});
+    const char* captions[] = {"Name", "Prot %", " p/Cal", "Vitae"};
+    const int widths[] = {22, 6, 7, 50};
+    const bool right[] = {false, true, true, false};
+    for (std::size_t k = 0; k < 4; ++k) {
+        QCOMPARE(report.columns[k].caption, std::string(captions[k]));
+        QCOMPARE(report.columns[k].widthChars, widths[k]);
+        QCOMPARE(report.columns[k].alignRight, right[k]);
+    }
+    QCOMPARE(report.rows.size(), std::size_t{3});
+    QCOMPARE(report.rows[1], (std::vector<std::string>{"Egg", " 12.50", "", ""}));
+    QCOMPARE(report.rows[2][0], std::string("Apple"));
+    QCOMPARE(report.tableName, std::string("fingred.db"));
 }
 
 QTEST_MAIN(ReportTest)
