@@ -139,7 +139,11 @@ CsvParse ParseCsv(std::string_view text) {
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // Blanks at either end are quoted too, so that a spreadsheet that trims unquoted fields
+    // keeps them.
+    const bool edgeBlank = !field.empty() && (field.front() == ' ' || field.front() == '\t' ||
+                                              field.back() == ' ' || field.back() == '\t');
+    if (!edgeBlank && field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
     }

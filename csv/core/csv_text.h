@@ -31,7 +31,7 @@ struct CsvParse {
 // still open at the end are refused with the line of the record.
 CsvParse ParseCsv(std::string_view text);
 
-// Appends one field, quoted only where it has to be.
+// Appends one field, quoted where it has to be and where it begins or ends with a blank.
 void AppendCsvField(std::string& out, std::string_view field);
 
 // Appends a record: the fields separated by commas and a CR LF.

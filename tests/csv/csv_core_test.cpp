@@ -25,7 +25,7 @@ TEST(CsvText, QuotesOnlyWhereNeededAndReadsItBack) {
     const Fields fields = {"plain", "a, b", "say \"hi\"", "two\r\nlines", "", "lone\nLF", " x "};
     std::string text;
     AppendCsvRow(text, fields);
-    EXPECT_EQ(text, "plain,\"a, b\",\"say \"\"hi\"\"\",\"two\r\nlines\",,\"lone\nLF\", x \r\n");
+    EXPECT_EQ(text, "plain,\"a, b\",\"say \"\"hi\"\"\",\"two\r\nlines\",,\"lone\nLF\",\" x \"\r\n");
     const CsvParse parse = ParseCsv(text);
     ASSERT_FALSE(parse.error);
     ASSERT_EQ(parse.rows.size(), 1u);
