@@ -173,15 +173,14 @@ FoodImportResult ImportFoods(QWidget* owner) {
     FoodImport outcome =
         ImportFoodsCsv(TheDbSession().database, ResolveFileName(std::string(kFoodTableName)),
                        csv->toStdString(), ask);
-    // Whatever was written before a failure is in the table, so the grid is told of it too.
-    result.added = std::move(outcome.added);
-    result.replaced = std::move(outcome.replaced);
     if (outcome.cancelled)
         return result;
     if (!outcome.ok) {
         ReportFailure(owner, outcome.error, caption);
         return result;
     }
+    result.added = std::move(outcome.added);
+    result.replaced = std::move(outcome.replaced);
     result.status = QStringLiteral("Imported foods from %1: %2 added, %3 replaced, %4 kept")
                         .arg(*csv)
                         .arg(result.added.size())

@@ -1,10 +1,10 @@
 #include "csv/table_csv.h"
 
-#include "app/core/text_lines.h"
+#include "base/replace_file.h"
+#include "base/text_fields.h"
 #include "csv/core/csv_checks.h"
 #include "csv/engine_table.h"
 #include "db/engine_loader.h"
-#include "ingredients/core/text_fields.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,8 +37,8 @@ CsvOutcome ExportTable(hDBIDb db, const std::string& table, const std::vector<Cs
     std::string text;
     if (!TableCsvText(db, table, layout, text, outcome.records, outcome.error))
         return outcome;
-    if (!ReplaceFileContents(csvFile, text)) {
-        outcome.error = "The file " + csvFile + " could not be written";
+    if (const ReplaceResult written = ReplaceFileContents(csvFile, text); !written) {
+        outcome.error = written.error;
         return outcome;
     }
     outcome.ok = true;
@@ -177,17 +177,28 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
         EngineTable table;
         if (!table.Open(db, scratchTable, false, columns, outcome.error))
             return outcome;
+        // One commit for all the records, not one each.
+        hDBIXact transaction = nullptr;
+        if (const DBIResult r = zdb::DbiBeginTran(table.Cursor(), &transaction)) {
+            outcome.error = EngineFailure("Starting to write " + scratchTable, r);
+            return outcome;
+        }
         for (const CsvLine& line : read.records) {
             DBIResult r = table.PutValues(line.values);
             if (!r)
                 r = zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer());
             if (r) {
-                outcome.error = EngineFailure(csvFile + ", line " + std::to_string(line.line) +
-                                                  ": writing the record",
-                                              r) +
-                                ". Nothing was imported.";
+                outcome.error = EngineFailure(
+                    csvFile + ", line " + std::to_string(line.line) + ": writing the record", r);
+                outcome.error += ". Nothing was imported.";
+                zdb::DbiEndTran(table.Cursor(), transaction, xendABORT);
                 return outcome;
             }
+        }
+        if (const DBIResult r = zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT)) {
+            outcome.error = EngineFailure("Writing " + scratchTable, r);
+            outcome.error += ". Nothing was imported.";
+            return outcome;
         }
     }
     if (const DBIResult r = zdb::DbiCopyTable(db, 0, scratchTable.c_str(), "PARADOX", fullName)) {
@@ -238,24 +249,34 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
         }
     }
 
-    // Take every lock before the first write, so a food being changed elsewhere stops the
-    // import while nothing is written yet.
-    const auto releaseLocks = [&] { zdb::DbiRelRecordLock(table.Cursor(), 1); };
+    // All of it in one transaction: one commit, and nothing written unless all is. The locks
+    // come first, so a food being changed elsewhere stops the import before any write.
+    hDBIXact transaction = nullptr;
+    if (const DBIResult r = zdb::DbiBeginTran(table.Cursor(), &transaction)) {
+        outcome.error = EngineFailure("Starting to write " + foodTable, r);
+        outcome.error += ". Nothing was imported.";
+        return outcome;
+    }
+    const auto releaseLocks = [&] {
+        zdb::DbiRelRecordLock(table.Cursor(), 1);
+        zdb::DbiEndTran(table.Cursor(), transaction, xendABORT);
+    };
     if (choice == ReplaceChoice::Replace) {
         for (const std::string& name : existing) {
             DBIResult r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
             if (!r)
                 r = zdb::DbiGetRecord(table.Cursor(), dbiWRITELOCK, table.Buffer(), nullptr);
             if (r) {
-                releaseLocks();
                 outcome.error = EngineFailure(Doing("Locking", name, "in " + foodTable), r);
                 outcome.error += ". Nothing was imported.";
+                releaseLocks();
                 return outcome;
             }
         }
     }
 
     std::size_t written = 0;
+    std::vector<IngRec> added, replaced;
     for (std::size_t k = 0; k < read.records.size(); ++k) {
         const CsvLine& line = read.records[k];
         const std::string name(TextOf(line.values[0]));
@@ -278,19 +299,23 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
                 r = zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer());
         }
         if (r) {
-            releaseLocks();
             outcome.error = EngineFailure(
                 Doing(csvFile + ", line " + std::to_string(line.line) + ": " + doing, name, ""), r);
-            outcome.error += ". " + std::to_string(written) +
-                             " foods of the file were written "
-                             "before it.";
-            outcome.records = written;
+            outcome.error += ". Nothing was imported.";
+            releaseLocks();
             return outcome;
         }
         ++written;
-        (exists[k] ? outcome.replaced : outcome.added).push_back(IngRecOf(line.values));
+        (exists[k] ? replaced : added).push_back(IngRecOf(line.values));
     }
-    releaseLocks();
+    zdb::DbiRelRecordLock(table.Cursor(), 1);
+    if (const DBIResult r = zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT)) {
+        outcome.error = EngineFailure("Writing " + foodTable, r);
+        outcome.error += ". Nothing was imported.";
+        return outcome;
+    }
+    outcome.added = std::move(added);
+    outcome.replaced = std::move(replaced);
     outcome.records = written;
     outcome.ok = true;
     return outcome;

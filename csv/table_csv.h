@@ -24,8 +24,8 @@ CsvOutcome ExportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
 // Makes the new log newLog, with the fields and key of the open log openLog, holding the
 // records of the CSV file. The file is refused at its first bad row (with its line and the
 // reason), and a newLog that exists already is never touched. The records are written into a
-// scratch table in memory (where every write is cheap) and the finished table is copied into
-// place once, so newLog appears complete or not at all.
+// scratch table in one transaction (one commit, not one per record), and the finished table
+// is copied into place once, so newLog appears complete or not at all.
 CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string& csvFile,
                         const std::string& newLog);
 
@@ -40,9 +40,9 @@ struct FoodImport : CsvOutcome {
     std::vector<std::string> kept; // names the user chose to keep as they were
 };
 
-// Adds the foods of a CSV file to the food table. When some names are in the table already,
-// ask decides (once, for all of them) before anything is written; the records to be replaced
-// are locked first, so a food that another copy of the program is changing refuses the
-// import before any write.
+// Adds the foods of a CSV file to the food table, all in one transaction: every food is
+// written or none is. When some names are in the table already, ask decides (once, for all
+// of them) before anything is written; the records to be replaced are locked first, so a
+// food that another copy of the program is changing refuses the import.
 FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::string& csvFile,
                           const AskReplace& ask);

@@ -30,6 +30,8 @@ LoadedEngine& engine() {
 // Resolves every operation or none: a library without one of them is not this engine.
 bool resolveAll(QLibrary& library, EngineFunctions& functions) {
     EngineFunctions resolved;
+    // The parameter list is spliced in as a declarator and cannot take parentheses.
+    // NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZDB_RESOLVE(name, params, args)                                                            \
     {                                                                                              \
         auto* address = reinterpret_cast<DBIResult(*) params>(library.resolve(#name));             \
@@ -37,6 +39,7 @@ bool resolveAll(QLibrary& library, EngineFunctions& functions) {
             return false;                                                                          \
         resolved.name = address;                                                                   \
     }
+    // NOLINTEND(bugprone-macro-parentheses)
     ZEBA_ENGINE_OPERATIONS(ZDB_RESOLVE)
 #undef ZDB_RESOLVE
     functions = std::move(resolved);

@@ -1,7 +1,7 @@
 #include "platform/application.h"
 
+#include "platform/main_window.h"
 #include "platform/screenshot.h"
-#include "platform/window_messages.h"
 
 #include <QEvent>
 #include <QTimer>

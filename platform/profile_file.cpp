@@ -1,13 +1,14 @@
 #include "platform/profile_file.h"
 
+#include "base/int16.h"
+#include "base/replace_file.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <climits>
 #include <optional>
 
 namespace {
@@ -107,22 +108,7 @@ int ProfileFile::GetInt(const QString& section, const QString& key, int defaultV
     if (!v)
         return defaultValue;
 
-    const QByteArray& text = *v;
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long long number = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        number = number * 10 + (text[i] - '0');
-        if (number > static_cast<long long>(INT_MAX) + 1)
-            number = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        number = -number;
-    if (number > INT_MAX)
-        number = INT_MAX;
-    return static_cast<int>(number);
+    return ParseIntClamped(std::string_view(v->constData(), static_cast<std::size_t>(v->size())));
 }
 
 bool ProfileFile::WriteString(const QString& section, const QString& key,
@@ -180,14 +166,12 @@ bool ProfileFile::WriteString(const QString& section, const QString& key,
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    std::string text;
     for (const QByteArray& line : lines) {
-        file.write(line);
-        file.write("\r\n", 2);
+        text.append(line.constData(), static_cast<std::size_t>(line.size()));
+        text += "\r\n";
     }
-    return file.commit();
+    return ReplaceFileContents(QFile::encodeName(m_path).toStdString(), text).ok;
 }
 
 QString WinIniPath() {

@@ -1,9 +1,9 @@
 #include "print/log_days.h"
 
+#include "base/text_fields.h"
 #include "csv/engine_table.h"
 #include "db/date_text.h"
 #include "db/engine_loader.h"
-#include "ingredients/core/text_fields.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "print/report_layout.h"
 
-#include "app/core/c_format.h"
-#include "ingredients/core/text_fields.h"
-#include "log/core/log_totals.h"
+#include "base/c_format.h"
+#include "base/text_fields.h"
+#include "log/core/entry_values.h"
 #include "print/core/report_summary.h"
 
 #include <QFileInfo>

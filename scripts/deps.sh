@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libsqlite3-dev libmspack-dev mscompress
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang-tidy locales clang libclang-rt-14-dev
     fonts-liberation2 xvfb xauth desktop-file-utils
 )
 

@@ -1,7 +1,7 @@
 #include "app/core/cal_date.h"
 
-#include "app/core/c_format.h"
-#include "app/core/int16_math.h"
+#include "base/c_format.h"
+#include "base/int16.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,10 @@
 // The engine against plain SQLite on the same 60,000-record log: a full scan, key lookups,
-// and durable single-record changes. Prints the ratios at the end.
+// durable single-record changes and whole user actions (with the commits and fsyncs each
+// costs). Prints the ratios at the end.
 //   engine_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the table lies (default:
 //   the working directory, so that durable writes meet a real disk).
-#include "tools/empty_log/log_fields.h"
+#include "tests/engine/fault_vfs.h"
+#include "log/core/log_layout.h"
 #include "zeba_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -272,6 +274,7 @@ void BM_InsertSqlite(benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(f.plain, "INSERT INTO zeba_records(f1, f3, f4) VALUES (?, ?, ?)", -1, &st,
                        nullptr);
+    fault_vfs::resetCounts();
     for (auto _ : state) {
         sqlite3_exec(f.plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_int64(st, 1, g_nextKey++);
@@ -284,6 +287,9 @@ void BM_InsertSqlite(benchmark::State& state) {
         sqlite3_exec(f.plain, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(st);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["commits"] = static_cast<double>(fault_vfs::counts().commits) / n;
+    state.counters["fsyncs"] = static_cast<double>(fault_vfs::counts().syncs) / n;
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -372,6 +378,83 @@ void BM_ModifySqliteWholeRecord(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A user action of the log as separate operations, or in one transaction: an entry added (or
+// deleted) and the totals of its two ancestors saved, each a lookup, lock, modify, release.
+// The ancestors are the first records; deleted entries come from the records after them.
+constexpr int kAncestors = 100;
+int g_nextDeleted = kAncestors;
+
+bool saveAncestor(Fixture& f, DBITIMESTAMP key, int16_t kcal) {
+    DbiPutField(f.cursor, 1, f.record.data(), &key);
+    return DbiGetRecordForKey(f.cursor, 0, 0, 0, f.record.data(), nullptr) == DBIERR_NONE &&
+           DbiGetRecord(f.cursor, dbiWRITELOCK, f.record.data(), nullptr) == DBIERR_NONE &&
+           DbiPutField(f.cursor, 5, f.record.data(), &kcal) == DBIERR_NONE &&
+           DbiModifyRecord(f.cursor, f.record.data(), 0) == DBIERR_NONE &&
+           DbiRelRecordLock(f.cursor, 0) == DBIERR_NONE;
+}
+
+bool addEntry(Fixture& f, std::mt19937& random) {
+    const DBITIMESTAMP key = g_nextKey++;
+    const int16_t grams = 100;
+    DbiInitRecord(f.cursor, f.record.data());
+    DbiPutField(f.cursor, 1, f.record.data(), &key);
+    DbiPutField(f.cursor, 3, f.record.data(), "Porridge oats");
+    DbiPutField(f.cursor, 4, f.record.data(), &grams);
+    const int16_t kcal = static_cast<int16_t>(random() % 900);
+    return DbiInsertRecord(f.cursor, dbiNOLOCK, f.record.data()) == DBIERR_NONE &&
+           saveAncestor(f, keyOf(static_cast<int>(random() % kAncestors)), kcal) &&
+           saveAncestor(f, keyOf(static_cast<int>(random() % kAncestors)), kcal);
+}
+
+bool deleteEntry(Fixture& f, std::mt19937& random) {
+    const DBITIMESTAMP key = keyOf(g_nextDeleted++);
+    DbiPutField(f.cursor, 1, f.record.data(), &key);
+    const int16_t kcal = static_cast<int16_t>(random() % 900);
+    return DbiGetRecordForKey(f.cursor, 0, 0, 0, f.record.data(), nullptr) == DBIERR_NONE &&
+           DbiDeleteRecord(f.cursor, nullptr) == DBIERR_NONE &&
+           saveAncestor(f, keyOf(static_cast<int>(random() % kAncestors)), kcal) &&
+           saveAncestor(f, keyOf(static_cast<int>(random() % kAncestors)), kcal);
+}
+
+template <bool (*Action)(Fixture&, std::mt19937&)>
+void BM_Action(benchmark::State& state, bool inTransaction) {
+    Fixture& f = fixture();
+    std::mt19937 random(5);
+    fault_vfs::resetCounts();
+    for (auto _ : state) {
+        hDBIXact xact = nullptr;
+        if (inTransaction && DbiBeginTran(f.cursor, &xact) != DBIERR_NONE) {
+            state.SkipWithError("begin failed");
+            break;
+        }
+        if (!Action(f, random)) {
+            state.SkipWithError("action failed");
+            break;
+        }
+        if (inTransaction && DbiEndTran(f.cursor, xact, xendCOMMIT) != DBIERR_NONE) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+    const fault_vfs::Counts counts = fault_vfs::counts();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["commits"] = static_cast<double>(counts.commits) / n;
+    state.counters["fsyncs"] = static_cast<double>(counts.syncs) / n;
+}
+
+void BM_AddEntryEngine(benchmark::State& state) {
+    BM_Action<addEntry>(state, false);
+}
+void BM_AddEntryEngineTransaction(benchmark::State& state) {
+    BM_Action<addEntry>(state, true);
+}
+void BM_DeleteEntryEngine(benchmark::State& state) {
+    BM_Action<deleteEntry>(state, false);
+}
+void BM_DeleteEntryEngineTransaction(benchmark::State& state) {
+    BM_Action<deleteEntry>(state, true);
+}
+
 // Opening checks the whole file (its pages and its structure) before anything is read.
 void BM_OpenTable(benchmark::State& state) {
     Fixture& f = fixture();
@@ -396,6 +479,10 @@ BENCHMARK(BM_ModifyEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveLockedEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModifySqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModifySqliteWholeRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddEntryEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddEntryEngineTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteEntryEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteEntryEngineTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's time per iteration for the ratios: the median when the runs are
 // repeated (--benchmark_repetitions), otherwise the one run.
@@ -437,7 +524,7 @@ void printRatio(const RatioReporter& r, const char* what, const char* engine, co
     if (e <= 0 || p <= 0) {
         return;
     }
-    std::printf("%-36s engine %10.3f us, SQLite %10.3f us, ratio %.2f\n", what, e * 1e6, p * 1e6,
+    std::printf("%-42s engine %10.3f us, SQLite %10.3f us, ratio %.2f\n", what, e * 1e6, p * 1e6,
                 e / p);
 }
 
@@ -448,6 +535,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    // Counts the syncs and commits of the engine's connections and of plain SQLite alike.
+    fault_vfs::install();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nEngine against plain SQLite (%d records):\n", kRecords);
@@ -459,6 +548,14 @@ int main(int argc, char** argv) {
                "BM_ModifySqliteWholeRecord");
     printRatio(reporter, "save: lookup, lock, modify, release", "BM_SaveLockedEngine",
                "BM_ModifySqlite");
+    printRatio(reporter, "add entry + 2 ancestors, separately", "BM_AddEntryEngine",
+               "BM_InsertSqlite");
+    printRatio(reporter, "add entry + 2 ancestors, transaction", "BM_AddEntryEngineTransaction",
+               "BM_InsertSqlite");
+    printRatio(reporter, "delete entry + 2 ancestors, separately", "BM_DeleteEntryEngine",
+               "BM_InsertSqlite");
+    printRatio(reporter, "delete entry + 2 ancestors, transaction",
+               "BM_DeleteEntryEngineTransaction", "BM_InsertSqlite");
     benchmark::Shutdown();
     return 0;
 }

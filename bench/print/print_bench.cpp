@@ -7,6 +7,7 @@
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "log/core/log_layout.h"
 #include "platform/file_names.h"
 #include "print/print_command.h"
 
@@ -74,14 +75,9 @@ struct Fixture {
         records = all.size();
         const fs::path scratch = fs::path("/dev/shm").string() + "/zeba-print-bench-" +
                                  std::to_string(::getpid()) + ".DB";
-        const DbiFieldSpec fields[] = {
-            {"FDateTime", ZDB_FLD_TIMESTAMP, 0}, {"Level", ZDB_FLD_INT16, 0},
-            {"Name", ZDB_FLD_TEXT, 40},          {"Grams", ZDB_FLD_INT16, 0},
-            {"Kcal", ZDB_FLD_INT16, 0},          {"Fat", ZDB_FLD_DOUBLE, 0},
-            {"Carb", ZDB_FLD_DOUBLE, 0},         {"Protein", ZDB_FLD_DOUBLE, 0},
-            {"Vitae", ZDB_FLD_TEXT, 255}};
         hDBIDb db = TheDbSession().database;
-        if (zdb::DbiCreateTable(db, 1, scratch.c_str(), "PARADOX", 9, fields, 1))
+        if (zdb::DbiCreateTable(db, 1, scratch.c_str(), "PARADOX", kLogFieldCount, kLogFields,
+                                kLogKeyFields))
             Fail("DbiCreateTable failed");
         {
             EngineTable table;

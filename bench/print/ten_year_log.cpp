@@ -1,7 +1,7 @@
 #include "bench/print/ten_year_log.h"
 
+#include "base/text_fields.h"
 #include "csv/core/csv_values.h"
-#include "ingredients/core/text_fields.h"
 #include "log/core/log_totals.h"
 
 #include <cstdio>

@@ -3,7 +3,8 @@
 #include "controls/browse/core/column_layout.h"
 #include "controls/browse/t_browse.h"
 #include "platform/list_controls.h"
-#include "platform/window_messages.h"
+#include "platform/main_window.h"
+#include "platform/registered_messages.h"
 #include "resources/resource_images.h"
 
 #include <QApplication>
@@ -287,8 +288,8 @@ void TBrowseList::mouseReleaseEvent(QMouseEvent* event) {
         showCursor(DragCursor::None);
         const bool drop = m_dropAccepted;
         m_dropAccepted = false;
-        if (drop)
-            SendCommandToMainWindow(DropCommand);
+        if (drop && m_dropCommand != 0)
+            SendCommandToMainWindow(m_dropCommand);
     }
     event->accept();
 }

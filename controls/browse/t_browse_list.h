@@ -15,13 +15,12 @@ class TBrowse;
 //
 // Every row list is also a drag source: a row pressed and carried onto another window asks that
 // window, with the drop query, whether it takes it; a release over a window that does sends
-// the main window the command that adds the selected food to the log. Every row list answers
+// the main window the drop command its owner set (none until then). Every row list answers
 // the query positively itself.
 class TBrowseList : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int ChildId = 24500;
-    static constexpr int DropCommand = 118;
 
     enum class DragCursor { None, Drag, NoDrop };
 
@@ -31,6 +30,10 @@ public:
     BrowseRows& Rows() { return m_rows; }
     const BrowseRows& Rows() const { return m_rows; }
     void SetSelectionStyle(SelectionStyle style);
+
+    // The command sent to the main window when a row is dropped; 0 sends nothing.
+    int DropCommand() const { return m_dropCommand; }
+    void SetDropCommand(int command) { m_dropCommand = command; }
 
     int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int pixels);
@@ -95,6 +98,7 @@ private:
 
     TBrowse* m_browse;
     BrowseRows m_rows;
+    int m_dropCommand = 0;
     int m_itemHeight = 16;
     int m_extent = 0;
     bool m_syncing = false;

@@ -1,6 +1,8 @@
 #include "csv/core/csv_table.h"
 
 #include "csv/core/csv_values.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "log/core/log_layout.h"
 
 #include <cctype>
 
@@ -75,27 +77,42 @@ std::string FieldText(const CsvColumn& column, const CsvValue& value) {
 
 } // namespace
 
+namespace {
+
+// The columns of a table layout: one per field, of the field's kind, the first keyFields
+// fields the key.
+template <std::size_t N>
+std::vector<CsvColumn> ColumnsOfLayout(const DbiFieldSpec (&fields)[N], uint16_t keyFields) {
+    std::vector<CsvColumn> columns;
+    columns.reserve(N);
+    for (std::size_t k = 0; k < N; ++k) {
+        CsvKind kind = CsvKind::Text;
+        switch (fields[k].type) {
+        case ZDB_FLD_INT16:
+            kind = CsvKind::Int16;
+            break;
+        case ZDB_FLD_DOUBLE:
+            kind = CsvKind::Double;
+            break;
+        case ZDB_FLD_TIMESTAMP:
+            kind = CsvKind::Timestamp;
+            break;
+        default:
+            break;
+        }
+        columns.push_back({fields[k].name, kind, fields[k].size, k < keyFields});
+    }
+    return columns;
+}
+
+} // namespace
+
 std::vector<CsvColumn> LogCsvColumns() {
-    return {
-        {"FDateTime", CsvKind::Timestamp, 0, true},
-        {"Level", CsvKind::Int16},
-        {"Name", CsvKind::Text, 40},
-        {"Grams", CsvKind::Int16},
-        {"Kcal", CsvKind::Int16},
-        {"Fat", CsvKind::Double},
-        {"Carb", CsvKind::Double},
-        {"Protein", CsvKind::Double},
-        {"Vitae", CsvKind::Text, 255},
-    };
+    return ColumnsOfLayout(kLogFields, kLogKeyFields);
 }
 
 std::vector<CsvColumn> FoodCsvColumns() {
-    return {
-        {"Name", CsvKind::Text, 40, true}, {"Category", CsvKind::Text, 7},
-        {"Fat", CsvKind::Double},          {"Carb", CsvKind::Double},
-        {"Protein", CsvKind::Double},      {"Vitae", CsvKind::Text, 255},
-        {"PQList", CsvKind::Text, 49},     {"PencePerKcal", CsvKind::Double},
-    };
+    return ColumnsOfLayout(kIngredientFields, kIngredientKeyFields);
 }
 
 std::string CsvHeaderText(const std::vector<CsvColumn>& columns) {

@@ -32,8 +32,8 @@ struct CsvLine {
     int line = 0;
 };
 
-// The nine columns of a log and the eight of the food table, in their table order; the text
-// sizes are the ones the shipped tables have.
+// The nine columns of a log and the eight of the food table, from their table layouts: the
+// field names, kinds and text sizes of the tables the program makes.
 std::vector<CsvColumn> LogCsvColumns();
 std::vector<CsvColumn> FoodCsvColumns();
 

@@ -17,7 +17,8 @@
  * - Call the engine from one thread. The date and time operations, the date format, the
  *   error operations and DbiDebugLayerOptions work without DbiInit; opening databases and
  *   tables needs it.
- * - Every change is committed to the file when its operation returns.
+ * - Every change is committed to the file when its operation returns, unless it is made
+ *   inside a transaction (see Transactions).
  *
  * Record buffers
  *   A record buffer is DbiCursorProps.recordBufferSize bytes. Field n (from 1) occupies
@@ -48,6 +49,27 @@
  *   DbiModifyRecord or DbiDeleteRecord of that record gets DBIERR_LOCKED at once; other
  *   processes see the lock too. When another process holds the file itself for a write,
  *   an operation waits at most a few seconds and then gives DBIERR_BUSY.
+ *
+ * Transactions
+ *   DbiBeginTran opens a transaction on the table of a read-write cursor; DbiEndTran with
+ *   xendCOMMIT makes every change made inside it one durable commit, with xendABORT undoes
+ *   all of them. Either way the transaction is over when DbiEndTran returns: a commit that
+ *   fails has changed nothing.
+ *   - Every read-write cursor of this process on the same table file joins it: its reads
+ *     see the transaction's changes and its changes become part of it. A second
+ *     DbiBeginTran on the table gives DBIERR_ACTIVE_TRAN. Read-only cursors and other
+ *     processes see nothing of it until it is committed.
+ *   - Record locks taken and released inside it cost no commit of their own; a rollback
+ *     also undoes them. An operation that fails inside it (a key violation, a lock held by
+ *     another user) changes nothing and leaves the transaction open.
+ *   - It holds the file for writing from its beginning: another process's change waits as
+ *     for any writer (DBIERR_BUSY after a few seconds), so keep it short; DbiBeginTran
+ *     itself gives DBIERR_BUSY while another process writes.
+ *   - A failed write inside it (a full disk, an I/O error) rolls all of it back; every
+ *     later operation in it then gives DBIERR_TRAN_ROLLED_BACK until DbiEndTran ends it.
+ *   - Closing the last read-write cursor of the table, or the end of the process, rolls an
+ *     open transaction back; the next opening of the table removes whatever a dead
+ *     process had written of it.
  */
 #ifndef ZEBA_ENGINE_H
 #define ZEBA_ENGINE_H
@@ -67,6 +89,7 @@ extern "C" {
 typedef uint16_t DBIResult;
 typedef struct ZdbDatabase* hDBIDb;
 typedef struct ZdbCursor* hDBICur;
+typedef struct ZdbTransaction* hDBIXact;
 
 typedef int32_t DBIDATE;
 typedef int32_t DBITIME;
@@ -117,6 +140,10 @@ enum {
     /* 0x29: resources */
     DBIERR_NO_MEMORY = 0x2901,
 
+    /* 0x2A: transactions */
+    DBIERR_ACTIVE_TRAN = 0x2A01,      /* a transaction is open on the table already */
+    DBIERR_TRAN_ROLLED_BACK = 0x2A02, /* a failed write rolled the transaction back */
+
     /* 0x3E: the engine library itself is missing (returned by the program's loader) */
     DBIERR_NO_ENGINE = 0x3E01
 };
@@ -138,6 +165,8 @@ enum {
 enum { dbiREADWRITE = 0, dbiREADONLY = 1 };
 enum { dbiOPENSHARED = 0, dbiOPENEXCL = 1 }; /* dbiOPENEXCL gives DBIERR_UNSUPPORTED */
 enum { dbiNOLOCK = 0, dbiWRITELOCK = 1 };
+/* How DbiEndTran ends a transaction. */
+enum { xendCOMMIT = 0, xendABORT = 2 };
 
 /* Property of a cursor: the canonical full file name of its table (char buffer; a buffer
  * too small for the name and its terminator gives DBIERR_NAME_TOO_LONG and the empty text). */
@@ -193,7 +222,11 @@ ZDB_API DBIResult DbiOpenDatabase(const char* name, const char* type, uint16_t o
                                   uint16_t shareMode, const char* password, hDBIDb* db);
 ZDB_API DBIResult DbiCloseDatabase(hDBIDb* db);
 
-/* Tables. driver is "PARADOX" or NULL; indexName NULL means the primary index. */
+/* Tables. driver is "PARADOX" or NULL; indexName NULL means the primary index.
+ * DbiOpenTable and DbiCopyTable check the whole file first, without changing it or making
+ * anything beside it: damaged pages, structure or primary index give DBIERR_CORRUPT_TABLE,
+ * a file of another application or of another version of the program DBIERR_NOT_A_TABLE.
+ * They also remove what a copy killed midway left in the folder. */
 ZDB_API DBIResult DbiOpenTable(hDBIDb db, const char* tableName, const char* driver,
                                const char* indexName, uint16_t openMode, uint16_t shareMode,
                                int translate, int bidirectional, hDBICur* cursor);
@@ -265,6 +298,12 @@ ZDB_API DBIResult DbiDeleteRecord(hDBICur cursor, void* recordBuffer /* may be N
 /* all == 0: the lock on the current record; otherwise every lock of the cursor. */
 ZDB_API DBIResult DbiRelRecordLock(hDBICur cursor, int all);
 
+/* Transactions (see above). cursor is a read-write cursor of the table; for DbiEndTran any
+ * read-write cursor of the same table file, and end is xendCOMMIT or xendABORT. A handle of
+ * an ended transaction gives DBIERR_INVALID_HANDLE. */
+ZDB_API DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact);
+ZDB_API DBIResult DbiEndTran(hDBICur cursor, hDBIXact xact, uint16_t end);
+
 /* Dates and times. Years 1 to 9999 as written (96 is the year 96). */
 ZDB_API DBIResult DbiDateEncode(uint16_t month, uint16_t day, int16_t year, DBIDATE* date);
 ZDB_API DBIResult DbiDateDecode(DBIDATE date, uint16_t* month, uint16_t* day, int16_t* year);
@@ -321,6 +360,8 @@ ZDB_API DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile);
     X(DbiModifyRecord, (hDBICur c, const void* r, int f), (c, r, f))                               \
     X(DbiDeleteRecord, (hDBICur c, void* r), (c, r))                                               \
     X(DbiRelRecordLock, (hDBICur c, int a), (c, a))                                                \
+    X(DbiBeginTran, (hDBICur c, hDBIXact * x), (c, x))                                             \
+    X(DbiEndTran, (hDBICur c, hDBIXact x, uint16_t e), (c, x, e))                                  \
     X(DbiDateEncode, (uint16_t m, uint16_t d, int16_t y, DBIDATE * o), (m, d, y, o))               \
     X(DbiDateDecode, (DBIDATE dt, uint16_t * m, uint16_t * d, int16_t * y), (dt, m, d, y))         \
     X(DbiTimeEncode, (uint16_t h, uint16_t m, uint16_t ms, DBITIME * o), (h, m, ms, o))            \

@@ -2,7 +2,32 @@
 
 #include "engine/src/error_info.h"
 
+#include <chrono>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
 namespace zeba::engine {
+
+namespace {
+
+// Waits for another process's lock in short steps up to kBusyTimeoutMs. A writer that commits
+// again and again frees the file only for moments, which waits of many milliseconds (or the
+// whole seconds SQLite's own wait may sleep) keep missing.
+int waitForLock(void* start, int attempt) {
+    using Clock = std::chrono::steady_clock;
+    auto& since = *static_cast<Clock::time_point*>(start);
+    if (attempt == 0) {
+        since = Clock::now();
+    }
+    if (Clock::now() - since >= std::chrono::milliseconds(kBusyTimeoutMs)) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(attempt < 10 ? 200 : 1000));
+    return 1;
+}
+
+} // namespace
 
 unsigned short resultForSqlite(int rc) {
     switch (rc & 0xFF) {
@@ -48,7 +73,7 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
         fail(resultForSqlite(rc), "The table file cannot be opened", {}, detail);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    waitForLocks(true);
     // Table files come from users: nothing in them may run functions with side effects.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -56,12 +81,90 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
         // A change commits when its journal is deleted; EXTRA also syncs the directory then,
         // so that a power cut right after an operation returned cannot bring the journal back
         // and roll the change away.
-        exec("PRAGMA synchronous=EXTRA");
+        try {
+            exec("PRAGMA synchronous=EXTRA");
+        } catch (...) {
+            sqlite3_close_v2(m_db); // no destructor for an unfinished constructor
+            throw;
+        }
     }
 }
 
+void Connection::waitForLocks(bool wait) {
+    sqlite3_busy_handler(m_db, wait ? waitForLock : nullptr, &m_waitStart);
+}
+
 Connection::~Connection() {
+    // An open transaction is rolled back by the close.
     sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Connection> Connection::shared(const std::string& path, bool& fresh) {
+    static std::map<std::string, std::weak_ptr<Connection>> open;
+    static pid_t owner = 0;
+    if (owner != getpid()) {
+        // A child made by fork must not share its parent's connections.
+        open.clear();
+        owner = getpid();
+    }
+    std::weak_ptr<Connection>& slot = open[path];
+    if (auto existing = slot.lock()) {
+        fresh = false;
+        return existing;
+    }
+    std::erase_if(open,
+                  [&](const auto& entry) { return entry.second.expired() && entry.first != path; });
+    auto made = std::make_shared<Connection>(path, Mode::ReadWrite);
+    slot = made;
+    fresh = true;
+    return made;
+}
+
+void Connection::beginTransaction(const void* owner) {
+    if (m_transaction != nullptr) {
+        fail(DBIERR_ACTIVE_TRAN, "A transaction is open on the table already");
+    }
+    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        raise(rc, "begin");
+    }
+    m_transaction = owner;
+}
+
+void Connection::endTransaction(bool commit) {
+    const bool lost = transactionLost();
+    m_transaction = nullptr;
+    if (lost) {
+        ++m_rollbacks;
+        if (commit) {
+            fail(DBIERR_TRAN_ROLLED_BACK,
+                 "Nothing of the transaction was kept: a failed write rolled it back");
+        }
+        return;
+    }
+    if (commit) {
+        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            return;
+        }
+        const std::string detail = sqlite3_errmsg(m_db);
+        if (sqlite3_get_autocommit(m_db) == 0) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        ++m_rollbacks;
+        const unsigned short code = resultForSqlite(rc);
+        fail(code, std::string(messageFor(code)) + " (commit): nothing of the transaction was kept",
+             {}, detail);
+    }
+    ++m_rollbacks;
+    const int rc = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(m_db) == 0) {
+        raise(rc, "rollback");
+    }
+}
+
+bool Connection::transactionLost() const {
+    return m_transaction != nullptr && sqlite3_get_autocommit(m_db) != 0;
 }
 
 void Connection::exec(const char* sql) {
@@ -81,7 +184,9 @@ bool Connection::readOnly() const {
 void Connection::raise(int rc, const char* what) const {
     const unsigned short code = resultForSqlite(rc);
     std::string message = messageFor(code);
-    if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
+    if ((rc & 0xFF) == SQLITE_FULL) {
+        message = "The table file could not be written: the disk is full";
+    } else if (code == DBIERR_IO || code == DBIERR_CORRUPT_TABLE) {
         message += std::string(" (") + what + ")";
     }
     fail(code, message, {}, sqlite3_errmsg(m_db));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 
@@ -13,6 +16,9 @@ public:
     enum class Mode { ReadOnly, ReadWrite, Create };
 
     Connection(const std::string& path, Mode mode);
+    // The read-write connection that every read-write cursor of this process on the file
+    // shares, so that they all join a transaction on it; fresh is set when it was made now.
+    static std::shared_ptr<Connection> shared(const std::string& path, bool& fresh);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -23,13 +29,30 @@ public:
     // Runs statements that return no rows needed by the caller.
     void exec(const char* sql);
     bool readOnly() const;
+    // Whether an operation waits (at most kBusyTimeoutMs) for another process's lock.
+    void waitForLocks(bool wait);
 
     // Throws the Failure that matches an SQLite result of this connection.
     [[noreturn]] void raise(int rc, const char* what) const;
 
+    // The transaction the program opened (DbiBeginTran), identified by its handle; null
+    // when there is none.
+    const void* transaction() const { return m_transaction; }
+    void beginTransaction(const void* owner);
+    // Commits (or rolls back) and ends the transaction; a failed commit rolls back.
+    void endTransaction(bool commit);
+    // True while the program's transaction is open but SQLite rolled it back after a failure.
+    bool transactionLost() const;
+    // Counts the rollbacks of the program's transactions, so that state kept outside the
+    // file (a cursor's locks) can be read again.
+    uint64_t rollbacks() const { return m_rollbacks; }
+
 private:
     sqlite3* m_db = nullptr;
     std::string m_path;
+    std::chrono::steady_clock::time_point m_waitStart;
+    const void* m_transaction = nullptr;
+    uint64_t m_rollbacks = 0;
 };
 
 // Waits for another writer at most this long before giving up with DBIERR_BUSY.

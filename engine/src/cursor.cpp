@@ -26,32 +26,43 @@ std::string placeholders(size_t count) {
     return list;
 }
 
+std::shared_ptr<Connection> connect(const std::string& fullName, bool readOnly, bool& fresh) {
+    fresh = true;
+    if (readOnly) {
+        return std::make_shared<Connection>(fullName, Connection::Mode::ReadOnly);
+    }
+    return Connection::shared(fullName, fresh);
+}
+
 } // namespace
 
 Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
     : m_fullName(std::move(fullName))
     , m_layout(std::move(layout))
-    , m_connection(m_fullName, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite)
-    , m_readOnly(readOnly || m_connection.readOnly())
+    , m_readOnly(readOnly)
     , m_owner(RecordLocks::newOwner())
     , m_row(m_layout.bufferSize()) {
     try {
-        if (!m_readOnly) {
-            m_connection.exec("PRAGMA journal_mode=DELETE");
+        bool fresh = false;
+        m_connection = connect(m_fullName, readOnly, fresh);
+        m_readOnly = readOnly || m_connection->readOnly();
+        m_locksRead = m_connection->rollbacks();
+        if (!m_readOnly && fresh) {
+            m_connection->exec("PRAGMA journal_mode=DELETE");
             removeStaleJournal();
         }
         const std::string select = "SELECT " + selectList() + " FROM zeba_records";
         const uint16_t k = m_layout.keyCount();
         const std::string keys = "(" + TableFile::columnList(k) + ")";
-        m_first = Statement(m_connection, select + orderBy() + " LIMIT ?");
-        m_after = Statement(m_connection, select + " WHERE " + keys + " > (" + placeholders(k) +
-                                              ")" + orderBy() + " LIMIT ?");
+        m_first = Statement(*m_connection, select + orderBy() + " LIMIT ?");
+        m_after = Statement(*m_connection, select + " WHERE " + keys + " > (" + placeholders(k) +
+                                               ")" + orderBy() + " LIMIT ?");
         std::string exact = select + " WHERE ";
         for (uint16_t i = 1; i <= k; ++i) {
             exact += (i > 1 ? " AND f" : "f") + std::to_string(i) + " = ?";
         }
-        m_exact = Statement(m_connection, exact);
-        m_byId = Statement(m_connection, select + " WHERE id = ?");
+        m_exact = Statement(*m_connection, exact);
+        m_byId = Statement(*m_connection, select + " WHERE id = ?");
         m_from.resize(k + 1u);
     } catch (...) {
         RecordLocks::forget(m_owner);
@@ -76,16 +87,48 @@ void Cursor::removeStaleJournal() {
     // Taking the write lock rolls back a journal that holds an unfinished change. One that is
     // still there is the empty start of a journal of a writer that was killed: no one owns
     // it, and the table would not be self-contained while it lies beside it.
+    // A writer that holds the file owns its journal: no need to wait for it.
+    m_connection->waitForLocks(false);
     try {
-        WriteTransaction transaction(m_connection);
+        WriteTransaction transaction(*m_connection);
         ::unlink(journal.c_str());
         transaction.commit();
     } catch (const Failure& failure) {
         if (failure.code != DBIERR_BUSY) {
+            m_connection->waitForLocks(true);
             throw;
         }
-        // Another process is writing and owns the journal.
     }
+    m_connection->waitForLocks(true);
+}
+
+void Cursor::syncLocks() {
+    if (m_locksRead == m_connection->rollbacks()) {
+        return;
+    }
+    // A rollback took back the locks taken inside the transaction and gave back those
+    // released in it: the file says which this cursor holds.
+    m_locks.clear();
+    Statement st(*m_connection,
+                 "SELECT record FROM zeba_locks WHERE pid = ? AND started = ? AND cursor = ?");
+    st.bind(1, m_owner.pid);
+    st.bind(2, m_owner.started);
+    st.bind(3, m_owner.cursor);
+    while (st.step()) {
+        m_locks.insert(st.int64At(0));
+    }
+    m_locksRead = m_connection->rollbacks();
+}
+
+void Cursor::beginTransaction(const void* owner) {
+    requireWritable();
+    m_connection->beginTransaction(owner);
+}
+
+void Cursor::endTransaction(bool commit) {
+    dropBatch();
+    ++g_generation;
+    m_connection->endTransaction(commit);
 }
 
 std::string Cursor::selectList() const {
@@ -99,7 +142,8 @@ std::string Cursor::orderBy() const {
 Statement& Cursor::fromStatement(size_t n) {
     Statement& st = m_from[n];
     if (!st.prepared()) {
-        st = Statement(m_connection, "SELECT " + selectList() + " FROM zeba_records WHERE (" +
+        st =
+            Statement(*m_connection, "SELECT " + selectList() + " FROM zeba_records WHERE (" +
                                          TableFile::columnList(static_cast<uint16_t>(n)) +
                                          ") >= (" + placeholders(n) + ")" + orderBy() + " LIMIT ?");
     }
@@ -107,7 +151,7 @@ Statement& Cursor::fromStatement(size_t n) {
 }
 
 uint32_t Cursor::recordCount() {
-    Statement st(m_connection, "SELECT count(*) FROM zeba_records");
+    Statement st(*m_connection, "SELECT count(*) FROM zeba_records");
     st.step();
     return static_cast<uint32_t>(st.int64At(0));
 }
@@ -376,12 +420,13 @@ void Cursor::readCurrent(uint8_t* row) {
 
 void Cursor::getRecord(uint16_t lock, uint8_t* buffer) {
     requireCurrent();
+    syncLocks();
     if (lock == dbiWRITELOCK && m_locks.count(m_id) == 0) {
         requireWritable();
-        WriteTransaction transaction(m_connection);
-        RecordLocks::checkFree(m_connection, m_id, m_owner);
+        WriteTransaction transaction(*m_connection);
+        RecordLocks::checkFree(*m_connection, m_id, m_owner);
         readCurrent(m_row.data());
-        RecordLocks::take(m_connection, m_id, m_owner);
+        RecordLocks::take(*m_connection, m_id, m_owner);
         transaction.commit();
         m_locks.insert(m_id);
     } else {
@@ -394,15 +439,16 @@ void Cursor::getRecord(uint16_t lock, uint8_t* buffer) {
 
 void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
     requireWritable();
+    syncLocks();
     requireCompleteKey(buffer);
     dropBatch();
     if (!m_insert.prepared()) {
         m_insert =
-            Statement(m_connection, "INSERT INTO zeba_records(" +
-                                        TableFile::columnList(m_layout.fieldCount()) +
-                                        ") VALUES (" + placeholders(m_layout.fieldCount()) + ")");
+            Statement(*m_connection, "INSERT INTO zeba_records(" +
+                                         TableFile::columnList(m_layout.fieldCount()) +
+                                         ") VALUES (" + placeholders(m_layout.fieldCount()) + ")");
     }
-    WriteTransaction transaction(m_connection);
+    WriteTransaction transaction(*m_connection);
     bindRecord(m_insert, buffer);
     try {
         m_insert.step();
@@ -414,9 +460,9 @@ void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
         throw;
     }
     m_insert.reset();
-    const int64_t id = sqlite3_last_insert_rowid(m_connection.handle());
+    const int64_t id = sqlite3_last_insert_rowid(m_connection->handle());
     if (lock == dbiWRITELOCK) {
-        RecordLocks::take(m_connection, id, m_owner);
+        RecordLocks::take(*m_connection, id, m_owner);
     }
     transaction.commit();
     ++g_generation;
@@ -446,7 +492,7 @@ bool Cursor::updateKeepingKey(const uint8_t* buffer) {
         for (uint16_t i = 1; i <= k; ++i) {
             sql += " AND f" + std::to_string(i) + " = ?";
         }
-        m_updateKeepingKey = Statement(m_connection, sql);
+        m_updateKeepingKey = Statement(*m_connection, sql);
     }
     const auto& fields = m_layout.fields();
     int index = 1;
@@ -459,23 +505,24 @@ bool Cursor::updateKeepingKey(const uint8_t* buffer) {
     }
     m_updateKeepingKey.step();
     m_updateKeepingKey.reset();
-    return sqlite3_changes(m_connection.handle()) != 0;
+    return sqlite3_changes(m_connection->handle()) != 0;
 }
 
 void Cursor::modify(const uint8_t* buffer, bool freeLock) {
     requireCurrent();
+    syncLocks();
     requireWritable();
     requireCompleteKey(buffer);
     dropBatch();
-    WriteTransaction transaction(m_connection);
-    RecordLocks::checkFree(m_connection, m_id, m_owner);
+    WriteTransaction transaction(*m_connection);
+    RecordLocks::checkFree(*m_connection, m_id, m_owner);
     if (!updateKeepingKey(buffer)) {
         if (!m_update.prepared()) {
             std::string sql = "UPDATE zeba_records SET ";
             for (uint16_t i = 1; i <= m_layout.fieldCount(); ++i) {
                 sql += (i > 1 ? ", f" : "f") + std::to_string(i) + " = ?";
             }
-            m_update = Statement(m_connection, sql + " WHERE id = ?");
+            m_update = Statement(*m_connection, sql + " WHERE id = ?");
         }
         bindRecord(m_update, buffer);
         m_update.bind(m_layout.fieldCount() + 1, m_id);
@@ -489,13 +536,13 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
             throw;
         }
         m_update.reset();
-        if (sqlite3_changes(m_connection.handle()) == 0) {
+        if (sqlite3_changes(m_connection->handle()) == 0) {
             lostCurrent();
         }
     }
     const bool release = freeLock && m_locks.count(m_id) != 0;
     if (release) {
-        RecordLocks::release(m_connection, m_id);
+        RecordLocks::release(*m_connection, m_id);
     }
     transaction.commit();
     ++g_generation;
@@ -507,18 +554,19 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
 
 void Cursor::remove(uint8_t* buffer) {
     requireCurrent();
+    syncLocks();
     requireWritable();
     dropBatch();
     if (!m_delete.prepared()) {
-        m_delete = Statement(m_connection, "DELETE FROM zeba_records WHERE id = ?");
+        m_delete = Statement(*m_connection, "DELETE FROM zeba_records WHERE id = ?");
     }
-    WriteTransaction transaction(m_connection);
-    RecordLocks::checkFree(m_connection, m_id, m_owner);
+    WriteTransaction transaction(*m_connection);
+    RecordLocks::checkFree(*m_connection, m_id, m_owner);
     readCurrent(m_row.data());
     m_delete.bind(1, m_id);
     m_delete.step();
     m_delete.reset();
-    RecordLocks::release(m_connection, m_id);
+    RecordLocks::release(*m_connection, m_id);
     transaction.commit();
     ++g_generation;
     m_locks.erase(m_id);
@@ -529,6 +577,7 @@ void Cursor::remove(uint8_t* buffer) {
 }
 
 void Cursor::releaseLock(bool all) {
+    syncLocks();
     if (all) {
         close();
         return;
@@ -537,18 +586,19 @@ void Cursor::releaseLock(bool all) {
     if (m_locks.count(m_id) == 0) {
         fail(DBIERR_NOT_LOCKED, "The current record is not locked by this cursor");
     }
-    WriteTransaction transaction(m_connection);
-    RecordLocks::release(m_connection, m_id);
+    WriteTransaction transaction(*m_connection);
+    RecordLocks::release(*m_connection, m_id);
     transaction.commit();
     m_locks.erase(m_id);
 }
 
 void Cursor::empty() {
     requireWritable();
+    syncLocks();
     dropBatch();
-    WriteTransaction transaction(m_connection);
-    RecordLocks::checkNoneHeld(m_connection, m_owner);
-    m_connection.exec("DELETE FROM zeba_records; DELETE FROM zeba_locks;");
+    WriteTransaction transaction(*m_connection);
+    RecordLocks::checkNoneHeld(*m_connection, m_owner);
+    m_connection->exec("DELETE FROM zeba_records; DELETE FROM zeba_locks;");
     transaction.commit();
     ++g_generation;
     m_locks.clear();
@@ -557,11 +607,12 @@ void Cursor::empty() {
 }
 
 void Cursor::close() {
+    syncLocks();
     if (m_locks.empty()) {
         return;
     }
-    WriteTransaction transaction(m_connection);
-    RecordLocks::releaseAll(m_connection, m_owner);
+    WriteTransaction transaction(*m_connection);
+    RecordLocks::releaseAll(*m_connection, m_owner);
     transaction.commit();
     m_locks.clear();
 }

@@ -6,6 +6,7 @@
 #include "engine/src/statement.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,10 +39,17 @@ public:
     // Releases every lock of the cursor; the destructor does it too, quietly.
     void close();
 
+    // The transaction on the table, shared by every read-write cursor of it in this process.
+    void beginTransaction(const void* owner);
+    void endTransaction(bool commit);
+    const void* transaction() const { return m_connection->transaction(); }
+    bool sharesFileWith(const Cursor& other) const { return m_connection == other.m_connection; }
+
 private:
     enum class Where { Begin, OnRecord, BeforeKey, End };
 
     void removeStaleJournal();
+    void syncLocks();
     std::string selectList() const;
     std::string orderBy() const;
     Statement& fromStatement(size_t keyFields);
@@ -62,10 +70,11 @@ private:
 
     std::string m_fullName;
     RecordLayout m_layout;
-    Connection m_connection;
+    std::shared_ptr<Connection> m_connection;
     bool m_readOnly;
     LockOwner m_owner;
     std::set<int64_t> m_locks;
+    uint64_t m_locksRead = 0; // the connection's rollbacks when m_locks was last right
 
     Where m_where = Where::Begin;
     std::vector<SqlValue> m_key; // OnRecord: its key; BeforeKey: the first fields sought

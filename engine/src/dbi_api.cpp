@@ -445,6 +445,48 @@ DBIResult DbiRelRecordLock(hDBICur cursor, int all) {
     return guard(c.fullName(), [&] { c.releaseLock(all != 0); });
 }
 
+DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact) {
+    if (!liveCursor(cursor)) {
+        return badCursor();
+    }
+    Cursor& c = *cursor->cursor;
+    return guard(c.fullName(), [&] {
+        if (xact == nullptr) {
+            fail(DBIERR_INVALID_PARAM, "No place for the transaction handle");
+        }
+        *xact = nullptr;
+        ZdbTransaction* shell = newTransaction();
+        try {
+            c.beginTransaction(shell);
+        } catch (...) {
+            shell->magic = kClosed;
+            throw;
+        }
+        *xact = shell;
+    });
+}
+
+DBIResult DbiEndTran(hDBICur cursor, hDBIXact xact, uint16_t end) {
+    if (!liveCursor(cursor)) {
+        return badCursor();
+    }
+    Cursor& c = *cursor->cursor;
+    return guard(c.fullName(), [&] {
+        if (end != xendCOMMIT && end != xendABORT) {
+            fail(DBIERR_INVALID_PARAM, "Unknown way to end a transaction");
+        }
+        if (!liveTransaction(xact)) {
+            fail(DBIERR_INVALID_HANDLE, "The transaction is not open");
+        }
+        if (c.transaction() != xact) {
+            // Its table's last cursor may have closed, which rolled it back.
+            fail(DBIERR_INVALID_HANDLE, "The transaction is not open on the cursor's table");
+        }
+        xact->magic = kClosed;
+        c.endTransaction(end == xendCOMMIT);
+    });
+}
+
 DBIResult DbiDateEncode(uint16_t month, uint16_t day, int16_t year, DBIDATE* date) {
     return guard({}, [&] {
         if (date == nullptr) {

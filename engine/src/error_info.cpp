@@ -41,6 +41,8 @@ constexpr CodeText kMessages[] = {
     {DBIERR_INVALID_DRIVER, "Unknown driver type"},
     {DBIERR_UNSUPPORTED, "The operation is not supported"},
     {DBIERR_NO_MEMORY, "Out of memory"},
+    {DBIERR_ACTIVE_TRAN, "A transaction is open on the table already"},
+    {DBIERR_TRAN_ROLLED_BACK, "A failed write rolled the transaction back"},
     {DBIERR_NO_ENGINE, "The database engine library cannot be found"},
 };
 

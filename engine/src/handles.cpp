@@ -16,6 +16,11 @@ std::deque<ZdbCursor>& cursors() {
     return shells;
 }
 
+std::deque<ZdbTransaction>& transactions() {
+    static std::deque<ZdbTransaction> shells;
+    return shells;
+}
+
 } // namespace
 
 EngineState& engine() {
@@ -33,6 +38,12 @@ ZdbCursor* newCursor() {
     ZdbCursor& c = cursors().emplace_back();
     c.magic = kLiveCursor;
     return &c;
+}
+
+ZdbTransaction* newTransaction() {
+    ZdbTransaction& x = transactions().emplace_back();
+    x.magic = kLiveTransaction;
+    return &x;
 }
 
 } // namespace zeba::engine

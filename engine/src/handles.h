@@ -19,10 +19,16 @@ struct ZdbCursor {
     std::unique_ptr<zeba::engine::Cursor> cursor;
 };
 
+// A transaction of DbiBeginTran; the connection it was opened on knows it by its address.
+struct ZdbTransaction {
+    uint32_t magic = 0;
+};
+
 namespace zeba::engine {
 
-constexpr uint32_t kLiveDatabase = 0x5A444244; // "ZDBD"
-constexpr uint32_t kLiveCursor = 0x5A444243;   // "ZDBC"
+constexpr uint32_t kLiveTransaction = 0x5A444258; // "ZDBX"
+constexpr uint32_t kLiveDatabase = 0x5A444244;    // "ZDBD"
+constexpr uint32_t kLiveCursor = 0x5A444243;      // "ZDBC"
 constexpr uint32_t kClosed = 0xDEADDEAD;
 
 struct EngineState {
@@ -36,9 +42,13 @@ EngineState& engine();
 
 ZdbDatabase* newDatabase();
 ZdbCursor* newCursor();
+ZdbTransaction* newTransaction();
 
 inline bool liveDatabase(const ZdbDatabase* db) {
     return db != nullptr && db->magic == kLiveDatabase;
+}
+inline bool liveTransaction(const ZdbTransaction* x) {
+    return x != nullptr && x->magic == kLiveTransaction;
 }
 inline bool liveCursor(const ZdbCursor* c) {
     return c != nullptr && c->magic == kLiveCursor && c->cursor != nullptr;

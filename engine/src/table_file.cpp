@@ -4,15 +4,20 @@
 #include "engine/src/error_info.h"
 #include "engine/src/statement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -170,37 +175,189 @@ RecordLayout readLayout(const Connection& c) {
     }
 }
 
-// The application id in the header of an SQLite file, read through SQLite's own handle as
-// SQLite itself does on opening, before the first query can change anything beside the file
-// or in it; nothing when it is not the header of an SQLite database.
-std::optional<uint32_t> headerApplicationId(const Connection& c) {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(c.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        file == nullptr || file->pMethods == nullptr) {
-        return std::nullopt;
-    }
-    unsigned char header[100] = {};
-    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
-        std::memcmp(header, "SQLite format 3", 16) != 0) {
-        return std::nullopt;
-    }
-    return uint32_t{header[68]} << 24 | uint32_t{header[69]} << 16 | uint32_t{header[70]} << 8 |
-           uint32_t{header[71]};
-}
-
 [[noreturn]] void foreignDatabase() {
     fail(DBIERR_NOT_A_TABLE, "The file is not a table: it is a database of another application");
 }
 
-RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize) {
-    // Another application's database is refused before SQLite's first read of it: that read
-    // makes -wal and -shm files beside a database in write-ahead mode and leaves them there,
-    // and it would lead TableFile::check to roll back a change the other application's writer
-    // left unfinished, which is that application's to do.
-    if (const auto id = headerApplicationId(c);
-        id && *id != static_cast<uint32_t>(TableFile::kApplicationId)) {
+void run(const Connection& c, const char* sql) {
+    const int rc = sqlite3_exec(c.handle(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        c.raise(rc, sql);
+    }
+}
+
+// What the header of the file says, read through SQLite's own handle as SQLite itself does on
+// opening, before its first query can change anything beside the file or in it: that query
+// makes -wal and -shm files beside a file whose header says write-ahead log, and rolls back an
+// unfinished change of another application's writer, which is that application's to do.
+void checkHeader(const Connection& c, off_t fileSize) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(c.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        fail(DBIERR_IO, "The table file cannot be read");
+    }
+    static constexpr char kMagic[] = "SQLite format 3"; // and its terminator: 16 bytes
+    unsigned char header[100] = {};
+    const size_t length = std::min<off_t>(fileSize, sizeof header);
+    const int rc = file->pMethods->xRead(file, header, static_cast<int>(length), 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        fail(DBIERR_IO, "The table file cannot be read", {}, sqlite3_errstr(rc));
+    }
+    if (std::memcmp(header, kMagic, std::min<size_t>(length, sizeof kMagic)) != 0) {
+        fail(DBIERR_NOT_A_TABLE, "The file is not a table: its contents are of another kind");
+    }
+    if (length < sizeof header) {
+        corrupt("it is cut short", std::to_string(fileSize) + " bytes");
+    }
+    const auto word = [&](size_t at) {
+        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 |
+               uint32_t{header[at + 2]} << 8 | uint32_t{header[at + 3]};
+    };
+    if (word(68) != static_cast<uint32_t>(TableFile::kApplicationId)) {
         foreignDatabase();
     }
+    const uint32_t version = word(60);
+    if (version > static_cast<uint32_t>(TableFile::kFormatVersion)) {
+        fail(DBIERR_NOT_A_TABLE, "The table was made by a newer version of the program", {},
+             "format " + std::to_string(version));
+    }
+    if (header[18] == 2 || header[19] == 2) {
+        fail(DBIERR_NOT_A_TABLE,
+             "The table was made by another version of the program: it keeps a write-ahead log");
+    }
+    const uint32_t pageSize = (uint32_t{header[16]} << 8 | header[17]) == 1
+                                  ? 65536
+                                  : uint32_t{header[16]} << 8 | header[17];
+    const uint32_t schemaFormat = word(44);
+    if (header[18] != 1 || header[19] != 1 || pageSize < 512 || (pageSize & (pageSize - 1)) != 0 ||
+        schemaFormat < 1 || schemaFormat > 4 || (word(56) != 1 && word(56) != 0)) {
+        corrupt("its header is overwritten");
+    }
+}
+
+// A 31-bit hash of a value of any type, so that a sum of them over any table stays exact.
+void valueHash(sqlite3_context* context, int, sqlite3_value** values) {
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&](const void* data, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        }
+    };
+    const unsigned char type = static_cast<unsigned char>(sqlite3_value_type(values[0]));
+    mix(&type, 1);
+    if (type == SQLITE_FLOAT) {
+        const double v = sqlite3_value_double(values[0]);
+        mix(&v, sizeof v);
+    } else if (type != SQLITE_NULL) {
+        const void* bytes = sqlite3_value_blob(values[0]);
+        mix(bytes, static_cast<size_t>(sqlite3_value_bytes(values[0])));
+    }
+    sqlite3_result_int64(context, static_cast<int64_t>(hash >> 33));
+}
+
+// Sums of the ids and keys over the records or over the index: the same unless the index lost
+// or changed entries. Integers are summed in halves, so that no sum overflows.
+std::string keySumsSql(const RecordLayout& layout, const char* source) {
+    const auto halves = [](const std::string& column) {
+        return ", sum(" + column + " & 4294967295), sum(" + column + " >> 32)";
+    };
+    std::string sql = "SELECT count(*)" + halves("id");
+    for (uint16_t i = 0; i < layout.keyCount(); ++i) {
+        const std::string column = "f" + std::to_string(i + 1);
+        const uint16_t type = layout.field(i).type;
+        sql += type == ZDB_FLD_TEXT || type == ZDB_FLD_DOUBLE ? ", sum(zeba_hash(" + column + "))"
+                                                              : halves(column);
+    }
+    return sql + " FROM zeba_records " + source;
+}
+
+std::vector<int64_t> keySums(const Connection& c, const std::string& sql) {
+    if (sqlite3_create_function(c.handle(), "zeba_hash", 1,
+                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                valueHash, nullptr, nullptr) != SQLITE_OK) {
+        c.raise(sqlite3_errcode(c.handle()), "check");
+    }
+    Statement st(c, sql);
+    std::vector<int64_t> sums;
+    if (st.step()) {
+        for (int i = 0; i < sqlite3_column_count(st.handle()); ++i) {
+            sums.push_back(st.int64At(i));
+        }
+    }
+    return sums;
+}
+
+// The same on a connection of its own, in a thread of its own. It sees what the caller's
+// connection sees: that one's read lock keeps every writer out meanwhile, and other
+// connections of this process share it at once, even while a writer waits for it.
+std::future<std::vector<int64_t>> keySumsApart(const std::string& fullName, std::string sql) {
+    auto sums = [fullName, sql = std::move(sql)] {
+        Connection c(fullName, Connection::Mode::ReadOnly);
+        return keySums(c, sql);
+    };
+    try {
+        return std::async(std::launch::async, sums);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, sums); // no thread to be had: in turn, then
+    }
+}
+
+// What the page check found: a page that could not be read is a fault of the disk or of
+// memory, not damage of the file.
+[[noreturn]] void pageFault(std::string found) {
+    std::replace(found.begin(), found.end(), '\n', ' ');
+    static constexpr std::string_view kUnreadable = "unable to get the page. error code=";
+    if (const size_t at = found.find(kUnreadable); at != std::string::npos) {
+        const int rc = std::atoi(found.c_str() + at + kUnreadable.size());
+        if ((rc & 0xFF) == SQLITE_IOERR) {
+            fail(DBIERR_IO, "The table file cannot be read", {}, found);
+        }
+        if ((rc & 0xFF) == SQLITE_NOMEM) {
+            fail(DBIERR_NO_MEMORY, "Out of memory", {}, found);
+        }
+    }
+    corrupt("its pages are inconsistent", found);
+}
+
+// The columns of a table of our own, as "name type notnull pk; ...".
+std::string columnsOf(const Connection& c, const char* table) {
+    Statement st(c, std::string("SELECT name, type, \"notnull\", pk FROM pragma_table_info('") +
+                        table + "') ORDER BY cid");
+    std::string columns;
+    while (st.step()) {
+        columns += st.textAt(0) + " " + st.textAt(1) + " " + std::to_string(st.int64At(2)) + " " +
+                   std::to_string(st.int64At(3)) + "; ";
+    }
+    return columns;
+}
+
+void checkOwnTables(const Connection& c) {
+    if (columnsOf(c, "zeba_fields") != "position INTEGER 0 1; name TEXT 1 0; type INTEGER 1 0; "
+                                       "size INTEGER 1 0; in_key INTEGER 1 0; ") {
+        corrupt("its field list is not that of a table");
+    }
+    if (columnsOf(c, "zeba_locks") != "record INTEGER 0 1; pid INTEGER 1 0; "
+                                      "started INTEGER 1 0; cursor INTEGER 1 0; ") {
+        corrupt("its lock list is not that of a table");
+    }
+}
+
+int64_t fileSizeOf(const Connection& c) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(c.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr ||
+        file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        fail(DBIERR_IO, "The size of the table file cannot be read");
+    }
+    return size;
+}
+
+RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize) {
+    checkHeader(c, fileSize);
+    // One read transaction for the whole check: no other process can commit meanwhile, so
+    // the file is the same for every query, however much it grows before and after.
+    run(c, "BEGIN");
     classify(c, fullName);
     if (scalar(c, "PRAGMA application_id") != TableFile::kApplicationId) {
         foreignDatabase();
@@ -210,18 +367,46 @@ RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off
     }
     const int64_t pages = scalar(c, "PRAGMA page_count");
     const int64_t pageSize = scalar(c, "PRAGMA page_size");
-    if (pages * pageSize > fileSize) {
+    const int64_t size = fileSizeOf(c);
+    if (pages * pageSize > size) {
         corrupt("it is truncated",
-                std::to_string(fileSize) + " of " + std::to_string(pages * pageSize) + " bytes");
+                std::to_string(size) + " of " + std::to_string(pages * pageSize) + " bytes");
     }
-    Statement quick(c, "PRAGMA quick_check(1)");
-    if (!quick.step() || quick.textAt(0) != "ok") {
-        corrupt("its pages are inconsistent", quick.prepared() ? quick.textAt(0) : "");
-    }
-    quick.reset();
     checkObjects(c);
+    checkOwnTables(c);
     RecordLayout layout = readLayout(c);
     checkSchema(c, layout);
+    // The index must hold exactly the records' keys: the page check does not compare the two,
+    // and a lookup through an index that lost or changed entries misses records or finds
+    // wrong ones. Both sums run beside the page check, which takes as long as both.
+    auto records = keySumsApart(fullName, keySumsSql(layout, "NOT INDEXED"));
+    auto index = keySumsApart(fullName, keySumsSql(layout, "INDEXED BY zeba_primary"));
+    std::string pageCheck;
+    try {
+        Statement quick(c, "PRAGMA quick_check(1)");
+        pageCheck = quick.step() ? quick.textAt(0) : "no answer";
+    } catch (const Failure& failure) {
+        pageCheck = failure.detail;
+    }
+    std::optional<Failure> failed;
+    std::vector<int64_t> sums[2];
+    for (int i = 0; i < 2; ++i) {
+        try {
+            sums[i] = (i == 0 ? records : index).get();
+        } catch (const Failure& failure) {
+            failed = failure;
+        }
+    }
+    if (pageCheck != "ok") {
+        pageFault(pageCheck);
+    }
+    if (failed) {
+        throw *failed;
+    }
+    if (sums[0].empty() || sums[0] != sums[1]) {
+        corrupt("its primary index does not match its records");
+    }
+    run(c, "COMMIT");
     return layout;
 }
 
@@ -244,6 +429,39 @@ std::string scratchName(const std::string& target) {
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(candidate, ec))) {
             return candidate.string();
+        }
+    }
+}
+
+// Removes the scratch files (see scratchName) and their journals that a process killed in the
+// middle of a copy or creation left in a directory. Those of a live process are its own.
+void removeDeadScratchFiles(const fs::path& dir) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() < 2 || name[0] != '.') {
+            continue;
+        }
+        if (name.ends_with("-journal")) {
+            name.resize(name.size() - 8);
+        }
+        const size_t mark = name.rfind(".new-");
+        const size_t dash = mark == std::string::npos ? mark : name.find('-', mark + 5);
+        if (dash == std::string::npos || dash == mark + 5 || dash + 1 == name.size() ||
+            name.find_first_not_of("0123456789-", mark + 5) != std::string::npos ||
+            name.find('-', dash + 1) != std::string::npos) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + mark + 5, nullptr, 10);
+        if (pid <= 0 || pid == getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+            errno != ESRCH) {
+            continue;
+        }
+        std::error_code kind;
+        if (it->is_regular_file(kind) && !it->is_symlink(kind)) {
+            std::error_code removed;
+            fs::remove(it->path(), removed);
         }
     }
 }
@@ -315,6 +533,7 @@ std::string TableFile::columnList(uint16_t count) {
 }
 
 RecordLayout TableFile::check(const std::string& fullName) {
+    removeDeadScratchFiles(fs::path(fullName).parent_path());
     struct stat st {};
     if (::stat(fullName.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -355,6 +574,7 @@ RecordLayout TableFile::check(const std::string& fullName) {
 
 void TableFile::create(const std::string& fullName, const RecordLayout& layout, bool overwrite) {
     checkTargetDirectory(fullName);
+    removeDeadScratchFiles(fs::path(fullName).parent_path());
     if (!overwrite) {
         refuseExisting(fullName);
     }
@@ -378,7 +598,7 @@ void TableFile::create(const std::string& fullName, const RecordLayout& layout, 
             insert.step();
             insert.reset();
         }
-        c.exec("COMMIT");
+        run(c, "COMMIT");
     }
     place(scratch.path, fullName, overwrite);
     scratch.path.clear();
@@ -387,6 +607,7 @@ void TableFile::create(const std::string& fullName, const RecordLayout& layout, 
 void TableFile::copy(const std::string& source, const std::string& destination, bool overwrite) {
     check(source);
     checkTargetDirectory(destination);
+    removeDeadScratchFiles(fs::path(destination).parent_path());
     if (!overwrite) {
         refuseExisting(destination);
     }

@@ -1,7 +1,7 @@
 #include "ingredients/core/code_list_editor.h"
 
+#include "base/text_fields.h"
 #include "ingredients/core/code_list_files.h"
-#include "ingredients/core/text_fields.h"
 
 #include <algorithm>
 #include <fstream>

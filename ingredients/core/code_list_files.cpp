@@ -1,7 +1,8 @@
 #include "ingredients/core/code_list_files.h"
 
-#include "app/core/text_lines.h"
-#include "ingredients/core/text_fields.h"
+#include "base/replace_file.h"
+#include "base/text_fields.h"
+#include "base/text_lines.h"
 
 #include <fstream>
 
@@ -81,5 +82,5 @@ std::string CodeListText(const std::vector<std::string>& lines) {
 }
 
 bool WriteCodeListFile(const std::string& fileName, const std::vector<std::string>& lines) {
-    return ReplaceFileContents(fileName, CodeListText(lines));
+    return ReplaceFileContents(fileName, CodeListText(lines)).ok;
 }

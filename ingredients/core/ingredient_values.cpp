@@ -1,8 +1,8 @@
 #include "ingredients/core/ingredient_values.h"
 
-#include "app/core/c_format.h"
+#include "base/c_format.h"
+#include "base/parse_number.h"
 #include "ingredients/core/ing_rec.h"
-#include "ingredients/core/parse_number.h"
 
 double KcFatPercent(double fat, double carb, double protein) {
     const long double energy = static_cast<long double>(fat) * kFatKcalPerGram +

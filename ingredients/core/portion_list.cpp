@@ -1,6 +1,6 @@
 #include "ingredients/core/portion_list.h"
 
-#include "ingredients/core/text_fields.h"
+#include "base/text_fields.h"
 
 PortionSizes ReadPortionList(std::string_view text) {
     PortionSizes sizes;

@@ -1,6 +1,6 @@
 #include "ingredients/core/vitae_text.h"
 
-#include "ingredients/core/text_fields.h"
+#include "base/text_fields.h"
 
 std::vector<VitaeItem> ReadVitae(std::string_view text) {
     std::vector<VitaeItem> items;

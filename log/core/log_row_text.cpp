@@ -1,7 +1,7 @@
 #include "log/core/log_row_text.h"
 
-#include "app/core/c_format.h"
-#include "ingredients/core/text_fields.h"
+#include "base/c_format.h"
+#include "base/text_fields.h"
 #include "log/core/log_totals.h"
 
 namespace {

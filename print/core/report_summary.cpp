@@ -1,7 +1,7 @@
 #include "print/core/report_summary.h"
 
-#include "app/core/c_format.h"
-#include "log/core/log_totals.h"
+#include "base/c_format.h"
+#include "log/core/entry_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,9 @@
 #include "rda/core/rda_profile.h"
 
-#include "app/core/int16_math.h"
-#include "app/core/text_lines.h"
+#include "base/int16.h"
+#include "base/replace_file.h"
+#include "base/text_fields.h"
+#include "base/text_lines.h"
 
 #include <cctype>
 #include <cstring>
@@ -11,9 +13,7 @@
 namespace {
 
 void SetDescription(RdaProfile& profile, std::string_view text) {
-    const std::size_t n = std::min<std::size_t>(text.size(), kRdaDescriptionMax);
-    text.copy(profile.description, n);
-    profile.description[n] = '\0';
+    CopyToField(profile.description, text.substr(0, kRdaDescriptionMax));
 }
 
 // One decimal integer after any white space, by the rules of scanf's %d; false when the
@@ -26,26 +26,26 @@ bool ReadInteger(std::istream& in, int16_t& value) {
     int c = buf->sgetc();
     while (c != eof && std::isspace(c))
         c = buf->snextc();
-    bool negative = false;
+    std::string sign;
     if (c == '+' || c == '-') {
-        negative = c == '-';
+        sign = static_cast<char>(c);
         c = buf->snextc();
     }
-    // Kept modulo 65536: only the low 16 bits survive, and no digit count can overflow.
-    uint32_t wrapped = 0;
-    bool any = false;
+    // 10^16 is a multiple of 2^16, so the last sixteen digits fix the low 16 bits and a
+    // number of any length is read in bounded space.
+    std::string digits;
     while (c != eof && std::isdigit(c)) {
-        wrapped = (wrapped * 10 + static_cast<uint32_t>(c - '0')) & 0xFFFFu;
-        any = true;
+        if (digits.size() == 16)
+            digits.erase(0, 1);
+        digits += static_cast<char>(c);
         c = buf->snextc();
     }
     if (c == eof)
         in.setstate(std::ios::eofbit);
-    if (!any)
+    const std::string number = sign + digits;
+    if (IntegerPrefixLength(number) == 0)
         return false;
-    if (negative)
-        wrapped = (0x10000u - wrapped) & 0xFFFFu;
-    value = static_cast<int16_t>(static_cast<uint16_t>(wrapped));
+    value = ParseInt16(number);
     return true;
 }
 
@@ -119,7 +119,6 @@ void LoadRdaProfile(const std::string& fileName) {
     ReadRdaProfile(in, TheRdaProfile());
 }
 
-void SaveRdaProfile(const RdaProfile& profile, const std::string& fileName) {
-    // The profile is not reported as unsaved; the shared instance keeps the values anyway.
-    ReplaceFileContents(fileName, RdaProfileText(profile));
+ReplaceResult SaveRdaProfile(const RdaProfile& profile, const std::string& fileName) {
+    return ReplaceFileContents(fileName, RdaProfileText(profile));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/replace_file.h"
+
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -39,5 +41,5 @@ std::string RdaProfileText(const RdaProfile& profile);
 void LoadRdaProfile(const std::string& fileName = "zeba.rda");
 
 // Replaces the file with the profile. The old file stays whole if the new one cannot be
-// written completely; a failure is not reported.
-void SaveRdaProfile(const RdaProfile& profile, const std::string& fileName = "zeba.rda");
+// written completely; a failure comes back with its text, for the caller to report.
+ReplaceResult SaveRdaProfile(const RdaProfile& profile, const std::string& fileName = "zeba.rda");

@@ -1,6 +1,6 @@
 #include "rda/core/standard_targets.h"
 
-#include "app/core/int16_math.h"
+#include "base/int16.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "db/engine_loader.h"
 #include "platform/message_box.h"
 #include "rda/core/rda_profile.h"
-#include "tests/db/fake_engine.h"
+#include "tests/support/fake_engine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,10 @@
 #include "controls/browse/t_browse.h"
 #include "controls/browse/t_browse_list.h"
 #include "controls/outline/t_out_tree.h"
-#include "platform/window_messages.h"
+#include "platform/command_event.h"
+#include "platform/main_window.h"
+#include "platform/registered_messages.h"
+#include "resources/zeba_ids.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -73,6 +76,7 @@ private slots:
     void dragOutAndBackInSendsNothing();
     void windowThatDoesNotAnswerShowsNoDrop();
     void anotherGridAcceptsOnItsRowsAndScrollBar();
+    void dropWithoutACommandSendsNothing();
     void withoutASelectionNothingIsAsked();
     void plainMoveShowsTheOrdinaryCursor();
     void noMainWindowMeansNoCommand();
@@ -96,6 +100,7 @@ void BrowseDragTest::init() {
     main = new MainWindow;
     main->setGeometry(0, 0, 790, 400); // within the 800-pixel offscreen screen
     source = new TBrowse(main, 193, 0, 0, 300, 300);
+    source->List()->SetDropCommand(zeba::id::CM_ADDENTRY);
     other = new TBrowse(main, 194, 560, 0, 220, 300);
     acceptor = new Target(main, true);
     acceptor->setGeometry(320, 0, 140, 140);
@@ -174,7 +179,7 @@ void BrowseDragTest::dropOnAnAcceptingWindowSendsTheCommandOnce() {
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(5, 9));
     releaseOver(acceptor, {30, 30});
-    QCOMPARE(main->commands, std::vector<int>{TBrowseList::DropCommand});
+    QCOMPARE(main->commands, std::vector<int>{zeba::id::CM_ADDENTRY});
     QVERIFY(!source->List()->IsDropAccepted());
     QVERIFY(!QApplication::overrideCursor());
     // A later click inside sends nothing more.
@@ -192,7 +197,7 @@ void BrowseDragTest::dropOnAnOutlineThatAnswers() {
     QCOMPARE(outline->queries, 1);
     QCOMPARE(source->List()->ShownCursor(), TBrowseList::DragCursor::Drag);
     releaseOver(outline->viewport());
-    QCOMPARE(main->commands, std::vector<int>{TBrowseList::DropCommand});
+    QCOMPARE(main->commands, std::vector<int>{zeba::id::CM_ADDENTRY});
     QCOMPARE(source->GetSelIndex(), 7);
 }
 
@@ -224,6 +229,15 @@ void BrowseDragTest::windowThatDoesNotAnswerShowsNoDrop() {
     QVERIFY(main->commands.empty());
 }
 
+void BrowseDragTest::dropWithoutACommandSendsNothing() {
+    source->List()->SetDropCommand(0);
+    pressRow(1);
+    moveOver(other->List()->viewport());
+    QVERIFY(source->List()->IsDropAccepted());
+    releaseOver(other->List()->viewport());
+    QVERIFY(main->commands.empty());
+}
+
 void BrowseDragTest::anotherGridAcceptsOnItsRowsAndScrollBar() {
     pressRow(1);
     moveOver(other->List()->viewport());
@@ -233,7 +247,7 @@ void BrowseDragTest::anotherGridAcceptsOnItsRowsAndScrollBar() {
     moveOver(bar, {bar->width() / 2, bar->height() / 2});
     QVERIFY(source->List()->IsDropAccepted());
     releaseOver(bar, {bar->width() / 2, bar->height() / 2});
-    QCOMPARE(main->commands, std::vector<int>{TBrowseList::DropCommand});
+    QCOMPARE(main->commands, std::vector<int>{zeba::id::CM_ADDENTRY});
 }
 
 void BrowseDragTest::withoutASelectionNothingIsAsked() {

@@ -1,27 +1,11 @@
 #include "controls/outline/t_out_tree.h"
 #include "resources/resource_images.h"
+#include "tests/support/text_node.h"
 
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-class TextNode : public TNode {
-public:
-    explicit TextNode(QString text) : text(std::move(text)) {}
-    QString text;
-};
-
-class TextView : public TNodeView {
-public:
-    QString RowText(const TNode& node) const override {
-        return static_cast<const TextNode&>(node).text;
-    }
-};
-
-} // namespace
 
 class OutTreeTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "log/core/log_layout.h"
 #include "platform/file_dialog.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
@@ -21,14 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const DbiFieldSpec kLogFields[] = {
-    {"FDateTime", ZDB_FLD_TIMESTAMP, 0}, {"Level", ZDB_FLD_INT16, 0},
-    {"Name", ZDB_FLD_TEXT, 40},          {"Grams", ZDB_FLD_INT16, 0},
-    {"Kcal", ZDB_FLD_INT16, 0},          {"Fat", ZDB_FLD_DOUBLE, 0},
-    {"Carb", ZDB_FLD_DOUBLE, 0},         {"Protein", ZDB_FLD_DOUBLE, 0},
-    {"Vitae", ZDB_FLD_TEXT, 255},
-};
 
 std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -105,7 +98,9 @@ protected:
     }
 
     void MakeLog(const char* name) {
-        ASSERT_EQ(zdb::DbiCreateTable(db, 0, name, "PARADOX", 9, kLogFields, 1), 0);
+        ASSERT_EQ(
+            zdb::DbiCreateTable(db, 0, name, "PARADOX", kLogFieldCount, kLogFields, kLogKeyFields),
+            0);
     }
 
     // A log of random days: headings, entries under days and headings, any finite double in

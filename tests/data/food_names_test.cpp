@@ -154,7 +154,26 @@ TEST(MakeFoodNames, ADroppedPartComesBackWhereThereIsRoom) {
     const auto names = MakeFoodNames(descriptions);
     EXPECT_EQ(names[0], "Baby,fruit,bananas & pineapple,junior");
     EXPECT_EQ(names[1], "Baby,fruit,bananas & pineapple,strained");
-    EXPECT_EQ(names[2], "Babyfood, fruit, pears, junior");
+    EXPECT_EQ(names[2], "Baby, fruit, pears, junior");
+}
+
+TEST(MakeFoodNames, NamesThatBeginAlikeKeepOneBeginning) {
+    // Only the long names need "Babyfood" shortened, but all of that beginning have it; a
+    // beginning no long name shares is left as it is.
+    const auto names = MakeFoodNames({
+        "Babyfood, dinner, vegetables and turkey, strained",
+        "Babyfood, fruit, pears, junior",
+        "Babyfood",
+        "Babyfoods, fruit, pears, junior",
+        "Cereals, corn grits, white, regular and quick, enriched, dry",
+        "Cereals, MAYPO, dry",
+    });
+    EXPECT_EQ(names[0], "Baby, dinner, veg & turkey, strained");
+    EXPECT_EQ(names[1], "Baby, fruit, pears, junior");
+    EXPECT_EQ(names[2], "Babyfood");
+    EXPECT_EQ(names[3], "Babyfoods, fruit, pears, junior");
+    EXPECT_TRUE(names[4].starts_with("Cereal,")) << names[4];
+    EXPECT_EQ(names[5], "Cereal, MAYPO, dry");
 }
 
 TEST(MakeFoodNames, ACutNameDoesNotEndInAWordThatLeadsNowhere) {

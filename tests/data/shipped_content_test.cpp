@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -45,7 +46,7 @@ std::istringstream ListFile(const std::vector<std::string>& lines) {
 
 TEST(ShippedContent, EveryFoodOfTheReleaseIsShipped) {
     EXPECT_EQ(Shipped().ingredients.size(), 7413u);
-    EXPECT_EQ(Shipped().categoryLines.size(), 24u);
+    EXPECT_EQ(Shipped().categoryLines.size(), 41u);
     EXPECT_EQ(Shipped().vitaminLines.size(), 31u);
 }
 
@@ -58,8 +59,9 @@ TEST(ShippedContent, KnownFoodsHaveTheSourceValues) {
     EXPECT_EQ(butter.pencePerKcal, 0);
     EXPECT_EQ(butter.vitae.rfind("CA 24,FE 0.02,MG 2,P 24,K 24,NA 576,ZN 0.09,", 0), 0u)
         << butter.vitae;
-    // cup 227 g, no ounce, pat 5 g is no category measure, tbsp 14.2 g, no slice
-    EXPECT_EQ(butter.pqList, "227 , , ,14.2 , ,");
+    // CUP, FL OZ, QUART, TBSP, OZ: the cup and the tablespoon its own, the fluid ounce and
+    // the quart from its cup, the ounce by weight; its pat is no measure of its category.
+    EXPECT_EQ(butter.pqList, "227 ,28.4 ,908 ,14.2 ,28.4 ,");
 
     const Ingredient& apple = Food("Apples, raw, with skin");
     EXPECT_EQ(apple.category, "FRUIT");
@@ -67,6 +69,62 @@ TEST(ShippedContent, KnownFoodsHaveTheSourceValues) {
     EXPECT_EQ(apple.carb, 13.81);
     EXPECT_EQ(apple.protein, 0.26);
     EXPECT_NE(Food("Apples, raw, without skin").vitae, apple.vitae);
+}
+
+TEST(ShippedContent, PortionsReadAsAUserWouldNameThem) {
+    const struct {
+        const char* food;
+        const char* category;
+        const char* portion;
+        const char* grams;
+    } cases[] = {
+        {"Apples, raw, with skin", "FRUIT", "MEDIUM", "182 "},
+        {"Bananas, raw", "FRUIT", "MEDIUM", "118 "},
+        {"Orange juice, raw", "JUICE", "FL OZ", "31 "},
+        {"Bagels, egg", "BREAD", "MEDIUM", "105 "},
+        {"Carrots, raw", "VEG", "MEDIUM", "61 "},
+        {"Egg, whole, raw, fresh", "EGG", "LARGE", "50 "},
+        {"Butter, salted", "DAIRY", "TBSP", "14.2 "},
+    };
+    for (const auto& c : cases) {
+        const Ingredient& food = Food(c.food);
+        EXPECT_EQ(food.category, c.category) << c.food;
+        auto list = ListFile(Shipped().categoryLines);
+        const auto descriptions = ReadPortionDescriptions(list, food.category);
+        ASSERT_TRUE(descriptions.has_value()) << c.food;
+        const auto at = std::find(descriptions->begin(), descriptions->end(), c.portion);
+        ASSERT_NE(at, descriptions->end()) << c.food << ": " << c.portion;
+        EXPECT_EQ(ReadPortionList(food.pqList)[at - descriptions->begin()], c.grams)
+            << c.food << ": " << food.pqList;
+    }
+}
+
+TEST(ShippedContent, EveryFoodHasAPortionAndEachPortionItsCategorysDescription) {
+    std::map<std::string, std::vector<std::string>> descriptionsOf;
+    for (const std::string& code : [] {
+             auto list = ListFile(Shipped().categoryLines);
+             return ReadCategoryCodes(list);
+         }()) {
+        auto list = ListFile(Shipped().categoryLines);
+        descriptionsOf[code] = ReadPortionDescriptions(list, code).value();
+    }
+    std::size_t portions = 0;
+    for (const Ingredient& food : Shipped().ingredients) {
+        const std::vector<std::string>& descriptions = descriptionsOf.at(food.category);
+        const PortionSizes sizes = ReadPortionList(food.pqList);
+        std::size_t own = 0;
+        for (std::size_t p = 0; p < sizes.size(); ++p) {
+            if (sizes[p] != " ") {
+                // A size the new-entry dialog would offer under no caption is lost to the user.
+                EXPECT_LT(p, descriptions.size()) << food.name << ": " << food.pqList;
+                ++own;
+            }
+        }
+        EXPECT_GE(own, 1u) << food.name << " (" << food.category << ")";
+        portions += own;
+    }
+    EXPECT_GE(static_cast<double>(portions) / static_cast<double>(Shipped().ingredients.size()),
+              2.5);
 }
 
 TEST(ShippedContent, NamesAreUniqueKeysOfAtMostFortyCharacters) {

@@ -1,6 +1,6 @@
 #include "db/check_result.h"
 #include "platform/message_box.h"
-#include "tests/db/fake_engine.h"
+#include "tests/support/fake_engine.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "db/open_filerw.h"
+#include "db/table_cursor.h"
 #include "platform/message_box.h"
-#include "tests/db/fake_engine.h"
+#include "tests/support/fake_engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,54 @@ TEST_F(OpenFileRwTest, AllocationFailureReportsAndClosesTheCursor) {
     EXPECT_EQ(boxes.Boxes()[0].text, "open_filerw, allocate record buffer, Error-Out of memory");
     EXPECT_EQ(boxes.Boxes()[0].caption, "FEATEN.DB");
     EXPECT_EQ(boxes.Boxes()[0].owner, nullptr);
+}
+
+std::ptrdiff_t closes(const FakeEngine& engine) {
+    return std::count_if(engine.calls.begin(), engine.calls.end(),
+                         [](const std::string& c) { return c.rfind("DbiCloseCursor", 0) == 0; });
+}
+
+TEST_F(OpenFileRwTest, TableCursorOwnsWhatOpenFilerwFillsAndClosesItOnce) {
+    {
+        TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB");
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table.cursor(), engine.cursor());
+        EXPECT_EQ(table.props().recordBufferSize, 321);
+        EXPECT_NE(table.buffer(), nullptr);
+
+        // Moving hands the table on: the moved-from owner closes nothing.
+        TableCursor moved = std::move(table);
+        EXPECT_FALSE(table); // NOLINT(bugprone-use-after-move): the moved-from state is tested
+        EXPECT_EQ(moved.cursor(), engine.cursor());
+        TableCursor assigned;
+        assigned = std::move(moved);
+        EXPECT_EQ(assigned.cursor(), engine.cursor());
+        EXPECT_EQ(closes(engine), 0);
+    }
+    EXPECT_EQ(closes(engine), 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(OpenFileRwTest, TableCursorThatCannotOpenIsEmptyAndReported) {
+    engine.results["DbiOpenTable"] = DBIERR_NO_SUCH_TABLE;
+    {
+        TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB");
+        EXPECT_FALSE(table);
+        EXPECT_EQ(table.cursor(), nullptr);
+        EXPECT_EQ(table.buffer(), nullptr);
+    }
+    EXPECT_EQ(closes(engine), 0);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(OpenFileRwTest, TableCursorClosedEarlyIsNotClosedAgain) {
+    TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB");
+    ASSERT_TRUE(table);
+    table.Close();
+    EXPECT_FALSE(table);
+    EXPECT_EQ(table.buffer(), nullptr);
+    table = TableCursor();
+    EXPECT_EQ(closes(engine), 1);
 }
 
 } // namespace

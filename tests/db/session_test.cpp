@@ -1,6 +1,6 @@
 #include "db/session.h"
 #include "platform/message_box.h"
-#include "tests/db/fake_engine.h"
+#include "tests/support/fake_engine.h"
 
 #include <QFile>
 #include <QTemporaryDir>

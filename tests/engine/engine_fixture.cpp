@@ -1,6 +1,6 @@
 #include "tests/engine/engine_fixture.h"
 
-#include "tools/empty_log/log_fields.h"
+#include "log/core/log_layout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,10 +49,10 @@ void EngineTest::createIngredients(const std::string& name) {
         << lastErrorText();
 }
 
-hDBICur EngineTest::open(const std::string& name) {
+hDBICur EngineTest::open(const std::string& name, uint16_t openMode) {
     hDBICur cursor = nullptr;
-    const DBIResult result = DbiOpenTable(m_db, path(name).c_str(), "PARADOX", nullptr,
-                                          dbiREADWRITE, dbiOPENSHARED, 1, 1, &cursor);
+    const DBIResult result = DbiOpenTable(m_db, path(name).c_str(), "PARADOX", nullptr, openMode,
+                                          dbiOPENSHARED, 1, 1, &cursor);
     EXPECT_EQ(result, DBIERR_NONE) << lastErrorText();
     m_cursors.push_back(cursor);
     return cursor;

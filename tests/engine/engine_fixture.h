@@ -22,7 +22,7 @@ public:
     void createLog(const std::string& name);
     void createIngredients(const std::string& name);
 
-    hDBICur open(const std::string& name);
+    hDBICur open(const std::string& name, uint16_t openMode = dbiREADWRITE);
     void close(hDBICur& cursor);
     std::vector<uint8_t> buffer(hDBICur cursor);
 

@@ -193,6 +193,29 @@ TEST_F(EngineProcessTest, ProcessKilledDuringInsertsLosesNoReturnedInsert) {
     EXPECT_FALSE(std::filesystem::exists(path("FEATEN.DB-journal")));
 }
 
+// A file that another process makes longer while the open checks it is not a short one.
+TEST_F(EngineProcessTest, TableGrowingInAnotherProcessOpensAndCopies) {
+    Helper writer("insert", path("FEATEN.DB"), kDay + 100);
+    ASSERT_FALSE(writer.line().empty()) << "the writer did not start";
+    for (int i = 0; i < 60; ++i) {
+        hDBICur cursor = nullptr;
+        ASSERT_EQ(DbiOpenTable(m_db, path("FEATEN.DB").c_str(), nullptr, nullptr, dbiREADONLY,
+                               dbiOPENSHARED, 1, 1, &cursor),
+                  DBIERR_NONE)
+            << "open " << i << ": " << lastErrorText();
+        DbiCloseCursor(&cursor);
+        if (i % 20 == 0) {
+            ASSERT_EQ(
+                DbiCopyTable(m_db, 1, path("FEATEN.DB").c_str(), nullptr, path("COPY.DB").c_str()),
+                DBIERR_NONE)
+                << "copy " << i << ": " << lastErrorText();
+        }
+    }
+    ASSERT_FALSE(writer.line().empty()) << "the writer stopped";
+    writer.kill();
+    EXPECT_EQ(integrity(path("COPY.DB")), "ok");
+}
+
 TEST_F(EngineProcessTest, ChangeCutOffMidWayIsRolledBackOnOpen) {
     {
         hDBICur cursor = open("FEATEN.DB");

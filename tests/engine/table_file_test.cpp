@@ -45,6 +45,37 @@ void killedMidChange(const std::string& path, const std::string& change) {
     ASSERT_TRUE(fs::exists(path + "-journal"));
 }
 
+// Overwrites bytes of a file in place.
+void patch(const std::string& path, size_t offset, const std::string& bytes) {
+    std::string content = fileBytes(path);
+    ASSERT_LE(offset + bytes.size(), content.size());
+    content.replace(offset, bytes.size(), bytes);
+    writeFile(path, content);
+}
+
+// The bytes of the page of an object (table or index) of an SQLite file: where it starts and
+// how long it is. The objects here are small enough to lie on their root page alone.
+std::pair<size_t, size_t> pageOf(const std::string& path, const char* object) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                       "sqlite_schema WHERE name = ?",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, object, -1, SQLITE_STATIC);
+    size_t page = 0;
+    size_t size = 0;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        page = static_cast<size_t>(sqlite3_column_int64(st, 0));
+        size = static_cast<size_t>(sqlite3_column_int64(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(page, 0u) << object;
+    return {(page - 1) * size, size};
+}
+
 class EngineTableFileTest : public EngineTest {
 public:
     // A log with enough records to span many pages.
@@ -53,6 +84,16 @@ public:
         hDBICur cursor = open(name);
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(insertLog(cursor, kDay + i, "a food with a longish name"), DBIERR_NONE);
+        }
+        close(cursor);
+    }
+
+    // A small ingredient table whose index lies on one page.
+    void fillIngredients(const std::string& name, const std::vector<const char*>& names) {
+        createIngredients(name);
+        hDBICur cursor = open(name);
+        for (const char* food : names) {
+            ASSERT_EQ(insertIngredient(cursor, food), DBIERR_NONE);
         }
         close(cursor);
     }
@@ -94,71 +135,173 @@ TEST_P(EngineRefusedFileTest, OpenRefusesAndLeavesFileAsItWas) {
         EXPECT_TRUE(fileBytes(target) == before) << "the file was changed";
     }
     EXPECT_EQ(listing(dir()), filesBefore);
+
+    // A backup of it would be as bad: the copy refuses it alike.
+    EXPECT_EQ(DbiCopyTable(m_db, 0, target.c_str(), nullptr, path("COPY.DB").c_str()), c.result);
+    DbiGetErrorInfo(1, &info);
+    EXPECT_NE(std::string(info.message).find(c.words), std::string::npos) << info.message;
+    if (isFile) {
+        EXPECT_TRUE(fileBytes(target) == before) << "the copy changed the file";
+    }
+    EXPECT_EQ(listing(dir()), filesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, EngineRefusedFileTest,
-    ::testing::Values(
-        BadFile{"Missing", [](EngineTableFileTest&, const std::string&) {}, DBIERR_NO_SUCH_TABLE,
-                "does not exist"},
-        BadFile{"Directory",
-                [](EngineTableFileTest&, const std::string& p) { fs::create_directory(p); },
-                DBIERR_NOT_A_TABLE, "directory"},
-        BadFile{"EmptyFile", [](EngineTableFileTest&, const std::string& p) { writeFile(p, ""); },
-                DBIERR_NOT_A_TABLE, "empty"},
-        BadFile{"TextFile",
-                [](EngineTableFileTest&, const std::string& p) {
-                    std::string text;
-                    for (int i = 0; i < 200; ++i) {
-                        text += "Breakfast, 30 g of oats and a cup of tea\r\n";
-                    }
-                    writeFile(p, text);
-                },
-                DBIERR_NOT_A_TABLE, "not a table"},
-        BadFile{"OtherApplication",
-                [](EngineTableFileTest&, const std::string& p) {
-                    makeSqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x');");
-                },
-                DBIERR_NOT_A_TABLE, "another application"},
-        BadFile{"OtherApplicationInWalMode",
-                [](EngineTableFileTest&, const std::string& p) {
-                    makeSqlite(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT);"
-                                  " INSERT INTO notes VALUES('x');");
-                },
-                DBIERR_NOT_A_TABLE, "another application"},
-        BadFile{"OtherApplicationWithUnfinishedChange",
-                [](EngineTableFileTest&, const std::string& p) {
-                    makeSqlite(p, "CREATE TABLE notes(t TEXT); WITH RECURSIVE n(i) AS (SELECT 1"
-                                  " UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO"
-                                  " notes SELECT printf('%.200c', 'a') FROM n;");
-                    killedMidChange(p, "UPDATE notes SET t = printf('%.200c', 'b');");
-                },
-                DBIERR_NOT_A_TABLE, "another application"},
-        BadFile{"OurMarkButNoTables",
-                [](EngineTableFileTest&, const std::string& p) {
-                    makeSqlite(p, "PRAGMA application_id=1516593761; CREATE TABLE x(a);");
-                },
-                DBIERR_CORRUPT_TABLE, "damaged"},
-        BadFile{"Truncated",
-                [](EngineTableFileTest& t, const std::string& p) {
-                    t.fillLog("FULL.DB", 400);
-                    const std::string bytes = fileBytes(t.path("FULL.DB"));
-                    fs::remove(t.path("FULL.DB"));
-                    writeFile(p, bytes.substr(0, bytes.size() / 2));
-                },
-                DBIERR_CORRUPT_TABLE, "truncated"},
-        BadFile{"OverwrittenInTheMiddle",
-                [](EngineTableFileTest& t, const std::string& p) {
-                    t.fillLog("FULL.DB", 400);
-                    std::string bytes = fileBytes(t.path("FULL.DB"));
-                    fs::remove(t.path("FULL.DB"));
-                    for (size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i) {
-                        bytes[i] = static_cast<char>(i * 7919 % 251);
-                    }
-                    writeFile(p, bytes);
-                },
-                DBIERR_CORRUPT_TABLE, "damaged"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Files, EngineRefusedFileTest,
+                         ::testing::Values(
+                             BadFile{"Missing", [](EngineTableFileTest&, const std::string&) {},
+                                     DBIERR_NO_SUCH_TABLE, "does not exist"},
+                             BadFile{"Directory",
+                                     [](EngineTableFileTest&, const std::string& p) {
+                                         fs::create_directory(p);
+                                     },
+                                     DBIERR_NOT_A_TABLE, "directory"},
+                             BadFile{"EmptyFile",
+                                     [](EngineTableFileTest&, const std::string& p) {
+                                         writeFile(p, "");
+                                     },
+                                     DBIERR_NOT_A_TABLE, "empty"},
+                             BadFile{"TextFile",
+                                     [](EngineTableFileTest&, const std::string& p) {
+                                         std::string text;
+                                         for (int i = 0; i < 200; ++i) {
+                                             text += "Breakfast, 30 g of oats and a cup of tea\r\n";
+                                         }
+                                         writeFile(p, text);
+                                     },
+                                     DBIERR_NOT_A_TABLE, "not a table"},
+                             BadFile{"OtherApplication",
+                                     [](EngineTableFileTest&, const std::string& p) {
+                                         makeSqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO "
+                                                       "notes VALUES('x');");
+                                     },
+                                     DBIERR_NOT_A_TABLE, "another application"},
+                             BadFile{"OtherApplicationInWalMode",
+                                     [](EngineTableFileTest&, const std::string& p) {
+                                         makeSqlite(
+                                             p,
+                                             "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT);"
+                                             " INSERT INTO notes VALUES('x');");
+                                     },
+                                     DBIERR_NOT_A_TABLE, "another application"},
+                             BadFile{
+                                 "OtherApplicationWithUnfinishedChange",
+                                 [](EngineTableFileTest&, const std::string& p) {
+                                     makeSqlite(
+                                         p,
+                                         "CREATE TABLE notes(t TEXT); WITH RECURSIVE n(i) AS "
+                                         "(SELECT 1"
+                                         " UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO"
+                                         " notes SELECT printf('%.200c', 'a') FROM n;");
+                                     killedMidChange(p,
+                                                     "UPDATE notes SET t = printf('%.200c', 'b');");
+                                 },
+                                 DBIERR_NOT_A_TABLE, "another application"},
+                             BadFile{
+                                 "OurMarkButNoTables",
+                                 [](EngineTableFileTest&, const std::string& p) {
+                                     makeSqlite(
+                                         p, "PRAGMA application_id=1516593761; CREATE TABLE x(a);");
+                                 },
+                                 DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{"Truncated",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("FULL.DB", 400);
+                                         const std::string bytes = fileBytes(t.path("FULL.DB"));
+                                         fs::remove(t.path("FULL.DB"));
+                                         writeFile(p, bytes.substr(0, bytes.size() / 2));
+                                     },
+                                     DBIERR_CORRUPT_TABLE, "truncated"},
+                             BadFile{"OverwrittenInTheMiddle",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("FULL.DB", 400);
+                                         std::string bytes = fileBytes(t.path("FULL.DB"));
+                                         fs::remove(t.path("FULL.DB"));
+                                         for (size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3;
+                                              ++i) {
+                                             bytes[i] = static_cast<char>(i * 7919 % 251);
+                                         }
+                                         writeFile(p, bytes);
+                                     },
+                                     DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{"OursInWriteAheadMode",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("BAD.DB", 20);
+                                         patch(p, 18, "\x02\x02");
+                                     },
+                                     DBIERR_NOT_A_TABLE, "another version"},
+                             BadFile{"NewerVersion",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("BAD.DB", 20);
+                                         patch(p, 60, std::string("\0\0\0\x02", 4));
+                                     },
+                                     DBIERR_NOT_A_TABLE, "newer version"},
+                             BadFile{"NewerVersionInWriteAheadMode",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("BAD.DB", 20);
+                                         patch(p, 18, "\x02\x02");
+                                         patch(p, 60, std::string("\0\0\0\x02", 4));
+                                     },
+                                     DBIERR_NOT_A_TABLE, "version"},
+                             BadFile{"UnknownSchemaFormat",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("BAD.DB", 20);
+                                         patch(p, 44, std::string("\0\0\0\x09", 4));
+                                     },
+                                     DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{
+                                 "CutToAFewBytes",
+                                 [](EngineTableFileTest& t, const std::string& p) {
+                                     t.fillLog("BAD.DB", 20);
+                                     writeFile(p, fileBytes(p).substr(0, 10));
+                                 },
+                                 DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{"CutInsideTheHeader",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("BAD.DB", 20);
+                                         writeFile(p, fileBytes(p).substr(0, 80));
+                                     },
+                                     DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{
+                                 "FieldListColumnRenamed",
+                                 [](EngineTableFileTest& t, const std::string& p) {
+                                     t.fillLog("BAD.DB", 20);
+                                     makeSqlite(
+                                         p, "ALTER TABLE zeba_fields RENAME COLUMN name TO title;");
+                                 },
+                                 DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{
+                                 "LockTableColumnRenamed",
+                                 [](EngineTableFileTest& t, const std::string& p) {
+                                     t.fillLog("BAD.DB", 20);
+                                     makeSqlite(
+                                         p, "ALTER TABLE zeba_locks RENAME COLUMN pid TO process;");
+                                 },
+                                 DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{"IndexByteChanged",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillIngredients("BAD.DB",
+                                                           {"Apple", "Bread", "Cheese", "Dates"});
+                                         const auto [start, size] = pageOf(p, "zeba_primary");
+                                         const size_t at =
+                                             fileBytes(p).substr(start, size).find("Cheese");
+                                         ASSERT_NE(at, std::string::npos);
+                                         patch(p, start + at + 1, "X");
+                                     },
+                                     DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{
+                                 "IndexEntriesMissing",
+                                 [](EngineTableFileTest& t, const std::string& p) {
+                                     t.fillIngredients("BAD.DB", {"Apple", "Bread"});
+                                     const auto [start, size] = pageOf(p, "zeba_primary");
+                                     const std::string oldIndex = fileBytes(p).substr(start, size);
+                                     hDBICur cursor = t.open("BAD.DB");
+                                     ASSERT_EQ(t.insertIngredient(cursor, "Cheese"), DBIERR_NONE);
+                                     ASSERT_EQ(t.insertIngredient(cursor, "Dates"), DBIERR_NONE);
+                                     t.close(cursor);
+                                     patch(p, start, oldIndex);
+                                 },
+                                 DBIERR_CORRUPT_TABLE, "damaged"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EngineTableFileTest, NameWithoutExtensionGetsDb) {
     createLog("Diary");
@@ -243,6 +386,38 @@ TEST_F(EngineTableFileTest, CopyLeavesRecordLocksBehind) {
     EXPECT_EQ(DbiGetNextRecord(copy, dbiWRITELOCK, record.data(), nullptr), DBIERR_NONE);
     hDBICur other = open("FEATEN.DB");
     EXPECT_EQ(DbiGetNextRecord(other, dbiWRITELOCK, record.data(), nullptr), DBIERR_LOCKED);
+}
+
+// What a copy killed midway leaves: its full-size scratch file and the scratch's journal.
+TEST_F(EngineTableFileTest, ScratchFilesOfADeadCopyAreRemovedAtTheNextOpenOrCopy) {
+    fillLog("FEATEN.DB", 20);
+    fs::create_directory(path("backup"));
+    const auto leftBy = [&](pid_t pid, const std::string& into) {
+        const std::string scratch = path(into + ".FEATEN.DB.new-" + std::to_string(pid) + "-1");
+        fs::copy_file(path("FEATEN.DB"), scratch);
+        writeFile(scratch + "-journal", "unfinished");
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    leftBy(child, "");
+    leftBy(child, "backup/");
+    leftBy(1, ""); // a live process's copy in progress
+    writeFile(path(".notes.new-12-x"), "not ours");
+
+    hDBICur cursor = open("FEATEN.DB");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(listing(dir()),
+              (std::vector<std::string>{".FEATEN.DB.new-1-1", ".FEATEN.DB.new-1-1-journal",
+                                        ".notes.new-12-x", "FEATEN.DB", "backup"}));
+    ASSERT_EQ(
+        DbiCopyTable(m_db, 0, path("FEATEN.DB").c_str(), nullptr, path("backup/FEATEN.DB").c_str()),
+        DBIERR_NONE)
+        << lastErrorText();
+    EXPECT_EQ(listing(path("backup")), std::vector<std::string>{"FEATEN.DB"});
 }
 
 TEST_F(EngineTableFileTest, NoSideFilesBetweenOperationsOrAfterClose) {

@@ -1,6 +1,7 @@
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "log/core/log_layout.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
 #include "print/log_days.h"
@@ -13,14 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const DbiFieldSpec kLogFields[] = {
-    {"FDateTime", ZDB_FLD_TIMESTAMP, 0}, {"Level", ZDB_FLD_INT16, 0},
-    {"Name", ZDB_FLD_TEXT, 40},          {"Grams", ZDB_FLD_INT16, 0},
-    {"Kcal", ZDB_FLD_INT16, 0},          {"Fat", ZDB_FLD_DOUBLE, 0},
-    {"Carb", ZDB_FLD_DOUBLE, 0},         {"Protein", ZDB_FLD_DOUBLE, 0},
-    {"Vitae", ZDB_FLD_TEXT, 255},
-};
 
 TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
     if (!QFileInfo::exists(QDir(ProgramDirectory()).filePath("libzebaengine.so")))
@@ -35,7 +28,9 @@ TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
     MessageBoxRecorder boxes;
     ASSERT_EQ(open_database(TheDbSession()), 0);
     hDBIDb db = TheDbSession().database;
-    ASSERT_EQ(zdb::DbiCreateTable(db, 0, "OPEN.DB", "PARADOX", 9, kLogFields, 1), 0);
+    ASSERT_EQ(
+        zdb::DbiCreateTable(db, 0, "OPEN.DB", "PARADOX", kLogFieldCount, kLogFields, kLogKeyFields),
+        0);
     std::ofstream("in.csv", std::ios::binary)
         << "FDateTime,Level,Name,Grams,Kcal,Fat,Carb,Protein,Vitae\r\n"
            "1996-03-01 00:00:00.000,0,RDA under by 2000kc,150,511,1,2,3,\r\n"

@@ -1,8 +1,8 @@
 #include "tests/print/report_fixture.h"
 
-#include "app/core/c_format.h"
+#include "base/c_format.h"
+#include "base/text_fields.h"
 #include "ingredients/core/ingredient_values.h"
-#include "ingredients/core/text_fields.h"
 #include "log/core/log_row_text.h"
 #include "log/core/log_totals.h"
 

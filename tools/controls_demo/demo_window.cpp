@@ -3,26 +3,16 @@
 #include "controls/browse/t_browse.h"
 #include "controls/browse/t_browse_list.h"
 #include "controls/outline/t_out_tree.h"
-#include "platform/window_messages.h"
+#include "platform/command_event.h"
+#include "platform/registered_messages.h"
 #include "resources/resource_images.h"
+#include "resources/zeba_ids.h"
+#include "tests/support/text_node.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
 
 namespace {
-
-class TextNode : public TNode {
-public:
-    explicit TextNode(QString text) : text(std::move(text)) {}
-    QString text;
-};
-
-class TextView : public TNodeView {
-public:
-    QString RowText(const TNode& node) const override {
-        return static_cast<const TextNode&>(node).text;
-    }
-};
 
 // The outline takes dropped foods.
 class DropOutline : public TOutTree {
@@ -59,7 +49,8 @@ DemoWindow::DemoWindow(int foodCount, QWidget* parent) : QWidget(parent) {
     m_outline->SetHorizontalExtent(2000);
     fillOutline();
 
-    m_grid = new TBrowse(splitter, 193, 0, 0, 500, 500);
+    m_grid = new TBrowse(splitter, zeba::id::IDC_BROWSE_WIN, 0, 0, 500, 500);
+    m_grid->List()->SetDropCommand(zeba::id::CM_ADDENTRY);
     fillGrid(foodCount);
     splitter->addWidget(m_outline);
     splitter->addWidget(m_grid);
@@ -120,7 +111,7 @@ void DemoWindow::fillGrid(int foodCount) {
 
 bool DemoWindow::event(QEvent* event) {
     if (event->type() == CommandEvent::EventType()) {
-        if (static_cast<CommandEvent*>(event)->command() == TBrowseList::DropCommand)
+        if (static_cast<CommandEvent*>(event)->command() == zeba::id::CM_ADDENTRY)
             addSelectedFood();
         return true;
     }

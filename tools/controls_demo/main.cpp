@@ -1,4 +1,4 @@
-#include "platform/window_messages.h"
+#include "platform/main_window.h"
 #include "tools/controls_demo/demo_window.h"
 
 #include <QApplication>

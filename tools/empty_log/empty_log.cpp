@@ -1,5 +1,5 @@
 // Makes the first, empty food log that is shipped with the program.
-#include "tools/empty_log/log_fields.h"
+#include "log/core/log_layout.h"
 #include "zeba_engine.h"
 
 #include <cstdio>

@@ -154,10 +154,12 @@ bool IsWordChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
 }
 
-// Replaces every occurrence of `from` that is not part of a longer word.
-void ReplaceWords(std::string& text, const std::string& from, const std::string& to) {
+// Replaces every occurrence of `from` that is not part of a longer word and begins before
+// `limit`.
+void ReplaceWords(std::string& text, const std::string& from, const std::string& to,
+                  std::size_t limit = std::string::npos) {
     std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
+    while ((at = text.find(from, at)) != std::string::npos && at < limit) {
         const std::size_t end = at + from.size();
         const bool startsWord = !IsWordChar(from.front()) || at == 0 || !IsWordChar(text[at - 1]);
         const bool endsWord =
@@ -413,11 +415,12 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     return tidy.empty() ? cut : tidy;
 }
 
-} // namespace
-
-std::string AbbreviateName(const std::string& longDescription) {
+// The stages of AbbreviateName; `stagesRun` tells how many of the three stages of rules the
+// name needed.
+std::string Abbreviate(const std::string& longDescription, int& stagesRun) {
     std::string name = longDescription;
     CollapseBlanks(name);
+    stagesRun = 0;
     for (int stage = 1; stage <= 3 && name.size() > kNameMax; ++stage) {
         for (const Rule& rule : kRules) {
             if (rule.stage == stage) {
@@ -426,6 +429,7 @@ std::string AbbreviateName(const std::string& longDescription) {
         }
         CollapseBlanks(name);
         DropEmptySegments(name);
+        stagesRun = stage;
     }
     if (name.size() > kNameMax) {
         DropBlanksAfterCommas(name);
@@ -436,12 +440,60 @@ std::string AbbreviateName(const std::string& longDescription) {
     return name;
 }
 
+// What a name begins with: the part before its first comma ("Babyfood" of "Babyfood, fruit,
+// pears"), or the empty text for a name of one part.
+std::string LeadOf(std::string description) {
+    CollapseBlanks(description);
+    const std::size_t comma = description.find(',');
+    return comma == std::string::npos ? std::string() : description.substr(0, comma);
+}
+
+// The rules of the first `stages` stages applied to the beginning of a name alone, as a long
+// name of the same beginning has them.
+std::string AbbreviateLead(std::string name, int stages) {
+    CollapseBlanks(name);
+    for (int stage = 1; stage <= stages; ++stage) {
+        for (const Rule& rule : kRules) {
+            if (rule.stage == stage) {
+                ReplaceWords(name, rule.from, rule.to, name.find(','));
+            }
+        }
+        CollapseBlanks(name);
+        DropEmptySegments(name);
+    }
+    return name;
+}
+
+} // namespace
+
+std::string AbbreviateName(const std::string& longDescription) {
+    int stagesRun = 0;
+    return Abbreviate(longDescription, stagesRun);
+}
+
 std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions) {
     std::vector<std::vector<std::string>> segments;
     // first segment -> segment -> how many of the foods beginning so have it
     SharedCounts shared;
-    for (const std::string& description : longDescriptions) {
-        segments.push_back(Split(AbbreviateName(description)));
+    // Names that begin alike keep one beginning: where one of them needed a stage of rules
+    // that shortened its beginning ("Babyfood" to "Baby"), all of them have it.
+    std::vector<std::string> abbreviated;
+    std::vector<int> stagesRun(longDescriptions.size());
+    std::map<std::string, int> leadStages;
+    for (std::size_t i = 0; i < longDescriptions.size(); ++i) {
+        abbreviated.push_back(Abbreviate(longDescriptions[i], stagesRun[i]));
+        int& stages = leadStages[LeadOf(longDescriptions[i])];
+        stages = std::max(stages, stagesRun[i]);
+    }
+    for (std::size_t i = 0; i < longDescriptions.size(); ++i) {
+        const std::string lead = LeadOf(longDescriptions[i]);
+        const int stages = leadStages[lead];
+        if (!lead.empty() && stagesRun[i] < stages) {
+            abbreviated[i] = AbbreviateName(AbbreviateLead(longDescriptions[i], stages));
+        }
+    }
+    for (const std::string& name : abbreviated) {
+        segments.push_back(Split(name));
         const std::vector<std::string>& s = segments.back();
         shared[s.front()];
         for (const std::string& segment : std::set<std::string>(s.begin() + 1, s.end())) {

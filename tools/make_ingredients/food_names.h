@@ -20,7 +20,9 @@ std::string AbbreviateName(const std::string& longDescription);
 // parts, first the one most shared by the foods whose names begin as its does (so what tells
 // it from them stays), gets back what the drops left room for, and is then cut after a word
 // (a maker's long product line first, down to the maker's name); foods whose names came out
-// equal try again keeping the parts that differ between them. Where two names still meet, the later
+// equal try again keeping the parts that differ between them. Names that begin alike (the part
+// before the first comma) have that beginning shortened alike, by as many stages of rules as
+// the one of them that needed the most. Where two names still meet, the later
 // ones end in "#2", "#3", ... in place of their last characters.
 std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions);
 

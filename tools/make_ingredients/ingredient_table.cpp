@@ -1,5 +1,6 @@
 #include "tools/make_ingredients/ingredient_table.h"
 
+#include "ingredients/core/ingredient_layout.h"
 #include "tools/make_ingredients/output_files.h"
 #include "zeba_engine.h"
 
@@ -12,12 +13,6 @@
 namespace zeba::data {
 
 namespace {
-
-constexpr DbiFieldSpec kFields[] = {
-    {"Name", ZDB_FLD_TEXT, 40},   {"Category", ZDB_FLD_TEXT, 7},       {"Fat", ZDB_FLD_DOUBLE, 0},
-    {"Carb", ZDB_FLD_DOUBLE, 0},  {"Protein", ZDB_FLD_DOUBLE, 0},      {"Vitae", ZDB_FLD_TEXT, 255},
-    {"PQList", ZDB_FLD_TEXT, 49}, {"PencePerKcal", ZDB_FLD_DOUBLE, 0},
-};
 
 [[noreturn]] void Fail(const std::filesystem::path& table, const char* operation,
                        DBIResult result) {
@@ -109,8 +104,9 @@ void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredi
     const ScratchFolder scratch;
     const std::string name = (scratch.path() / temporary.filename()).string();
     EngineSession session(temporary);
-    session.Check("DbiCreateTable", DbiCreateTable(session.db(), 1, name.c_str(), "PARADOX",
-                                                   sizeof kFields / sizeof kFields[0], kFields, 1));
+    session.Check("DbiCreateTable",
+                  DbiCreateTable(session.db(), 1, name.c_str(), "PARADOX", kIngredientFieldCount,
+                                 kIngredientFields, kIngredientKeyFields));
     session.Check("DbiOpenTable",
                   DbiOpenTable(session.db(), name.c_str(), "PARADOX", nullptr, dbiREADWRITE,
                                dbiOPENSHARED, 0, 0, &session.cursor()));

@@ -25,10 +25,12 @@ int main(int argc, char** argv) {
         zeba::data::WriteIngredientTable(out / "FINGRED.DB", shipped.ingredients);
         std::printf("make_ingredients: %zu foods, %zu categories, %zu vitae codes; %zu names "
                     "shortened, %zu numbered; %zu vitae texts cut; %zu foods without "
-                    "portions\n",
+                    "portions, %.2f portions a food\n",
                     shipped.ingredients.size(), shipped.categoryLines.size(),
                     shipped.vitaminLines.size(), shipped.namesShortened, shipped.namesNumbered,
-                    shipped.vitaeCut, shipped.withoutPortions);
+                    shipped.vitaeCut, shipped.withoutPortions,
+                    static_cast<double>(shipped.portionsFilled) /
+                        static_cast<double>(shipped.ingredients.size()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_ingredients: %s\n", e.what());
         return 1;

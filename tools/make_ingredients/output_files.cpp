@@ -1,6 +1,7 @@
 #include "tools/make_ingredients/output_files.h"
 
-#include <fstream>
+#include "base/replace_file.h"
+
 #include <system_error>
 
 namespace zeba::data {
@@ -23,20 +24,14 @@ void MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem
 }
 
 void WriteListFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines) {
-            out << line << "\r\n";
-        }
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw OutputError(temporary.string() + ": cannot write the file");
-        }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
     }
-    MoveIntoPlace(temporary, path);
+    if (const ReplaceResult result = ReplaceFileContents(path, text); !result) {
+        throw OutputError(result.error);
+    }
 }
 
 } // namespace zeba::data

@@ -6,6 +6,7 @@
 #include "tools/make_ingredients/vitae_codes.h"
 
 #include <map>
+#include <sstream>
 
 namespace zeba::data {
 
@@ -14,7 +15,7 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
     const std::vector<FoodCategory> categories = ChooseCategories(release);
     std::map<std::string, const FoodCategory*> categoryOf;
     for (const FoodCategory& category : categories) {
-        categoryOf[category.usdaGroup] = &category;
+        categoryOf[category.code] = &category;
         shipped.categoryLines.push_back(CategoryLine(category));
     }
     for (const VitaminCode& code : VitaminCodes()) {
@@ -33,7 +34,7 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
 
     for (std::size_t i = 0; i < release.foods.size(); ++i) {
         const UsdaFood& food = release.foods[i];
-        const FoodCategory& category = *categoryOf.at(food.group);
+        const FoodCategory& category = *categoryOf.at(CategoryCodeOf(food));
         Ingredient ingredient;
         ingredient.name = names[i];
         ingredient.category = category.code;
@@ -42,15 +43,20 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
         ingredient.protein = AbbrevNumber(food, abbrev::kProtein);
         bool cut = false;
         ingredient.vitae = VitaeText(food, &cut);
-        ingredient.pqList = PortionListText(category, measuresOf[food.ndb]);
+        ingredient.pqList = PortionListText(category, PortionsOf(food, measuresOf[food.ndb]));
         shipped.namesShortened += ingredient.name != food.longDesc ? 1 : 0;
         shipped.namesNumbered += ingredient.name.find('#') != std::string::npos &&
                                          food.longDesc.find('#') == std::string::npos
                                      ? 1
                                      : 0;
         shipped.vitaeCut += cut ? 1 : 0;
-        shipped.withoutPortions +=
-            ingredient.pqList.find_first_not_of(" ,") == std::string::npos ? 1 : 0;
+        std::size_t portions = 0;
+        std::istringstream pieces(ingredient.pqList);
+        for (std::string piece; std::getline(pieces, piece, ',');) {
+            portions += piece != " " ? 1 : 0; // an empty place is a lone blank
+        }
+        shipped.portionsFilled += portions;
+        shipped.withoutPortions += portions == 0 ? 1 : 0;
         shipped.ingredients.push_back(std::move(ingredient));
     }
     return shipped;

@@ -31,6 +31,7 @@ struct ShippedData {
     std::size_t namesNumbered = 0; // ended in "#2", "#3", ...
     std::size_t vitaeCut = 0;      // lost their last codes for want of room
     std::size_t withoutPortions = 0;
+    std::size_t portionsFilled = 0; // over all foods, of their five places
 };
 
 ShippedData BuildShippedData(const UsdaRelease& release);

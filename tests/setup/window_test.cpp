@@ -1,0 +1,207 @@
+#include "setup/core/setup_geometry.h"
+#include "setup/i_dlg.h"
+#include "setup/setup_app.h"
+#include "setup/setup_boxes.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The installer's window and dialog on the offscreen platform. The dialog's modal run is
+// replaced by showing it, so the test operates it from the main loop.
+class SetupWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void frameTakesTheScreenOver105AndIsCentred();
+    void gradientHas64BandsBrightestAtTheTop();
+    void dialogOpensAfterStartCentredOnItsParentWithTheDefaultPath();
+    void helpShowsItsTextAndChangesNothing();
+    void cancelOrEscapeEndsTheProgram_data();
+    void cancelOrEscapeEndsTheProgram();
+    void whileTheFlowRunsNothingEndsTheDialogOrStartsItAgain();
+
+private:
+    IDlg* OpenDialog(IApp& app);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    InstallEnvironment m_environment;
+    SetupDialogRunner m_previousRunner;
+};
+
+void SetupWindowTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkpath("disk");
+    QDir(m_dir->path()).mkpath("home");
+    m_environment = {.sourceDir = m_dir->filePath("disk").toStdString(),
+                     .home = m_dir->filePath("home").toStdString(),
+                     .windowsDir = m_dir->filePath("config").toStdString(),
+                     .searchDirs = {},
+                     .dde = nullptr};
+    m_previousRunner = SetSetupDialogRunner([](QDialog& dialog) {
+        dialog.show();
+        return 0;
+    });
+}
+
+void SetupWindowTest::cleanup() {
+    SetSetupDialogRunner(std::move(m_previousRunner));
+    m_dir.reset();
+}
+
+IDlg* SetupWindowTest::OpenDialog(IApp& app) {
+    app.InitMainWindow();
+    IWndw* client = app.MainWindow()->Client();
+    QSignalSpy opened(client, &IWndw::dialogOpened);
+    if (!client->Dialog() && !opened.wait(5000))
+        return nullptr;
+    return client->Dialog();
+}
+
+void SetupWindowTest::frameTakesTheScreenOver105AndIsCentred() {
+    IApp app(m_environment);
+    app.InitMainWindow();
+    IFWndw* frame = app.MainWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const Rect expected = FrameRect(screen.width(), screen.height());
+    QCOMPARE(frame->geometry(), QRect(screen.x() + expected.x, screen.y() + expected.y,
+                                      expected.width, expected.height));
+    QCOMPARE(frame->windowTitle(), QString("Set up Zeba v2 for Windows"));
+    QVERIFY(!frame->windowIcon().isNull());
+}
+
+void SetupWindowTest::gradientHas64BandsBrightestAtTheTop() {
+    SetSetupDialogRunner([](QDialog&) { return 0; });
+    IWndw client(m_environment);
+    client.resize(200, 457);
+    const QImage image = client.grab().toImage();
+    QCOMPARE(image.height(), 457);
+    // 8-pixel bands: 57 of them fit, the last seven lie below the visible area.
+    for (int band : {0, 1, 31, 56, 57}) {
+        for (int y : {band * 8, band * 8 + 7}) {
+            if (y >= 457)
+                continue;
+            QCOMPARE(QColor(image.pixel(100, y)), QColor(0, 0, BandBlue(band)));
+        }
+    }
+    QCOMPARE(QColor(image.pixel(199, 456)), QColor(0, 0, BandBlue(57)));
+}
+
+void SetupWindowTest::dialogOpensAfterStartCentredOnItsParentWithTheDefaultPath() {
+    IApp app(m_environment);
+    app.InitMainWindow();
+    IWndw* client = app.MainWindow()->Client();
+    QVERIFY(!client->Dialog());
+    QSignalSpy opened(client, &IWndw::dialogOpened);
+    QVERIFY(opened.wait(5000));
+    IDlg* dialog = client->Dialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString("Select Destination"));
+
+    const QPoint origin = client->mapToGlobal(QPoint(0, 0));
+    const Rect place = CentredOn(Rect{origin.x(), origin.y(), client->width(), client->height()},
+                                 dialog->width(), dialog->height());
+    QCOMPARE(dialog->pos(), QPoint(place.x, place.y));
+
+    auto* path = qobject_cast<QLineEdit*>(FindSetupControl(dialog, kPathEditId));
+    QVERIFY(path);
+    QCOMPARE(path->text(), QDir(m_dir->filePath("home")).filePath("ZEBA2"));
+    auto* gauge = qobject_cast<TGauge*>(FindSetupControl(dialog, kGaugeId));
+    QVERIFY(gauge);
+    QCOMPARE(gauge->geometry(), QRect(80, 15, 240, 34));
+    QCOMPARE(gauge->Text(), QString("0%"));
+    dialog->SetGauge(37);
+    QCOMPARE(gauge->Text(), QString("37%"));
+    QVERIFY(FindSetupControl(dialog, kLogoId));
+    QVERIFY(qobject_cast<QPushButton*>(FindSetupControl(dialog, kOkId))->isDefault());
+}
+
+void SetupWindowTest::helpShowsItsTextAndChangesNothing() {
+    IApp app(m_environment);
+    IDlg* dialog = OpenDialog(app);
+    QVERIFY(dialog);
+    auto* path = qobject_cast<QLineEdit*>(FindSetupControl(dialog, kPathEditId));
+    path->setText("/typed/path");
+    SetupBoxRecorder boxes;
+    for (int press = 0; press < 2; ++press)
+        qobject_cast<QPushButton*>(FindSetupControl(dialog, kHelpId))->click();
+    QCOMPARE(boxes.Boxes().size(), std::size_t{2});
+    for (const RecordedBox& shown : boxes.Boxes()) {
+        QCOMPARE(shown.box.text, std::string("Enter the Path to Install to, and Press OK to "
+                                             "Install\r\n\n\t\tOr\r\n\nPress Cancel to Abort "
+                                             "without Installing"));
+        QCOMPARE(shown.box.caption, std::string("Help"));
+        QCOMPARE(shown.box.icon, BoxIcon::Exclamation);
+        QCOMPARE(shown.owner, static_cast<QWidget*>(dialog));
+    }
+    QCOMPARE(path->text(), QString("/typed/path"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(app.MainWindow()->isVisible());
+}
+
+void SetupWindowTest::cancelOrEscapeEndsTheProgram_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void SetupWindowTest::cancelOrEscapeEndsTheProgram() {
+    QFETCH(bool, escape);
+    IApp app(m_environment);
+    IDlg* dialog = OpenDialog(app);
+    QVERIFY(dialog);
+    SetupBoxRecorder boxes;
+    if (escape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        qobject_cast<QPushButton*>(FindSetupControl(dialog, kCancelId))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QTRY_VERIFY(!app.MainWindow()->isVisible());
+    QVERIFY(boxes.Boxes().empty());
+    QVERIFY(!QDir(m_dir->filePath("home/ZEBA2")).exists());
+}
+
+void SetupWindowTest::whileTheFlowRunsNothingEndsTheDialogOrStartsItAgain() {
+    // An empty disk: every file "could not be read", one box each.
+    IApp app(m_environment);
+    IDlg* dialog = OpenDialog(app);
+    QVERIFY(dialog);
+    SetupBoxRecorder boxes;
+    int checked = 0;
+    boxes.OnBox([&](const RecordedBox&) {
+        if (checked++)
+            return;
+        for (int id : {kOkId, kCancelId, kHelpId})
+            QVERIFY(!FindSetupControl(dialog, id)->isEnabled());
+        QVERIFY(qobject_cast<QLineEdit*>(FindSetupControl(dialog, kPathEditId))->isReadOnly());
+        QCOMPARE(dialog->Ok(), InstallOutcome::Stopped);
+        dialog->reject();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        app.MainWindow()->close();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(app.MainWindow()->isVisible());
+    });
+    qobject_cast<QPushButton*>(FindSetupControl(dialog, kOkId))->click();
+    QCOMPARE(boxes.Boxes().size(), std::size_t{8});
+    QCOMPARE(boxes.Boxes().back().box.text,
+             std::string("7 of the 7 Files were Not Installed\r\n\nCorrect what was reported "
+                         "and press OK to try again"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(app.MainWindow()->isVisible());
+    for (int id : {kOkId, kCancelId, kHelpId})
+        QVERIFY(FindSetupControl(dialog, id)->isEnabled());
+    QCOMPARE(qobject_cast<QLineEdit*>(FindSetupControl(dialog, kPathEditId))->text(),
+             QDir(m_dir->filePath("home")).filePath("ZEBA2"));
+}
+
+QTEST_MAIN(SetupWindowTest)
+#include "window_test.moc"
