@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdlib.h>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,29 +64,58 @@ std::string Refusal(const std::string& csvFile, const CsvError& error) {
            ". Nothing was imported.";
 }
 
-// A folder of its own for a scratch table, in memory where the system offers it, removed with
-// everything in it on every way out.
-class ScratchFolder {
+// A table file being made beside its final name, removed (with its journal) unless it is
+// moved into place.
+class ScratchTable {
 public:
-    bool Make(std::string& error) {
-        std::error_code ignored;
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, ignored))
-            base = std::filesystem::temp_directory_path(ignored);
-        std::string pattern = (base / "zeba-import-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error =
-                "No scratch folder could be made in " + base.string() + ": " + std::strerror(errno);
+    // A name in the folder of target that no file has.
+    bool Make(hDBIDb db, const std::filesystem::path& target,
+              const std::vector<DbiFieldSpec>& specs, uint16_t keyFields, std::string& error) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_path = target.parent_path() /
+                     ("." + target.filename().string() + ".import-" + std::to_string(::getpid()) +
+                      "-" + std::to_string(attempt) + ".DB");
+            const DBIResult r =
+                zdb::DbiCreateTable(db, 0, m_path.c_str(), "PARADOX",
+                                    static_cast<uint16_t>(specs.size()), specs.data(), keyFields);
+            if (r == DBIERR_NONE)
+                return true;
+            if (r != DBIERR_TABLE_EXISTS) {
+                error = EngineFailure("Making the new log in " + target.parent_path().string(), r);
+                m_path.clear();
+                return false;
+            }
+        }
+        error = "No free name for the new log's scratch table in " + target.parent_path().string();
+        m_path.clear();
+        return false;
+    }
+
+    // Gives the finished table the target's name, unless a file has that name by now; the
+    // folder's entry is flushed so the new name survives a power cut.
+    bool MoveTo(const std::filesystem::path& target, std::string& error) {
+        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            error = target.string() + " could not be made: " + std::strerror(errno);
             return false;
         }
-        m_path = pattern;
+        m_path.clear();
+        if (const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+            folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
         return true;
     }
-    ~ScratchFolder() {
+
+    ~ScratchTable() {
+        if (m_path.empty())
+            return;
         std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
+        std::filesystem::remove(m_path, ignored);
+        std::filesystem::remove(m_path.string() + "-journal", ignored);
     }
+
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
@@ -159,28 +190,21 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
         return outcome;
     }
 
-    ScratchFolder scratch;
-    if (!scratch.Make(outcome.error))
-        return outcome;
-    const std::string scratchTable = (scratch.Path() / "IMPORT.DB").string();
     std::vector<DbiFieldSpec> specs;
     specs.reserve(fields.size());
     for (const DbiFieldDesc& field : fields)
         specs.push_back({field.name, field.type, field.size});
-    if (const DBIResult r =
-            zdb::DbiCreateTable(db, 0, scratchTable.c_str(), "PARADOX",
-                                static_cast<uint16_t>(specs.size()), specs.data(), keyFields)) {
-        outcome.error = EngineFailure("Making the scratch table " + scratchTable, r);
+    ScratchTable scratch;
+    if (!scratch.Make(db, fullName, specs, keyFields, outcome.error))
         return outcome;
-    }
     {
         EngineTable table;
-        if (!table.Open(db, scratchTable, false, columns, outcome.error))
+        if (!table.Open(db, scratch.Path().string(), false, columns, outcome.error))
             return outcome;
         // One commit for all the records, not one each.
         hDBIXact transaction = nullptr;
         if (const DBIResult r = zdb::DbiBeginTran(table.Cursor(), &transaction)) {
-            outcome.error = EngineFailure("Starting to write " + scratchTable, r);
+            outcome.error = EngineFailure("Starting to write the new log", r);
             return outcome;
         }
         for (const CsvLine& line : read.records) {
@@ -196,14 +220,13 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
             }
         }
         if (const DBIResult r = zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT)) {
-            outcome.error = EngineFailure("Writing " + scratchTable, r);
+            outcome.error = EngineFailure("Writing the new log", r);
             outcome.error += ". Nothing was imported.";
             return outcome;
         }
     }
-    if (const DBIResult r = zdb::DbiCopyTable(db, 0, scratchTable.c_str(), "PARADOX", fullName)) {
-        outcome.error =
-            EngineFailure("Writing " + std::string(fullName), r) + ". Nothing was imported.";
+    if (!scratch.MoveTo(fullName, outcome.error)) {
+        outcome.error += ". Nothing was imported.";
         return outcome;
     }
     outcome.records = read.records.size();

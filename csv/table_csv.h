@@ -24,8 +24,8 @@ CsvOutcome ExportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
 // Makes the new log newLog, with the fields and key of the open log openLog, holding the
 // records of the CSV file. The file is refused at its first bad row (with its line and the
 // reason), and a newLog that exists already is never touched. The records are written into a
-// scratch table in one transaction (one commit, not one per record), and the finished table
-// is copied into place once, so newLog appears complete or not at all.
+// scratch table beside newLog in one transaction (one commit, not one per record), which is
+// renamed to newLog once it is complete, so newLog appears whole or not at all.
 CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string& csvFile,
                         const std::string& newLog);
 

@@ -69,7 +69,7 @@ struct Fixture {
         fs::remove_all(dir, ignored);
     }
 
-    // Into a table in memory, then copied onto the disk in one piece.
+    // Into a table in memory in one transaction, then copied onto the disk in one piece.
     void Write() {
         const std::vector<LogRecord> all = LogRecordsOf(days);
         records = all.size();
@@ -84,11 +84,16 @@ struct Fixture {
             std::string error;
             if (!table.Open(db, scratch.string(), false, LogCsvColumns(), error))
                 Fail(error);
+            hDBIXact transaction = nullptr;
+            if (zdb::DbiBeginTran(table.Cursor(), &transaction))
+                Fail("DbiBeginTran failed");
             for (const LogRecord& r : all) {
                 if (table.PutValues(ValuesOf(r)) ||
                     zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer()))
                     Fail("insert failed");
             }
+            if (zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT))
+                Fail("DbiEndTran failed");
         }
         if (zdb::DbiCopyTable(db, 0, scratch.c_str(), "PARADOX", log.c_str()))
             Fail("DbiCopyTable failed");

@@ -28,7 +28,7 @@ std::string Quoted(std::string_view text) {
 }
 
 // The value of one field, or the reason it is none.
-std::variant<CsvValue, std::string> ReadField(const CsvColumn& column, const std::string& text) {
+std::variant<CsvValue, std::string> ReadField(const CsvColumn& column, std::string&& text) {
     if (text.empty()) {
         if (column.key)
             return column.name + " is empty; it is the key and must have a value";
@@ -41,7 +41,7 @@ std::variant<CsvValue, std::string> ReadField(const CsvColumn& column, const std
         if (static_cast<int>(text.size()) > column.textSize)
             return column.name + " " + Quoted(text) + " is " + std::to_string(text.size()) +
                    " bytes long; the field holds " + std::to_string(column.textSize);
-        return CsvValue{text};
+        return CsvValue{std::move(text)};
     case CsvKind::Int16:
         if (const auto value = ReadInt16(text))
             return CsvValue{*value};
@@ -159,7 +159,7 @@ CsvRead ReadCsvRecords(std::string_view text, const std::vector<CsvColumn>& colu
     }
     result.records.reserve(parsed.rows.size() - 1);
     for (std::size_t r = 1; r < parsed.rows.size(); ++r) {
-        const CsvRow& row = parsed.rows[r];
+        CsvRow& row = parsed.rows[r];
         if (row.fields.size() != columns.size()) {
             result.error =
                 CsvError{row.line, "the row has " + std::to_string(row.fields.size()) +
@@ -170,7 +170,7 @@ CsvRead ReadCsvRecords(std::string_view text, const std::vector<CsvColumn>& colu
         line.line = row.line;
         line.values.reserve(columns.size());
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            auto value = ReadField(columns[k], row.fields[k]);
+            auto value = ReadField(columns[k], std::move(row.fields[k]));
             if (auto* reason = std::get_if<std::string>(&value)) {
                 result.error = CsvError{row.line, std::move(*reason)};
                 return result;

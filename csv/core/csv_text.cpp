@@ -57,6 +57,11 @@ CsvParse ParseCsv(std::string_view text) {
 
     int line = 1;
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            line += text[i] == '\n';
+            ++i;
+            continue;
+        }
         const std::size_t n = Utf8SequenceLength(text, i);
         if (n == 0) {
             result.error = CsvError{line, "the text is not UTF-8"};
@@ -92,37 +97,41 @@ CsvParse ParseCsv(std::string_view text) {
             if (i < text.size() && text[i] == '"') {
                 ++i;
                 for (;;) {
-                    if (i >= text.size()) {
+                    const std::size_t quote = text.find('"', i);
+                    if (quote == std::string_view::npos) {
                         result.error = CsvError{row.line, "a quoted field is not closed"};
                         return result;
                     }
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
+                    const std::string_view run = text.substr(i, quote - i);
+                    for (std::size_t k = 0; k < run.size(); ++k) {
+                        if (run[k] == '\n' ||
+                            (run[k] == '\r' && (k + 1 >= run.size() || run[k + 1] != '\n')))
+                            ++line;
                     }
-                    if (text[i] == '\n' ||
-                        (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-                        ++line;
-                    field += text[i++];
+                    field += run;
+                    i = quote + 1;
+                    if (i < text.size() && text[i] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
                 }
                 if (i < text.size() && text[i] != ',' && !atLineEnd(i)) {
                     result.error = CsvError{row.line, "text follows the closing quote of a field"};
                     return result;
                 }
             } else {
-                while (i < text.size() && text[i] != ',' && !atLineEnd(i)) {
-                    if (text[i] == '"') {
-                        result.error = CsvError{row.line, "a quote inside a field that does not "
-                                                          "begin with a quote"};
-                        return result;
-                    }
-                    field += text[i++];
+                std::size_t end = text.find_first_of(",\r\n\"", i);
+                if (end == std::string_view::npos)
+                    end = text.size();
+                if (end < text.size() && text[end] == '"') {
+                    result.error = CsvError{row.line, "a quote inside a field that does not "
+                                                      "begin with a quote"};
+                    return result;
                 }
+                field.assign(text.substr(i, end - i));
+                i = end;
             }
             row.fields.push_back(std::move(field));
             if (i < text.size() && text[i] == ',') {

@@ -218,8 +218,11 @@ TEST_F(CsvTableTest, RandomLogComesBackByteForByteInANewLog) {
     EXPECT_TRUE(Records("COPY.DB") == original);
     ASSERT_TRUE(ExportLogCsv(db, "COPY.DB", "again.csv").ok);
     EXPECT_EQ(ReadFile("again.csv"), ReadFile("log.csv"));
-    // The open log is only read.
+    // The open log is only read, and the scratch table is gone.
     EXPECT_TRUE(Records("RANDOM.DB") == original);
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".import-"), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(CsvTableTest, ALogIsNeverImportedOverAnExistingFile) {
