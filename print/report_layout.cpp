@@ -318,6 +318,7 @@ std::vector<TableColumn> LogColumns(double width) {
     const double fractions[] = {0.30, 0.08, 0.09, 0.09, 0.07, 0.37};
     const char* captions[] = {"Food", "Grams", "Protein", "Energy", "Fat", "Vitamins and minerals"};
     std::vector<TableColumn> columns;
+    columns.reserve(6);
     for (int k = 0; k < 6; ++k)
         columns.push_back({QString::fromLatin1(captions[k]), width * fractions[k],
                            k >= 1 && k <= 4 ? right : int(Qt::AlignLeft)});
