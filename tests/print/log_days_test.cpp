@@ -5,6 +5,7 @@
 #include "platform/file_names.h"
 #include "platform/message_box.h"
 #include "print/log_days.h"
+#include "print/print_sources.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,24 @@ TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
     EXPECT_EQ(days[0].lines[1].level, 1);
     EXPECT_EQ(days[1].dateText, "4/3/96");
     EXPECT_TRUE(days[1].lines.empty());
+
+    // The sources of the print command: the selected line's day is found by its date.
+    PrintSources sources;
+    const int64_t breakfast = days[0].lines[1].FDateTime;
+    ASSERT_TRUE(MakePrintSources(db, "LOG.DB", breakfast, FoodListReport{}, DefaultRdaProfile(),
+                                 sources, error))
+        << error;
+    EXPECT_EQ(sources.log.days.size(), 2u);
+    EXPECT_EQ(sources.selectedDay, std::optional<std::size_t>(0));
+    EXPECT_EQ(sources.log.profile.targetKcal, 2511);
+    EXPECT_EQ(DayOfStamp(sources.log.days, days[1].day.FDateTime + 5),
+              std::optional<std::size_t>(1));
+    EXPECT_EQ(DayOfStamp(sources.log.days, days[1].day.FDateTime - kMsPerDay),
+              std::nullopt); // no day on 3 March
+    // No log open: the food list only.
+    ASSERT_TRUE(MakePrintSources(db, "", std::nullopt, FoodListReport{}, DefaultRdaProfile(),
+                                 sources, error));
+    EXPECT_TRUE(sources.log.days.empty());
 
     EXPECT_FALSE(ReadLogDays(db, "NONE.DB", days, error));
     EXPECT_NE(error.find("Opening NONE.DB"), std::string::npos) << error;
