@@ -235,14 +235,19 @@ public:
     // The lines of each cell of a row.
     std::vector<QStringList> Wrap(const TableRow& row) const {
         std::vector<QStringList> cells;
+        cells.reserve(m_columns.size());
         const QFont font = FontFor(row.font, m_pager.Scale());
+        const QFontMetricsF metrics(font, &m_pager.Device());
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             const QString text = c < static_cast<std::size_t>(row.cells.size())
                                      ? row.cells[static_cast<qsizetype>(c)]
                                      : QString();
-            const double indent = c == 0 ? row.indent : 0.0;
-            cells.push_back(
-                WrapText(text, font, m_pager.Device(), m_columns[c].width - 2 * m_pad - indent));
+            const double width = m_columns[c].width - 2 * m_pad - (c == 0 ? row.indent : 0.0);
+            // Most cells fit on one line; only the others need laying out.
+            if (metrics.horizontalAdvance(text) <= width)
+                cells.push_back({text});
+            else
+                cells.push_back(WrapText(text, font, m_pager.Device(), width));
         }
         return cells;
     }

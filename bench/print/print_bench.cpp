@@ -1,5 +1,6 @@
-// The print report of a 365-day range of a ten-year log to PDF, and the export and import of
-// that 60,000-record log as CSV against a DbiCopyTable of the same table in the same run.
+// The print report of a 365-day range of a ten-year log and a food list as long as the
+// shipped table to PDF, and the export and import of that 60,000-record log as CSV against a
+// DbiCopyTable of the same table in the same run.
 //   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
 //   the working directory, so that durable writes meet a real disk).
 #include "bench/print/ten_year_log.h"
@@ -130,6 +131,25 @@ void BM_Report365DaysToPdf(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(fs::file_size(pdf.toStdString()));
 }
 
+// A food list as long as the shipped table, in the grid's columns.
+void BM_FoodList7413ToPdf(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    FoodListReport foods;
+    foods.tableName = "fingred.db";
+    foods.columns = {{"Name", 22, false}, {"Category", 8, false}, {"Prot %", 6, true},
+                     {"Carb %", 6, true}, {" Fat %", 6, true},    {"%Kc Fat", 5, true},
+                     {" p/Cal", 7, true}, {"Vitae", 50, false},   {"PQList", 15, false}};
+    for (int k = 0; k < 7413; ++k)
+        foods.rows.push_back({"Food number " + std::to_string(k), "VEG", " 12.50", " 30.00",
+                              "  3.50", " 27.0", "0.01235",
+                              "B1 0.12,C 25,FE 1.4,CA 120,MG 30,K 350,NA 5,ZN 1.1,", "30,60,120,"});
+    const QString pdf = QString::fromStdString((f.dir / "foods.pdf").string());
+    for (auto _ : state) {
+        if (!WriteReportPdf(foods, pdf))
+            Fail("the PDF could not be written");
+    }
+}
+
 void BM_ExportLog60k(benchmark::State& state) {
     Fixture& f = TheFixture();
     const std::string csv = (f.dir / "log.csv").string();
@@ -175,6 +195,7 @@ void BM_CopyTable60k(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Report365DaysToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoodList7413ToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyTable60k)->Unit(benchmark::kMillisecond)->UseRealTime();
