@@ -182,6 +182,44 @@ void BM_ImportLog60k(benchmark::State& state) {
     }
 }
 
+// The engine's share of the import: the same records put and inserted in one transaction,
+// with no CSV to read.
+void BM_Insert60kInOneTransaction(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const std::vector<LogRecord> all = LogRecordsOf(f.days);
+    std::vector<CsvRecord> values;
+    values.reserve(all.size());
+    for (const LogRecord& r : all)
+        values.push_back(ValuesOf(r));
+    hDBIDb db = TheDbSession().database;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string target = f.Fresh("INSERT");
+        if (zdb::DbiCreateTable(db, 0, target.c_str(), "PARADOX", kLogFieldCount, kLogFields,
+                                kLogKeyFields))
+            Fail("DbiCreateTable failed");
+        state.ResumeTiming();
+        {
+            EngineTable table;
+            std::string error;
+            if (!table.Open(db, target, false, LogCsvColumns(), error))
+                Fail(error);
+            hDBIXact transaction = nullptr;
+            zdb::DbiBeginTran(table.Cursor(), &transaction);
+            for (const CsvRecord& v : values) {
+                if (table.PutValues(v) ||
+                    zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer()))
+                    Fail("insert failed");
+            }
+            if (zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT))
+                Fail("DbiEndTran failed");
+        }
+        state.PauseTiming();
+        Remove(target);
+        state.ResumeTiming();
+    }
+}
+
 void BM_CopyTable60k(benchmark::State& state) {
     Fixture& f = TheFixture();
     for (auto _ : state) {
@@ -198,6 +236,7 @@ BENCHMARK(BM_Report365DaysToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoodList7413ToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Insert60kInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyTable60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Median of a few timed runs, in milliseconds.
