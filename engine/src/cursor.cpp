@@ -51,6 +51,21 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
             m_connection->exec("PRAGMA journal_mode=DELETE");
             removeStaleJournal();
         }
+        // One read lock for all the statements rather than one each: another process that
+        // commits again and again leaves the file free only for moments.
+        sqlite3* db = m_connection->handle();
+        const bool reading =
+            sqlite3_get_autocommit(db) != 0 && sqlite3_exec(db, "BEGIN; PRAGMA schema_version",
+                                                            nullptr, nullptr, nullptr) == SQLITE_OK;
+        struct EndRead {
+            sqlite3* db;
+            bool reading;
+            ~EndRead() {
+                if (reading && sqlite3_get_autocommit(db) == 0) {
+                    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                }
+            }
+        } endRead{db, reading};
         const std::string select = "SELECT " + selectList() + " FROM zeba_records";
         const uint16_t k = m_layout.keyCount();
         const std::string keys = "(" + TableFile::columnList(k) + ")";

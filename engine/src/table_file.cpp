@@ -256,17 +256,18 @@ void valueHash(sqlite3_context* context, int, sqlite3_value** values) {
 }
 
 // Sums of the ids and keys over the records or over the index: the same unless the index lost
-// or changed entries. Integers are summed in halves, so that no sum overflows.
+// or changed entries. Integers are summed modulo a prime above 2^32, which no change of a byte
+// can leave alike, and so that no sum overflows.
 std::string keySumsSql(const RecordLayout& layout, const char* source) {
-    const auto halves = [](const std::string& column) {
-        return ", sum(" + column + " & 4294967295), sum(" + column + " >> 32)";
+    const auto residues = [](const std::string& column) {
+        return ", sum(" + column + " % 4294967311)";
     };
-    std::string sql = "SELECT count(*)" + halves("id");
+    std::string sql = "SELECT count(*)" + residues("id");
     for (uint16_t i = 0; i < layout.keyCount(); ++i) {
         const std::string column = "f" + std::to_string(i + 1);
         const uint16_t type = layout.field(i).type;
         sql += type == ZDB_FLD_TEXT || type == ZDB_FLD_DOUBLE ? ", sum(zeba_hash(" + column + "))"
-                                                              : halves(column);
+                                                              : residues(column);
     }
     return sql + " FROM zeba_records " + source;
 }

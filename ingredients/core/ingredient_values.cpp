@@ -4,6 +4,9 @@
 #include "base/parse_number.h"
 #include "ingredients/core/ing_rec.h"
 
+#include <algorithm>
+#include <charconv>
+
 double KcFatPercent(double fat, double carb, double protein) {
     const long double energy = static_cast<long double>(fat) * kFatKcalPerGram +
                                static_cast<long double>(carb) * kCarbKcalPerGram +
@@ -40,16 +43,33 @@ double StoredPencePerKcal(std::string_view typed) {
     return value < 0 ? 0.0 : value;
 }
 
+namespace {
+
+// printf's "%<width>.<precision>f" in the C locale, without printf's cost: the grid formats
+// every number of every row on each load and sort. to_chars rounds exactly as printf does.
+std::string FixedText(double value, int width, int precision) {
+    char buf[400];
+    const std::to_chars_result end =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    const auto n = static_cast<std::size_t>(end.ptr - buf);
+    const auto padded = std::max(n, static_cast<std::size_t>(width));
+    std::string text(padded - n, ' ');
+    text.append(buf, n);
+    return text;
+}
+
+} // namespace
+
 std::string NutrientText(double grams) {
-    return CFormat("%6.2f", grams);
+    return FixedText(grams, 6, 2);
 }
 
 std::string KcFatPercentText(double percent) {
-    return CFormat("%5.1f", percent);
+    return FixedText(percent, 5, 1);
 }
 
 std::string GridPencePerKcalText(double pence) {
-    return pence > 0 ? CFormat("%6.5f", pence) : std::string();
+    return pence > 0 ? FixedText(pence, 6, 5) : std::string();
 }
 
 std::string DialogPencePerKcalText(double pence) {

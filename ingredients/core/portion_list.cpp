@@ -14,6 +14,6 @@ std::string WritePortionList(const PortionSizes& sizes, PortionSeparator separat
     const char* sep = separator == PortionSeparator::Modify ? "," : " ,";
     std::string text;
     for (const std::string& size : sizes)
-        text += size + sep;
+        text += size.empty() ? std::string(" ,") : size + sep;
     return text;
 }

@@ -8,7 +8,9 @@
 using PortionSizes = std::array<std::string, 5>;
 
 // How the sizes are separated when written: "," when an ingredient is modified, " ," when
-// one is inserted. Both occur in stored data.
+// one is inserted. Both occur in stored data. A modify writes an empty size as one blank
+// before its comma, as an insert does, since readers skip empty pieces and the sizes after it
+// would otherwise move up a place.
 enum class PortionSeparator { Modify, Insert };
 
 // The sizes of a portion list text: pieces between commas, empty pieces skipped, given in

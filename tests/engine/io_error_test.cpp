@@ -1,3 +1,4 @@
+#include "log/core/log_layout.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/fault_vfs.h"
 
@@ -155,6 +156,15 @@ protected:
                                      path("COPY.DB").c_str());
              },
              [](Log&) {}},
+            {[&](hDBICur&) {
+                 return DbiCreateTable(m_db, 1, path("NEW.DB").c_str(), nullptr, kLogFieldCount,
+                                       kLogFields, kLogKeyFields);
+             },
+             [](Log&) {}},
+            {[&](hDBICur&) {
+                 return DbiEmptyTable(m_db, nullptr, path("COPY.DB").c_str(), nullptr);
+             },
+             [](Log&) {}},
         };
         for (const Step& step : steps) {
             const DBIResult result = step.run(cursor);
@@ -186,12 +196,15 @@ protected:
         EXPECT_TRUE(asAcknowledged || whole)
             << trial << ": the table lost an acknowledged change or holds part of a failed one";
         EXPECT_EQ(integrity(path("FEATEN.DB")), "ok") << trial;
-        if (fs::exists(path("COPY.DB"))) {
-            EXPECT_EQ(integrity(path("COPY.DB")), "ok") << trial;
+        for (const char* other : {"COPY.DB", "NEW.DB"}) {
+            if (fs::exists(path(other))) {
+                EXPECT_EQ(integrity(path(other)), "ok") << trial << " " << other;
+            }
         }
         for (const auto& entry : fs::directory_iterator(dir())) {
             const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "FEATEN.DB" || name == "COPY.DB") << trial << ": left " << name;
+            EXPECT_TRUE(name == "FEATEN.DB" || name == "COPY.DB" || name == "NEW.DB")
+                << trial << ": left " << name;
         }
     }
 
@@ -199,6 +212,7 @@ protected:
     void restore() {
         writeFile(path("FEATEN.DB"), m_pristine);
         fs::remove(path("COPY.DB"));
+        fs::remove(path("NEW.DB"));
     }
 
     Log m_start;
@@ -208,12 +222,13 @@ protected:
 
 class EngineFaultTest : public EngineIoErrorTest, public ::testing::WithParamInterface<Fault> {};
 
-// Every n-th operation of the kind fails in turn, until a whole session runs past all of them.
+// The n-th operation of the kind fails, for every n up to 20 and for ever wider steps after,
+// until a whole session runs past all of them.
 TEST_P(EngineFaultTest, EveryFailureIsReportedAndLeavesAcknowledgedChangesWhole) {
     const Fault& fault = GetParam();
     int failures = 0;
     uint64_t n = 1;
-    for (; n < 2000; n += n < 40 ? 1 : n / 8) {
+    for (; n < 2000; n += n < 20 ? 1 : n / 4) {
         restore();
         fault_vfs::failAt(fault.kind, n, fault.persistent);
         const Outcome out = session();

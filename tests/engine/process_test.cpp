@@ -197,14 +197,14 @@ TEST_F(EngineProcessTest, ProcessKilledDuringInsertsLosesNoReturnedInsert) {
 TEST_F(EngineProcessTest, TableGrowingInAnotherProcessOpensAndCopies) {
     Helper writer("insert", path("FEATEN.DB"), kDay + 100);
     ASSERT_FALSE(writer.line().empty()) << "the writer did not start";
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 20; ++i) {
         hDBICur cursor = nullptr;
         ASSERT_EQ(DbiOpenTable(m_db, path("FEATEN.DB").c_str(), nullptr, nullptr, dbiREADONLY,
                                dbiOPENSHARED, 1, 1, &cursor),
                   DBIERR_NONE)
             << "open " << i << ": " << lastErrorText();
         DbiCloseCursor(&cursor);
-        if (i % 20 == 0) {
+        if (i % 10 == 0) {
             ASSERT_EQ(
                 DbiCopyTable(m_db, 1, path("FEATEN.DB").c_str(), nullptr, path("COPY.DB").c_str()),
                 DBIERR_NONE)

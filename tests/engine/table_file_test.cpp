@@ -288,6 +288,22 @@ INSTANTIATE_TEST_SUITE_P(Files, EngineRefusedFileTest,
                                          patch(p, start + at + 1, "X");
                                      },
                                      DBIERR_CORRUPT_TABLE, "damaged"},
+                             BadFile{"LogIndexByteChanged",
+                                     [](EngineTableFileTest& t, const std::string& p) {
+                                         t.fillLog("BAD.DB", 4);
+                                         // The third record's key as the index holds it: six
+                                         // bytes, big-endian.
+                                         std::string key;
+                                         for (int shift = 40; shift >= 0; shift -= 8) {
+                                             key += static_cast<char>((kDay + 2) >> shift & 0xFF);
+                                         }
+                                         const auto [start, size] = pageOf(p, "zeba_primary");
+                                         const size_t at =
+                                             fileBytes(p).substr(start, size).find(key);
+                                         ASSERT_NE(at, std::string::npos);
+                                         patch(p, start + at + 5, "\x07");
+                                     },
+                                     DBIERR_CORRUPT_TABLE, "damaged"},
                              BadFile{
                                  "IndexEntriesMissing",
                                  [](EngineTableFileTest& t, const std::string& p) {

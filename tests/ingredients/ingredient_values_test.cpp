@@ -207,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PortionListTest, WritesBothForms) {
     const PortionSizes sizes = {"30", "", "60", "", ""};
-    EXPECT_EQ(WritePortionList(sizes, PortionSeparator::Modify), "30,,60,,,");
+    // An empty size keeps its place in both forms.
+    EXPECT_EQ(WritePortionList(sizes, PortionSeparator::Modify), "30, ,60, , ,");
+    EXPECT_EQ(ReadPortionList(WritePortionList(sizes, PortionSeparator::Modify))[2], "60");
     EXPECT_EQ(WritePortionList(sizes, PortionSeparator::Insert), "30 , ,60 , , ,");
     const PortionSizes full = {"1234567", "1234567", "1234567", "1234567", "1234567"};
     EXPECT_LE(WritePortionList(full, PortionSeparator::Insert).size(), 49u);

@@ -1,0 +1,347 @@
+// The food log on a ten-year log (60,000 records: 3,650 days, their headings and entries):
+// opening it to a laid-out outline with row 0 selected, beside the engine's bare scan of the
+// same table in the same run; adding one food entry (node, record, two ancestors, layout) and
+// deleting one, each with the durable commits it makes; the loaded outline's memory per
+// record. Prints the ratios and figures at the end.
+//   log_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the log lies (default: the
+//   working directory, so that durable writes meet a real disk).
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "db/table_cursor.h"
+#include "log/core/log_keys.h"
+#include "log/log_book.h"
+#include "log/log_outline.h"
+#include "log/zeba_outliner.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+#include "tools/make_log/log_generator.h"
+#include "zeba_engine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kRecords = 60000;
+constexpr int kDays = 3650;
+constexpr char kLogName[] = "TENYEARS.DB";
+
+struct Fixture {
+    fs::path dir;
+    DBIDATE firstDay = 0;
+    std::map<std::string, double> figures;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+IngRec Bread() {
+    IngRec food;
+    std::strcpy(food.name, "Bread, wholemeal");
+    food.fat = 2.5;
+    food.carb = 41.6;
+    food.protein = 9.2;
+    std::strcpy(food.vitae, "CA 54.00,FE 2.70,B1 0.30,");
+    return food;
+}
+
+hDBIDb database() {
+    return TheDbSession().database;
+}
+
+// The engine alone: every record read, and each of its nine fields taken out, as loading does.
+void BM_BareEngineScan(benchmark::State& state) {
+    TableCursor table = TableCursor::Open(database(), kLogName);
+    LogRecord out;
+    for (auto _ : state) {
+        long count = 0;
+        zdb::DbiSetToBegin(table.cursor());
+        while (zdb::DbiGetNextRecord(table.cursor(), dbiNOLOCK, table.buffer(), nullptr) == 0) {
+            if (state.range(0) != 0) {
+                zdb::DbiGetField(table.cursor(), 1, table.buffer(), &out.FDateTime, nullptr);
+                zdb::DbiGetField(table.cursor(), 2, table.buffer(), &out.level, nullptr);
+                zdb::DbiGetField(table.cursor(), 3, table.buffer(), out.name, nullptr);
+                zdb::DbiGetField(table.cursor(), 4, table.buffer(), &out.grams, nullptr);
+                zdb::DbiGetField(table.cursor(), 5, table.buffer(), &out.kcal, nullptr);
+                zdb::DbiGetField(table.cursor(), 6, table.buffer(), &out.fat, nullptr);
+                zdb::DbiGetField(table.cursor(), 7, table.buffer(), &out.carb, nullptr);
+                zdb::DbiGetField(table.cursor(), 8, table.buffer(), &out.protein, nullptr);
+                zdb::DbiGetField(table.cursor(), 9, table.buffer(), out.vitae, nullptr);
+            }
+            ++count;
+        }
+        benchmark::DoNotOptimize(out);
+        if (count != kRecords)
+            state.SkipWithError("wrong record count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// The same scan on the engine's own C interface, as the engine's benchmark scans, without the
+// program's run-time loader in between.
+void BM_EngineScanDirect(benchmark::State& state) {
+    TableCursor table = TableCursor::Open(database(), kLogName);
+    LogRecord out;
+    for (auto _ : state) {
+        long count = 0;
+        hDBICur c = table.cursor();
+        const unsigned char* b = table.buffer();
+        DbiSetToBegin(c);
+        while (DbiGetNextRecord(c, dbiNOLOCK, table.buffer(), nullptr) == 0) {
+            DbiGetField(c, 1, b, &out.FDateTime, nullptr);
+            DbiGetField(c, 2, b, &out.level, nullptr);
+            DbiGetField(c, 3, b, out.name, nullptr);
+            DbiGetField(c, 4, b, &out.grams, nullptr);
+            DbiGetField(c, 5, b, &out.kcal, nullptr);
+            DbiGetField(c, 6, b, &out.fat, nullptr);
+            DbiGetField(c, 7, b, &out.carb, nullptr);
+            DbiGetField(c, 8, b, &out.protein, nullptr);
+            DbiGetField(c, 9, b, out.vitae, nullptr);
+            ++count;
+        }
+        benchmark::DoNotOptimize(out);
+        if (count != kRecords)
+            state.SkipWithError("wrong record count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// Opening the table and closing it again, which every open of a log costs before a record is
+// read.
+void BM_OpenTable(benchmark::State& state) {
+    for (auto _ : state) {
+        TableCursor table = TableCursor::Open(database(), kLogName);
+        if (!table)
+            state.SkipWithError("open failed");
+    }
+}
+
+// OpenLog: the checks, the table opened, every record read into nodes with their row texts,
+// the outline laid out and row 0 selected. Window-free (a bare outline model) or the log
+// window itself.
+template <typename Open>
+void openToOutline(benchmark::State& state, Open open) {
+    for (auto _ : state) {
+        if (!open())
+            state.SkipWithError("OpenLog failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_OpenLogModel(benchmark::State& state) {
+    openToOutline(state, [] {
+        ModelLogOutline outline;
+        LogBook book(outline);
+        const bool ok =
+            book.OpenLog(kLogName) && outline.SelIndex() == 0 && outline.RowCount() == kDays;
+        benchmark::DoNotOptimize(outline.RowCount());
+        return ok;
+    });
+}
+
+void BM_OpenLogWindow(benchmark::State& state) {
+    openToOutline(state, [] {
+        ZebaOutliner window;
+        const bool ok = window.OpenLog(kLogName) && window.GetSelIndex() == 0;
+        benchmark::DoNotOptimize(window.GetCount());
+        return ok;
+    });
+}
+
+// The heap the loaded outline holds, per record.
+void measureMemory() {
+    const std::size_t before = mallinfo2().uordblks;
+    auto outline = std::make_unique<ModelLogOutline>();
+    {
+        LogBook book(*outline);
+        book.OpenLog(kLogName);
+        book.CloseLog();
+    }
+    const std::size_t after = mallinfo2().uordblks;
+    fixture().figures["bytes per record"] = double(after - before) / kRecords;
+}
+
+// One food entry under the last day's Lunch, or one deleted: the dialog left out. A gram each,
+// so that the thousands of entries the runs leave under that Lunch stay below what its
+// 16-bit totals hold.
+constexpr long kGrams = 1;
+struct Loaded {
+    ModelLogOutline outline;
+    LogBook book{outline};
+    int64_t lunch = 0;
+
+    bool Open() {
+        if (!book.OpenLog(kLogName))
+            return false;
+        const DBIDATE lastDay = fixture().firstDay + kDays - 1;
+        lunch = HeadingStamp(lastDay, 1);
+        TNode& day = *outline.Root().children->front();
+        day.expanded = 1;
+        outline.Layout();
+        return outline.SetSelIndex(book.RowOfTimestamp(lunch));
+    }
+    bool SelectLunch() { return outline.SetSelIndex(book.RowOfTimestamp(lunch)); }
+};
+
+void BM_AddEntry(benchmark::State& state) {
+    Loaded log;
+    if (!log.Open()) {
+        state.SkipWithError("OpenLog failed");
+        return;
+    }
+    const IngRec bread = Bread();
+    const int commits = log.book.Table().Commits();
+    for (auto _ : state) {
+        if (!log.SelectLunch() || !log.book.AddFood(bread, kGrams))
+            state.SkipWithError("AddFood failed");
+    }
+    state.counters["commits"] = double(log.book.Table().Commits() - commits) /
+                                double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    fixture().figures["add commits"] = state.counters["commits"];
+}
+
+void BM_DeleteEntry(benchmark::State& state) {
+    Loaded log;
+    if (!log.Open()) {
+        state.SkipWithError("OpenLog failed");
+        return;
+    }
+    const IngRec bread = Bread();
+    int commits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool added = log.SelectLunch() && log.book.AddFood(bread, kGrams);
+        const int before = log.book.Table().Commits();
+        state.ResumeTiming();
+        // The entry just added is selected; the confirmation is answered OK.
+        if (!added || !log.book.DeleteSelected())
+            state.SkipWithError("DeleteSelected failed");
+        commits += log.book.Table().Commits() - before;
+    }
+    state.counters["commits"] =
+        double(commits) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    fixture().figures["delete commits"] = state.counters["commits"];
+}
+
+BENCHMARK(BM_BareEngineScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineScanDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLogModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLogWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // The median when the runs are repeated (--benchmark_repetitions), else the one run.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times[name] = run.real_accumulated_time / double(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double ms(const std::string& name) const {
+        if (const auto m = medians.find(name); m != medians.end())
+            return m->second * 1e3;
+        const auto t = times.find(name);
+        return t == times.end() ? 0 : t->second * 1e3;
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
+
+bool setUp() {
+    Fixture& f = fixture();
+    const char* where = std::getenv("ZEBA_BENCH_DIR");
+    f.dir = fs::path(where ? where : ".") / ("zeba-log-bench-" + std::to_string(::getpid()));
+    fs::remove_all(f.dir);
+    fs::create_directories(f.dir);
+    fs::current_path(f.dir);
+    {
+        std::FILE* ini = std::fopen("win.ini", "wb");
+        if (!ini)
+            return false;
+        std::fputs("[intl]\r\nsShortDate=M/d/yy\r\n", ini);
+        std::fclose(ini);
+    }
+    ::setenv("ZEBA_WIN_INI", (f.dir / "win.ini").c_str(), 1);
+    if (!zdb::LoadEngineFrom(ProgramDirectory()) || open_database(TheDbSession()) != 0)
+        return false;
+    f.firstDay = FirstOfJanuary(2016);
+    return WriteSampleLog(database(), kLogName, SampleLog{f.firstDay, kDays, kRecords}) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Every box (the delete confirmation) is answered OK without a window.
+    MessageBoxRecorder boxes;
+    const fs::path start = fs::current_path();
+    if (!setUp()) {
+        std::fprintf(stderr, "log_bench: could not make the ten-year log\n");
+        return 1;
+    }
+    measureMemory();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double scan = reporter.ms("BM_BareEngineScan/1");
+    const double direct = reporter.ms("BM_EngineScanDirect");
+    const double bare = reporter.ms("BM_BareEngineScan/0");
+    const double model = reporter.ms("BM_OpenLogModel");
+    const double window = reporter.ms("BM_OpenLogWindow");
+    std::printf("\nTen-year log, %ld records, %d days:\n", kRecords, kDays);
+    if (scan > 0 && bare > 0 && direct > 0) {
+        std::printf("engine scans: records only %.1f ms; with their nine fields %.1f ms, on the C "
+                    "interface itself %.1f ms; opening the table %.1f ms\n",
+                    bare, scan, direct, reporter.ms("BM_OpenTable"));
+        std::printf("open to outline, no window   %8.1f ms  %.2fx the scan with fields, %.2fx on "
+                    "the C interface, %.2fx records only\n",
+                    model, model / scan, model / direct, model / bare);
+        std::printf("open to outline, log window  %8.1f ms  %.2fx the scan with fields, %.2fx on "
+                    "the C interface, %.2fx records only\n",
+                    window, window / scan, window / direct, window / bare);
+    }
+    auto& figures = fixture().figures;
+    std::printf("add one entry                %8.3f ms  %.2f durable commits\n",
+                reporter.ms("BM_AddEntry/real_time"), figures["add commits"]);
+    std::printf("delete one entry             %8.3f ms  %.2f durable commits\n",
+                reporter.ms("BM_DeleteEntry/real_time"), figures["delete commits"]);
+    std::printf("loaded outline               %8.0f bytes per record\n",
+                figures["bytes per record"]);
+    close_database(TheDbSession());
+    fs::current_path(start);
+    fs::remove_all(fixture().dir);
+    benchmark::Shutdown();
+    return 0;
+}

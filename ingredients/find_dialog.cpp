@@ -1,0 +1,64 @@
+#include "ingredients/find_dialog.h"
+
+#include "platform/control_id.h"
+#include "resources/zeba_ids.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ids = zeba::id::find_dlg;
+
+FindDialog::FindDialog(QWidget* parent, std::string& findText)
+    : QDialog(parent), m_findText(findText) {
+    SetControlId(this, zeba::id::DLG_FIND);
+    setWindowTitle(QStringLiteral("Find Ingredient"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    m_edit = new QLineEdit(this);
+    SetControlId(m_edit, ids::EDIT_TEXT);
+    m_edit->setMaxLength(254);
+    m_edit->setMinimumWidth(m_edit->fontMetrics().averageCharWidth() * 30);
+    layout->addWidget(m_edit);
+    auto* buttons = new QHBoxLayout;
+    auto* find = new QPushButton(QStringLiteral("&Find"), this);
+    SetControlId(find, ids::BTN_FIND);
+    find->setDefault(true);
+    m_findNext = new QPushButton(QStringLiteral("Find &Next"), this);
+    SetControlId(m_findNext, ids::BTN_FIND_NEXT);
+    m_findNext->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    SetControlId(cancel, zeba::id::IDCANCEL);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(find);
+    buttons->addWidget(m_findNext);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(m_edit, &QLineEdit::textChanged, this, &FindDialog::TextChanged);
+    connect(find, &QPushButton::clicked, this, &FindDialog::Find);
+    connect(m_findNext, &QPushButton::clicked, this,
+            [this] { emit command(zeba::id::CM_FIND_NEXT); });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void FindDialog::showEvent(QShowEvent* event) {
+    m_settingUp = true;
+    m_edit->setText(QString::fromStdString(m_findText));
+    m_settingUp = false;
+    m_findNext->setEnabled(m_findDone);
+    QDialog::showEvent(event);
+}
+
+void FindDialog::TextChanged(const QString& text) {
+    m_findText = text.toStdString();
+    if (!m_settingUp)
+        m_findDone = false;
+}
+
+void FindDialog::Find() {
+    m_findText = m_edit->text().toStdString();
+    emit command(zeba::id::CM_FIND_FIRST);
+    m_findDone = true;
+    m_findNext->setEnabled(true);
+}

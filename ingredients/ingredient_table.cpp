@@ -1,0 +1,250 @@
+#include "ingredients/ingredient_table.h"
+
+#include "db/check_result.h"
+#include "db/engine_loader.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "platform/message_box.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* kStoreCaption = "Store Ingredient";
+constexpr const char* kLoadCaption = "Load Ingredients";
+
+// The field numbers of the table, which the layout fixes.
+enum Field : uint16_t {
+    kName = 1,
+    kCategory = 2,
+    kFat = 3,
+    kCarb = 4,
+    kProtein = 5,
+    kVitae = 6,
+    kPqList = 7,
+    kPence = 8,
+};
+
+QString Quoted(const char* name) {
+    return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
+}
+
+// Ends a store's transaction: committed when the work succeeded, rolled back otherwise.
+class StoreTransaction {
+public:
+    explicit StoreTransaction(hDBICur cursor) : m_cursor(cursor) {
+        m_begun = CheckResult(zdb::DbiBeginTran(m_cursor, &m_xact), "BeginTran") == 0;
+    }
+    ~StoreTransaction() {
+        if (m_begun)
+            zdb::DbiEndTran(m_cursor, m_xact, xendABORT);
+    }
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    bool begun() const { return m_begun; }
+    bool Commit() {
+        m_begun = false;
+        return CheckResult(zdb::DbiEndTran(m_cursor, m_xact, xendCOMMIT), "EndTran") == 0;
+    }
+
+private:
+    hDBICur m_cursor;
+    hDBIXact m_xact = nullptr;
+    bool m_begun = false;
+};
+
+} // namespace
+
+bool IngredientTable::Open(hDBIDb database, QWidget* owner) {
+    Close();
+    m_table = TableCursor::Open(database, kFileName);
+    if (!m_table)
+        return false;
+    if (!CheckLayout(owner)) {
+        m_table.Close();
+        return false;
+    }
+    const QFileInfo file(QString::fromUtf8(m_table.props().tableName));
+    // A file marked read-only is kept so even where the user could write it regardless.
+    m_readOnly = !file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner) ||
+                 !QFileInfo(file.absolutePath()).isWritable();
+    if (m_readOnly)
+        ShowMessageBox(owner,
+                       QStringLiteral("%1 cannot be written: the foods are shown, but no change "
+                                      "to them can be stored.")
+                           .arg(file.fileName()),
+                       kLoadCaption, MsgIcon::Warning);
+    return true;
+}
+
+void IngredientTable::Close() {
+    m_table.Close();
+    m_readOnly = false;
+}
+
+bool IngredientTable::CheckLayout(QWidget* owner) {
+    const DbiCursorProps& props = m_table.props();
+    bool same =
+        props.fieldCount == kIngredientFieldCount && props.keyFieldCount == kIngredientKeyFields;
+    if (same) {
+        std::vector<DbiFieldDesc> descs(props.fieldCount);
+        same = zdb::DbiGetFieldDescs(m_table.cursor(), descs.data()) == 0;
+        for (uint16_t i = 0; same && i < props.fieldCount; ++i)
+            same = descs[i].type == kIngredientFields[i].type &&
+                   descs[i].size == kIngredientFields[i].size;
+    }
+    if (!same)
+        ShowMessageBox(owner,
+                       QStringLiteral("%1 is not an ingredient table: its fields are not those of "
+                                      "the food list, so no food is shown.")
+                           .arg(QFileInfo(QString::fromUtf8(props.tableName)).fileName()),
+                       kLoadCaption, MsgIcon::Stop);
+    return same;
+}
+
+void IngredientTable::ReadAll(const std::function<void(const IngRec&)>& sink, QWidget* owner) {
+    if (!m_table)
+        return;
+    DBIResult result = 0;
+    while ((result =
+                zdb::DbiGetNextRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer(), nullptr)) == 0)
+        sink(BufferRecord());
+    if (result != DBIERR_EOF)
+        ShowMessageBox(owner, QStringLiteral("Error? Not DBIERR_EOF"),
+                       QStringLiteral("Browse SetupWindow Read Loop"), MsgIcon::None,
+                       MsgButtons::Ok);
+}
+
+IngRec IngredientTable::BufferRecord() const {
+    IngRec rec;
+    hDBICur cur = m_table.cursor();
+    const unsigned char* buffer = m_table.buffer();
+    zdb::DbiGetField(cur, kName, buffer, rec.name, nullptr);
+    zdb::DbiGetField(cur, kCategory, buffer, rec.category, nullptr);
+    zdb::DbiGetField(cur, kFat, buffer, &rec.fat, nullptr);
+    zdb::DbiGetField(cur, kCarb, buffer, &rec.carb, nullptr);
+    zdb::DbiGetField(cur, kProtein, buffer, &rec.protein, nullptr);
+    zdb::DbiGetField(cur, kVitae, buffer, rec.vitae, nullptr);
+    zdb::DbiGetField(cur, kPqList, buffer, rec.pqList, nullptr);
+    zdb::DbiGetField(cur, kPence, buffer, &rec.pencePerKcal, nullptr);
+    return rec;
+}
+
+bool IngredientTable::PutRecord(const IngRec& rec) {
+    hDBICur cur = m_table.cursor();
+    unsigned char* buffer = m_table.buffer();
+    const struct {
+        uint16_t field;
+        const void* value;
+    } puts[] = {
+        {kName, rec.name},   {kCategory, rec.category}, {kCarb, &rec.carb},
+        {kFat, &rec.fat},    {kProtein, &rec.protein},  {kPence, &rec.pencePerKcal},
+        {kVitae, rec.vitae}, {kPqList, rec.pqList},
+    };
+    for (const auto& put : puts) {
+        if (CheckResult(zdb::DbiPutField(cur, put.field, buffer, put.value), "PutField") != 0)
+            return false;
+    }
+    return true;
+}
+
+bool IngredientTable::RefuseReadOnly(const IngRec& rec, QWidget* owner) const {
+    if (!m_table) {
+        ShowMessageBox(
+            owner,
+            QStringLiteral("The food list is not open: %1 was not stored.").arg(Quoted(rec.name)),
+            kStoreCaption, MsgIcon::Stop);
+        return true;
+    }
+    if (m_readOnly) {
+        ShowMessageBox(owner,
+                       QStringLiteral("%1 cannot be written: %2 was not stored.")
+                           .arg(QFileInfo(QString::fromUtf8(m_table.props().tableName)).fileName(),
+                                Quoted(rec.name)),
+                       kStoreCaption, MsgIcon::Stop);
+        return true;
+    }
+    return false;
+}
+
+bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngRec& stored,
+                             QWidget* owner) {
+    if (RefuseReadOnly(rec, owner))
+        return false;
+    hDBICur cur = m_table.cursor();
+    StoreTransaction transaction(cur);
+    if (!transaction.begun())
+        return false;
+    // The exact name: a search on its beginning would land on another food ("Apple pie" for
+    // "Apple") when this one has gone.
+    char key[sizeof rec.name] = {};
+    std::strncpy(key, oldName.c_str(), sizeof key - 1);
+    const DBIResult found = zdb::DbiGetRecordForKey(cur, 1, 1, 0, key, nullptr);
+    if (found == DBIERR_REC_NOT_FOUND) {
+        ShowMessageBox(owner,
+                       QStringLiteral("%1 is no longer in the food list (another copy of the "
+                                      "program may have renamed or deleted it): nothing was "
+                                      "changed.")
+                           .arg(Quoted(key)),
+                       kStoreCaption, MsgIcon::Stop);
+        return false;
+    }
+    if (CheckResult(found, "GetRecForKey") != 0)
+        return false;
+    if (CheckResult(zdb::DbiGetRecord(cur, dbiWRITELOCK, m_table.buffer(), nullptr), "GetRecord") !=
+        0)
+        return false;
+    if (!PutRecord(rec)) {
+        zdb::DbiRelRecordLock(cur, 0);
+        return false;
+    }
+    const DBIResult modified = zdb::DbiModifyRecord(cur, m_table.buffer(), 0);
+    if (modified == DBIERR_KEY_VIOLATION) {
+        zdb::DbiRelRecordLock(cur, 0);
+        ShowMessageBox(owner,
+                       QStringLiteral("%1 cannot be renamed to %2: a food of that name already "
+                                      "exists.")
+                           .arg(Quoted(key), Quoted(rec.name)),
+                       kStoreCaption, MsgIcon::Stop);
+        return false;
+    }
+    if (CheckResult(modified, "ModifyRecord") != 0) {
+        zdb::DbiRelRecordLock(cur, 0);
+        return false;
+    }
+    if (CheckResult(zdb::DbiRelRecordLock(cur, 0), "RelRecordLock") != 0)
+        return false;
+    if (!transaction.Commit())
+        return false;
+    stored = BufferRecord();
+    return true;
+}
+
+bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, QWidget* owner) {
+    if (RefuseReadOnly(rec, owner))
+        return false;
+    hDBICur cur = m_table.cursor();
+    StoreTransaction transaction(cur);
+    if (!transaction.begun())
+        return false;
+    if (CheckResult(zdb::DbiInitRecord(cur, m_table.buffer()), "InitRecord") != 0 ||
+        !PutRecord(rec))
+        return false;
+    const DBIResult inserted = zdb::DbiInsertRecord(cur, dbiNOLOCK, m_table.buffer());
+    if (inserted == DBIERR_KEY_VIOLATION) {
+        ShowMessageBox(owner,
+                       QStringLiteral("%1 cannot be added: a food of that name already exists.")
+                           .arg(Quoted(rec.name)),
+                       kStoreCaption, MsgIcon::Stop);
+        return false;
+    }
+    if (CheckResult(inserted, "AddRecord") != 0)
+        return false;
+    if (!transaction.Commit())
+        return false;
+    stored = BufferRecord();
+    return true;
+}

@@ -1,0 +1,303 @@
+#include "ingredients/zeba_browse_win.h"
+
+#include "base/parse_number.h"
+#include "base/text_fields.h"
+#include "controls/browse/t_browse_list.h"
+#include "db/session.h"
+#include "ingredients/core/code_list_files.h"
+#include "ingredients/core/ingredient_find.h"
+#include "ingredients/core/ingredient_sort.h"
+#include "ingredients/core/ingredient_values.h"
+#include "ingredients/ing_dlg.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "resources/zeba_ids.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kColumnCount = 10;
+
+// The cells of a row for a record, in column order, in the grid's formats.
+void FillCells(TColumnArray& cells, const IngRec& rec, std::string_view type) {
+    cells[0].text.assign(type);
+    cells[1].text.assign(rec.name);
+    cells[2].text.assign(rec.category);
+    cells[3].text = NutrientText(rec.protein);
+    cells[4].text = NutrientText(rec.carb);
+    cells[5].text = NutrientText(rec.fat);
+    cells[6].text = KcFatPercentText(KcFatPercent(rec.fat, rec.carb, rec.protein));
+    cells[7].text = GridPencePerKcalText(rec.pencePerKcal);
+    cells[8].text.assign(rec.vitae);
+    cells[9].text.assign(rec.pqList);
+}
+
+TColumnArray EmptyCells() {
+    TColumnArray cells(kColumnCount);
+    for (int i = 0; i < kColumnCount; ++i)
+        cells[i].id = static_cast<std::int16_t>(i + 1);
+    return cells;
+}
+
+bool SameSortKeys(const IngRec& a, const IngRec& b) {
+    return std::strcmp(a.name, b.name) == 0 && a.protein == b.protein && a.carb == b.carb &&
+           a.fat == b.fat && a.pencePerKcal == b.pencePerKcal;
+}
+
+} // namespace
+
+ZebaBrowseWin::ZebaBrowseWin(QWidget* parent)
+    : TBrowse(parent, zeba::id::IDC_BROWSE_WIN, 0, 0, 500, 500) {
+    AddColumn(ColType, QStringLiteral("Type"), 1, false);
+    AddColumn(ColName, QStringLiteral("Name"), 22, true);
+    AddColumn(ColCategory, QStringLiteral("Category"), 8, true);
+    AddColumn(ColProtein, QStringLiteral("Prot %"), 6, true);
+    AddColumn(ColCarb, QStringLiteral("Carb %"), 6, true);
+    AddColumn(ColFat, QStringLiteral(" Fat %"), 6, true);
+    AddColumn(ColFatShare, QStringLiteral("%Kc Fat"), 5, true);
+    AddColumn(ColPencePerKcal, QStringLiteral(" p/Cal"), 7, true);
+    AddColumn(ColVitae, QStringLiteral("Vitae"), 50, true);
+    AddColumn(ColPqList, QStringLiteral("PQList"), 15, true);
+    // A row dropped onto the log adds it as an entry, as the main window's Add Entry does.
+    List()->SetDropCommand(zeba::id::CM_ADDENTRY);
+}
+
+ZebaBrowseWin::~ZebaBrowseWin() = default;
+
+void ZebaBrowseWin::SetupWindow() {
+    TBrowse::SetupWindow();
+    // An owner that loaded the table before the grid was set up is not made to read it twice.
+    if (!m_loaded)
+        LoadIngredients();
+}
+
+void ZebaBrowseWin::ListNotify(int code) {
+    TBrowse::ListNotify(code);
+    if (code == DoubleClick)
+        EditIngredient(GetSelIndex());
+}
+
+void ZebaBrowseWin::LoadIngredients() {
+    m_loaded = true;
+    CloseIngredients();
+    ClearRows();
+    if (!m_table.Open(TheDbSession().database, this))
+        return;
+    BrowseRows& rows = List()->Rows();
+    TColumnArray cells = EmptyCells();
+    // Rows are built whole rather than cell by cell: a load fills every row of the table.
+    m_table.ReadAll(
+        [&](const IngRec& rec) {
+            FillCells(cells, rec, "I");
+            rows.AddRow(BrowseRow(cells));
+        },
+        this);
+    List()->RowsChanged();
+    SetSelIndex(0);
+}
+
+void ZebaBrowseWin::CloseIngredients() {
+    m_table.Close();
+}
+
+void ZebaBrowseWin::ClearIngRec(IngRec& rec) {
+    rec = IngRec();
+}
+
+std::string ZebaBrowseWin::CellText(int row, int id) const {
+    const BrowseRow* cells = List()->Rows().Row(row);
+    if (cells == nullptr)
+        return {};
+    const int cell = cells->Find(id);
+    return cell < 0 ? std::string() : std::string(cells->TextAt(cell));
+}
+
+IngRec ZebaBrowseWin::IngRecFromRow(int row) const {
+    IngRec rec;
+    const BrowseRow* cells = List()->Rows().Row(row);
+    if (cells == nullptr)
+        return rec;
+    auto text = [cells](int id) {
+        const int cell = cells->Find(id);
+        return cell < 0 ? std::string_view() : cells->TextAt(cell);
+    };
+    CopyToField(rec.name, text(ColName));
+    CopyToField(rec.category, text(ColCategory));
+    rec.fat = ParseNumber(text(ColFat));
+    rec.protein = ParseNumber(text(ColProtein));
+    rec.carb = ParseNumber(text(ColCarb));
+    rec.pencePerKcal = ParseNumber(text(ColPencePerKcal));
+    CopyToField(rec.vitae, text(ColVitae));
+    CopyToField(rec.pqList, text(ColPqList));
+    return rec;
+}
+
+void ZebaBrowseWin::ShowIngRecInRow(int row, const IngRec& rec) {
+    BrowseRow* old = List()->Rows().Row(row);
+    if (old == nullptr)
+        return;
+    const int typeCell = old->Find(ColType);
+    TColumnArray cells = EmptyCells();
+    FillCells(cells, rec, typeCell < 0 ? std::string_view() : old->TextAt(typeCell));
+    *old = BrowseRow(cells);
+    List()->RowsChanged();
+    List()->viewport()->update();
+}
+
+void ZebaBrowseWin::SortIngredients(int key) {
+    if (key < 0 || key >= kSortKeyCount)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int count = GetRowCount();
+    std::vector<IngRec> recs;
+    recs.reserve(count);
+    for (int i = 0; i < count; ++i)
+        recs.push_back(IngRecFromRow(i));
+    const std::vector<int> order = SortedRowOrder(recs, key);
+    BrowseRows& rows = List()->Rows();
+    TColumnArray cells = EmptyCells();
+    std::vector<std::string> types(count);
+    for (int i = 0; i < count; ++i)
+        types[i] = CellText(i, ColType);
+    // Each place keeps its own hidden cell 1; the visible cells come from the record sorted
+    // there, written in the grid's formats.
+    for (int c = 0; c < count; ++c) {
+        FillCells(cells, recs[order[c]], types[c]);
+        *rows.Row(c) = BrowseRow(cells);
+    }
+    List()->RowsChanged();
+    List()->viewport()->update();
+    QApplication::restoreOverrideCursor();
+}
+
+void ZebaBrowseWin::FindIngredient(const std::string& text) {
+    const std::string folded = FindFolded(text);
+    const BrowseRows& rows = List()->Rows();
+    auto nameOf = [&rows](int row) {
+        const BrowseRow* cells = rows.Row(row);
+        const int cell = cells->Find(ColName);
+        return cell < 0 ? std::string_view() : cells->TextAt(cell);
+    };
+    const int found = FindMatchingRow(nameOf, rows.Count(), 0, folded);
+    if (found >= 0) {
+        SetSelIndex(found);
+        return;
+    }
+    MessageBoxRequest box;
+    box.owner = this;
+    box.text = QString::fromUtf8(folded);
+    box.caption = QStringLiteral("String not found");
+    box.systemModal = true;
+    ShowMessageBox(box);
+}
+
+void ZebaBrowseWin::FindNextIngredient(const std::string& text) {
+    const std::string folded = FindFolded(text);
+    const BrowseRows& rows = List()->Rows();
+    auto nameOf = [&rows](int row) {
+        const BrowseRow* cells = rows.Row(row);
+        const int cell = cells->Find(ColName);
+        return cell < 0 ? std::string_view() : cells->TextAt(cell);
+    };
+    const int selected = GetSelIndex();
+    const int found =
+        FindMatchingRow(nameOf, rows.Count(), selected < 0 ? 0 : selected + 1, folded);
+    if (found >= 0) {
+        SetSelIndex(found);
+        return;
+    }
+    MessageBoxRequest box;
+    box.owner = this;
+    box.text = QString::fromUtf8(folded);
+    box.caption = QStringLiteral("No more occurrences");
+    box.systemModal = true;
+    ShowMessageBox(box);
+}
+
+IngredientCells ZebaBrowseWin::CellsOfRow(int row) const {
+    IngredientCells cells;
+    cells.name = CellText(row, ColName);
+    cells.category = CellText(row, ColCategory);
+    cells.protein = CellText(row, ColProtein);
+    cells.carb = CellText(row, ColCarb);
+    cells.fat = CellText(row, ColFat);
+    cells.pencePerKcal = CellText(row, ColPencePerKcal);
+    cells.vitae = CellText(row, ColVitae);
+    cells.pqList = CellText(row, ColPqList);
+    return cells;
+}
+
+void ZebaBrowseWin::EditIngredient(int row) {
+    const IngredientCells cells = CellsOfRow(row);
+    FillFormForEdit(m_form, cells,
+                    ReadCategoryCodesFile(ResolveFileName(std::string(kCategoryListFile))),
+                    ReadVitaeCodesFile(ResolveFileName(std::string(kVitaeListFile))));
+    IngDlg dialog(this, QString::fromUtf8(cells.name), m_form,
+                  [this](const QString& caption) { return StoreIngredient(caption); });
+    ExecDialog(dialog);
+}
+
+void ZebaBrowseWin::InsertIngredient() {
+    FillFormForInsert(m_form,
+                      ReadCategoryCodesFile(ResolveFileName(std::string(kCategoryListFile))),
+                      ReadVitaeCodesFile(ResolveFileName(std::string(kVitaeListFile))));
+    IngDlg dialog(this, QString::fromUtf8(kNewItemCaption), m_form,
+                  [this](const QString& caption) { return StoreIngredient(caption); });
+    ExecDialog(dialog);
+}
+
+bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
+    const std::string name = caption.toStdString();
+    const BrowseRows& rows = List()->Rows();
+    int row = -1;
+    for (int r = 0; r < rows.Count() && row < 0; ++r) {
+        const BrowseRow* cells = rows.Row(r);
+        const int cell = cells->Find(ColName);
+        if (cell >= 0 && cells->TextAt(cell) == name)
+            row = r;
+    }
+    IngRec stored;
+    if (row >= 0) {
+        const IngRec before = IngRecFromRow(row);
+        if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored, this))
+            return false;
+        const StoredCells shown = CellsAfterStore(m_form, stored);
+        UpdateCellText(ColName, QString::fromUtf8(stored.name), row);
+        UpdateCellText(ColCategory, QString::fromUtf8(stored.category), row);
+        UpdateCellText(ColCarb, QString::fromStdString(shown.carb), row);
+        UpdateCellText(ColFat, QString::fromStdString(shown.fat), row);
+        UpdateCellText(ColProtein, QString::fromStdString(shown.protein), row);
+        UpdateCellText(ColFatShare, QString::fromStdString(shown.fatShare), row);
+        UpdateCellText(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), row);
+        UpdateCellText(ColVitae, QString::fromUtf8(stored.vitae), row);
+        UpdateCellText(ColPqList, QString::fromUtf8(stored.pqList), row);
+        if (!SameSortKeys(before, IngRecFromRow(row)))
+            emit sortOrderLost();
+        return true;
+    }
+    if (IsBlank(m_form.name))
+        return true;
+    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored, this))
+        return false;
+    const int added = GetRowCount();
+    if (AddRow() < 0)
+        return true;
+    const StoredCells shown = CellsAfterStore(m_form, stored);
+    SetCellText(ColType, QStringLiteral("I"), added);
+    SetCellText(ColName, QString::fromUtf8(stored.name), added);
+    SetCellText(ColCategory, QString::fromUtf8(stored.category), added);
+    SetCellText(ColProtein, QString::fromStdString(shown.protein), added);
+    SetCellText(ColCarb, QString::fromStdString(shown.carb), added);
+    SetCellText(ColFat, QString::fromStdString(shown.fat), added);
+    SetCellText(ColFatShare, QString::fromStdString(shown.fatShare), added);
+    SetCellText(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), added);
+    SetCellText(ColVitae, QString::fromUtf8(stored.vitae), added);
+    SetCellText(ColPqList, QString::fromUtf8(stored.pqList), added);
+    emit sortOrderLost();
+    return true;
+}

@@ -1,0 +1,44 @@
+#include "log/core/log_limits.h"
+
+#include "log/core/log_layout.h"
+
+#include <cmath>
+#include <cstring>
+
+double EntryKcalExact(const IngRec& ingredient, long grams) {
+    return (ingredient.fat * kFatKcalPerGram + ingredient.protein * kProteinKcalPerGram +
+            ingredient.carb * kCarbKcalPerGram) *
+           (static_cast<double>(grams) / 100.0);
+}
+
+std::string_view AncestorOverflow(const LogRecord& ancestor, const LogRecord& entry,
+                                  VitaeMode mode) {
+    const int sign = mode == VitaeMode::Add ? 1 : -1;
+    if (!FitsInt16(static_cast<long long>(ancestor.grams) + sign * entry.grams))
+        return "g";
+    if (!FitsInt16(static_cast<long long>(ancestor.kcal) + sign * entry.kcal))
+        return "kcal";
+    return {};
+}
+
+void ClearResidues(LogRecord& record) {
+    // Far below any amount an entry holds (a gram of a food with 0.01 g per 100 g is 1e-4 g),
+    // far above the error of summing a few thousand such amounts.
+    constexpr double kResidue = 1e-9;
+    for (double* value : {&record.fat, &record.carb, &record.protein}) {
+        if (std::fabs(*value) < kResidue)
+            *value = 0.0;
+    }
+}
+
+bool FitsLogLayout(std::span<const DbiFieldDesc> fields, uint16_t keyFieldCount) {
+    if (fields.size() != kLogFieldCount || keyFieldCount != kLogKeyFields)
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DbiFieldSpec& want = kLogFields[i];
+        if (fields[i].type != want.type || fields[i].size != want.size)
+            return false;
+    }
+    // Only the key's name is fixed; the others may be named as the table's maker chose.
+    return std::strcmp(fields[0].name, kLogFields[0].name) == 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ingredients/core/ing_rec.h"
+#include "log/core/log_record.h"
+#include "log/core/vitae_sums.h"
+#include "zeba_engine.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// What the table's fields can hold, checked before anything is written.
+
+inline constexpr int kInt16Limit = 32767;
+
+inline bool FitsInt16(long long value) {
+    return value >= -32768 && value <= kInt16Limit;
+}
+
+// The energy of grams of an ingredient before it is cut to a whole 16-bit number.
+double EntryKcalExact(const IngRec& ingredient, long grams);
+
+// The unit ("g" or "kcal") of an ancestor's 16-bit total that adding or subtracting the entry
+// would carry past what the field holds; empty when both fit.
+std::string_view AncestorOverflow(const LogRecord& ancestor, const LogRecord& entry,
+                                  VitaeMode mode);
+
+// Nutrient totals that adding and then subtracting the same amounts leave a rounding error
+// away from zero are made zero, so an emptied total shows and stores 0, not -0 g or 100 % fat.
+void ClearResidues(LogRecord& record);
+
+// Whether a table's fields are those of a log, each of the type and text size the record
+// reads it into: a log whose first field is "FDateTime" but whose other fields differ would
+// otherwise be read into buffers it does not fit.
+bool FitsLogLayout(std::span<const DbiFieldDesc> fields, uint16_t keyFieldCount);

@@ -1,0 +1,552 @@
+#include "log/log_book.h"
+
+#include "base/c_format.h"
+#include "base/text_fields.h"
+#include "db/check_result.h"
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "log/core/entry_values.h"
+#include "log/core/log_keys.h"
+#include "log/core/log_limits.h"
+#include "log/core/log_row_text.h"
+#include "log/core/log_totals.h"
+#include "log/core/rda_text.h"
+#include "log/log_dates.h"
+#include "platform/message_box.h"
+#include "rda/core/rda_profile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+std::vector<int64_t> ChildStamps(const TNode& node) {
+    std::vector<int64_t> stamps;
+    if (!node.children)
+        return stamps;
+    stamps.reserve(node.children->size());
+    for (const auto& child : *node.children)
+        stamps.push_back(static_cast<const TZebaNode&>(*child).FDateTime);
+    return stamps;
+}
+
+// Lists are newest first and a load reads oldest first. The days of many years are appended
+// and turned round once rather than shifted at every insertion at the front; a day's own
+// lines are few.
+constexpr int kAppend = std::numeric_limits<int>::max();
+
+std::string Joined(const DroppedVitae& codes) {
+    std::string text;
+    for (const std::string& code : codes)
+        text += (text.empty() ? "" : ", ") + code;
+    return text;
+}
+
+const char kCannotInsert[] = "Cannot Insert";
+const char kAddEntryCaption[] = "Add new Log Entry";
+const char kVitaeFullCaption[] = "Vitae Text Full";
+
+} // namespace
+
+LogBook::LogBook(LogOutline& outline) : m_outline(outline) {}
+
+void LogBook::SetCaptionService(std::function<void(const std::string&)> setCaption) {
+    m_setCaption = std::move(setCaption);
+}
+
+void LogBook::SetTargetKcal(std::function<int16_t()> targetKcal) {
+    m_targetKcal = std::move(targetKcal);
+}
+
+void LogBook::SetDatabase(hDBIDb database) {
+    m_database = database;
+    m_ownDatabase = true;
+}
+
+hDBIDb LogBook::database() const {
+    return m_ownDatabase ? m_database : TheDbSession().database;
+}
+
+int16_t LogBook::target() const {
+    return m_targetKcal ? m_targetKcal() : TheRdaProfile().targetKcal;
+}
+
+void LogBook::tell(const std::string& text, const std::string& caption) const {
+    ShowMessageBox(m_owner, QString::fromStdString(text), QString::fromStdString(caption),
+                   MsgIcon::Warning);
+}
+
+std::string LogBook::fullNameOf(const std::string& name) {
+    std::array<char, DBIMAXPATHLEN + 1> full{};
+    if (CheckResult(zdb::DbiFormFullName(database(), name.c_str(), "PARADOX", full.data(),
+                                         static_cast<uint16_t>(full.size())),
+                    "FormFullName") != 0)
+        return {};
+    return full.data();
+}
+
+void LogBook::tellLater(std::string text, std::string caption) {
+    m_later.emplace_back(std::move(text), std::move(caption));
+}
+
+// Shows what tellLater kept when it goes; made before an action's transaction, so it goes
+// after it.
+class LogBook::ShowLater {
+public:
+    explicit ShowLater(LogBook& book) : m_book(book) {}
+    ~ShowLater() {
+        for (const auto& [text, caption] : std::exchange(m_book.m_later, {}))
+            m_book.tell(text, caption);
+    }
+    ShowLater(const ShowLater&) = delete;
+    ShowLater& operator=(const ShowLater&) = delete;
+
+private:
+    LogBook& m_book;
+};
+
+// --- Opening and creating ------------------------------------------------------------------
+
+bool LogBook::OpenLog(const std::string& name) {
+    const std::string full = fullNameOf(name);
+    if (full.empty())
+        return false;
+    if (IsLogOpen() && m_table.FullName() == full) {
+        tell("File Is Already Open", full);
+        return false;
+    }
+    // Opening a table costs as much as reading a good part of it, so the cursor that was
+    // checked becomes the log's: no second open that could fail after the old log was closed.
+    TableCursor table = TableCursor::Open(database(), full.c_str());
+    if (!table)
+        return false;
+    std::vector<DbiFieldDesc> fields(table.props().fieldCount);
+    if (CheckResult(zdb::DbiGetFieldDescs(table.cursor(), fields.data()), "GetFieldDescs") != 0)
+        return false;
+    if (!FitsLogLayout(fields, table.props().keyFieldCount)) {
+        table.Close();
+        tell("Table is not a Zeba Log", full);
+        return false;
+    }
+    m_table.Close();
+    m_table.Adopt(std::move(table));
+    ClearOutline();
+    LoadLog();
+    if (m_setCaption)
+        m_setCaption(full);
+    return true;
+}
+
+void LogBook::restore(const std::string& previous) {
+    // The rows on screen are the previous log's; they stay only if it is open again.
+    if (!previous.empty() && m_table.Open(database(), previous))
+        return;
+    ClearOutline();
+    if (m_setCaption)
+        m_setCaption(std::string());
+}
+
+bool LogBook::CreateLog(const std::string& name) {
+    if (!IsLogOpen()) {
+        tell("Need to have a Log already open to do this....", std::string());
+        return false;
+    }
+    const std::string full = fullNameOf(name);
+    if (full.empty())
+        return false;
+    const std::string current = LogFileName();
+    const DBIResult copied =
+        zdb::DbiCopyTable(database(), 0, current.c_str(), "PARADOX", full.c_str());
+    if (copied == DBIERR_TABLE_EXISTS) {
+        // Another spelling of the open log, or a file that appeared meanwhile: emptying it
+        // would wipe a log.
+        tell("A file of this name exists already; a new log is made only under a new name.\n"
+             "Nothing was changed.",
+             full);
+        return false;
+    }
+    if (CheckResult(copied, "CopyTable") != 0)
+        return false;
+    if (CheckResult(zdb::DbiEmptyTable(database(), nullptr, full.c_str(), "PARADOX"),
+                    "EmptyTable") != 0) {
+        // The copy is this call's own file; a full copy under the new name would be taken
+        // for a new log.
+        std::error_code ignored;
+        std::filesystem::remove(full, ignored);
+        return false;
+    }
+    m_table.Close();
+    if (!m_table.Open(database(), full)) {
+        restore(current);
+        return false;
+    }
+    ClearOutline();
+    if (m_setCaption)
+        m_setCaption(full);
+    LoadLog();
+    return true;
+}
+
+void LogBook::CloseLog() {
+    m_table.Close();
+}
+
+// --- Loading -------------------------------------------------------------------------------
+
+void LogBook::ClearOutline() {
+    m_outline.Clear();
+}
+
+void LogBook::LoadLog() {
+    TNode& root = m_outline.Root();
+    // Parents by level: entry 0 the root, entry level + 1 the last line read of that level.
+    std::vector<TNode*> parents{&root};
+    int current = 0;
+    int32_t dayDate = -1;
+    long withoutDay = 0;
+    int64_t firstWithoutDay = 0;
+    auto noDay = [&](const LogRecord& record) {
+        if (withoutDay++ == 0)
+            firstWithoutDay = record.FDateTime;
+    };
+    m_table.ForEachLogRecord([&](const LogRecord& record) {
+        const int64_t stamp = record.FDateTime;
+        if (IsEntryLevel(record.level)) {
+            if (parents.size() < std::size_t(current) + 2 || TimestampDate(stamp) != dayDate)
+                return noDay(record);
+            m_outline.AddLeaf(parents[current + 1],
+                              std::make_unique<TZebaNode>(LogRowText(record, {}), stamp), 0);
+            return;
+        }
+        if (record.level < 0 || record.level > current + 1) {
+            tell(CFormat("%d, %s", record.level, record.name), "Error out of sequence");
+            return;
+        }
+        if (parents.size() <= std::size_t(record.level))
+            return noDay(record);
+        if (record.level == kLevelDay) {
+            dayDate = TimestampDate(stamp);
+        } else if (TimestampDate(stamp) != dayDate) {
+            // A heading whose day has no record of its own would otherwise be shown, and
+            // totalled, under the day before it.
+            return noDay(record);
+        }
+        current = record.level;
+        const std::string dateText =
+            record.level == kLevelDay ? DateTextOfStamp(stamp) : std::string();
+        TZebaNode* node = m_outline.AddBranch(
+            parents[current], std::make_unique<TZebaNode>(LogRowText(record, dateText), stamp),
+            current == kLevelDay ? kAppend : 0);
+        parents.resize(std::size_t(current) + 2);
+        parents[current + 1] = node;
+    });
+    std::reverse(root.children->begin(), root.children->end());
+    if (withoutDay > 0) {
+        tell(CFormat("%ld records of the log belong to no day of it and are not shown; the first "
+                     "is of %s.",
+                     withoutDay, DateTextOfStamp(firstWithoutDay).c_str()),
+             "Records Without a Day");
+    }
+    m_outline.Layout();
+    m_outline.SetSelIndex(0);
+}
+
+int LogBook::RowOfTimestamp(int64_t stamp) const {
+    const int count = m_outline.RowCount();
+    for (int row = 0; row < count; ++row) {
+        if (static_cast<const TZebaNode*>(m_outline.NodeOfRow(row))->FDateTime == stamp)
+            return row;
+    }
+    return -1;
+}
+
+TZebaNode* LogBook::SelectedZebaNode() const {
+    return static_cast<TZebaNode*>(m_outline.NodeOfRow(m_outline.SelIndex()));
+}
+
+// --- Adding --------------------------------------------------------------------------------
+
+void LogBook::AddDay(TCalDate date) {
+    if (!IsLogOpen() || !date.IsValid())
+        return;
+    if (const TZebaNode* selected = SelectedZebaNode();
+        selected && DateOfStamp(selected->FDateTime) == date)
+        return;
+    const DBIDATE engineDate = EngineDateOf(date);
+    if (engineDate == 0)
+        return;
+    TNode& root = m_outline.Root();
+    std::vector<int32_t> dates;
+    dates.reserve(root.children->size());
+    for (const auto& day : *root.children)
+        dates.push_back(TimestampDate(static_cast<const TZebaNode&>(*day).FDateTime));
+    const DayPlace place = PlaceDay(dates, engineDate);
+    const int64_t stamp = MakeTimestamp(engineDate, 0);
+    if (!place.exists) {
+        const std::string dateText = DateTextOfStamp(stamp);
+        LogRecord day;
+        day.FDateTime = stamp;
+        day.level = kLevelDay;
+        const std::string rda = RdaText(0, target());
+        CopyToField(day.name, rda);
+        std::string text = NewDayRowText(dateText, rda);
+        LogTransaction transaction(m_table);
+        if (!transaction.Begun())
+            return;
+        const DBIResult inserted = m_table.InsertLogRecord(day);
+        if (inserted == DBIERR_KEY_VIOLATION) {
+            // Saved by another copy of the program since this log was read: kept as it is.
+            LogRecord existing;
+            if (m_table.ReadLogRecord(stamp, existing) != 0)
+                return;
+            text = LogRowText(existing, dateText);
+        } else if (inserted != 0 || !transaction.Commit()) {
+            return;
+        }
+        m_outline.AddBranch(nullptr, std::make_unique<TZebaNode>(std::move(text), stamp),
+                            place.index);
+        m_outline.Layout();
+    }
+    m_outline.SetSelIndex(RowOfTimestamp(stamp));
+}
+
+bool LogBook::CanAddEntry() {
+    if (!IsLogOpen()) {
+        tell("Need to have a Log already open to do this....", std::string());
+        return false;
+    }
+    const int row = m_outline.SelIndex();
+    TNode* selected = m_outline.NodeOfRow(row);
+    if (!selected) {
+        tell("Select or Insert a Day Node before inserting", kCannotInsert);
+        return false;
+    }
+    if (selected->HasChildren() && !selected->expanded)
+        m_outline.Expand(row);
+    return true;
+}
+
+bool LogBook::AddHeading(int headingIndex) {
+    TZebaNode* selected = SelectedZebaNode();
+    if (!IsLogOpen() || !selected || headingIndex < 0 || headingIndex >= kHeadingKinds)
+        return false;
+    TNode& root = m_outline.Root();
+    TNode* day = selected;
+    while (day->parent && day->parent != &root)
+        day = day->parent;
+    const DBIDATE engineDate = EngineDateOf(DateOfStamp(selected->FDateTime));
+    if (engineDate == 0)
+        return false;
+    const int64_t stamp = HeadingStamp(engineDate, headingIndex);
+    const std::vector<int64_t> siblings = ChildStamps(*day);
+    bool present = false;
+    for (const int64_t sibling : siblings)
+        present = present || sibling == stamp;
+    if (!present) {
+        LogRecord heading;
+        heading.FDateTime = stamp;
+        heading.level = kLevelHeading;
+        CopyToField(heading.name, kHeadingNames.at(std::size_t(headingIndex)));
+        std::string text = LogRowText(heading, {});
+        LogTransaction transaction(m_table);
+        if (!transaction.Begun())
+            return false;
+        const DBIResult inserted = m_table.InsertLogRecord(heading);
+        if (inserted == DBIERR_KEY_VIOLATION) {
+            LogRecord existing;
+            if (m_table.ReadLogRecord(stamp, existing) != 0)
+                return false;
+            text = LogRowText(existing, {});
+        } else if (inserted != 0 || !transaction.Commit()) {
+            return false;
+        }
+        m_outline.AddBranch(day, std::make_unique<TZebaNode>(std::move(text), stamp),
+                            PlaceHeading(siblings, stamp));
+    }
+    day->expanded = 1;
+    applyAndSelect({}, stamp);
+    return true;
+}
+
+std::string LogBook::lineName(const TNode& node, const LogRecord& record) const {
+    const std::string date = DateTextOfStamp(record.FDateTime);
+    if (node.parent == &m_outline.Root())
+        return "the day of " + date;
+    return std::string(FieldText(record.name)) + " of " + date;
+}
+
+bool LogBook::carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
+                      std::vector<TextChange>& changes, std::vector<std::string>& notes) {
+    TNode& root = m_outline.Root();
+    for (TNode* node = first; node && node != &root; node = node->parent) {
+        auto& line = static_cast<TZebaNode&>(*node);
+        LogRecord total;
+        // A total that cannot be read is never rebuilt from a cleared record; the caller's
+        // transaction then undoes the whole action.
+        if (m_table.ReadLogRecord(line.FDateTime, total) != 0)
+            return false;
+        const std::string_view unit = AncestorOverflow(total, values, mode);
+        if (!unit.empty()) {
+            tellLater(CFormat("This would take the total of %s beyond %d %.*s, the most a total "
+                              "holds; nothing was changed.",
+                              lineName(line, total).c_str(), kInt16Limit, int(unit.size()),
+                              unit.data()),
+                      kCannotInsert);
+            return false;
+        }
+        const bool isDay = node->parent == &root;
+        const std::string dateText = isDay ? DateTextOfStamp(line.FDateTime) : std::string();
+        const AncestorUpdate update = UpdateAncestor(total, values, mode, dateText, target());
+        ClearResidues(total);
+        if (!update.droppedVitae.empty()) {
+            notes.push_back(CFormat("The vitamins and minerals of %s do not all fit into its "
+                                    "record; left out of its total: %s.",
+                                    lineName(line, total).c_str(),
+                                    Joined(update.droppedVitae).c_str()));
+        }
+        if (m_table.SaveLogRecord(total) != 0)
+            return false;
+        changes.push_back({&line, LogRowText(total, dateText)});
+    }
+    return true;
+}
+
+void LogBook::applyAndSelect(const std::vector<TextChange>& changes, int64_t select) {
+    for (const TextChange& change : changes)
+        change.node->text = change.text;
+    m_outline.Layout();
+    m_outline.SetSelIndex(RowOfTimestamp(select));
+    m_outline.Repaint();
+}
+
+bool LogBook::AddFood(const IngRec& ingredient, long grams) {
+    TZebaNode* selected = SelectedZebaNode();
+    if (!IsLogOpen() || !selected)
+        return false;
+    const std::string food(FieldText(ingredient.name));
+    if (!FitsInt16(grams)) {
+        tell(CFormat("A quantity eaten can be at most %d g; %ld g was not entered.", kInt16Limit,
+                     grams),
+             kAddEntryCaption);
+        return false;
+    }
+    const double kcal = EntryKcalExact(ingredient, grams);
+    if (!FitsInt16(static_cast<long long>(std::trunc(kcal)))) {
+        tell(CFormat("%ld g of %s come to more than %d kcal, the most an entry holds; nothing "
+                     "was entered.",
+                     grams, food.c_str(), kInt16Limit),
+             kAddEntryCaption);
+        return false;
+    }
+    auto* target = static_cast<TZebaNode*>(selected->HasChildren() ? selected : selected->parent);
+    if (!target || target == &m_outline.Root())
+        return false;
+    LogRecord entry;
+    entry.level = kLevelEntry;
+    CopyToField(entry.name, food);
+    std::vector<std::string> notes;
+    const DroppedVitae dropped = EntryValues(ingredient, static_cast<int16_t>(grams), entry);
+    if (!dropped.empty()) {
+        notes.push_back(CFormat("The vitamins and minerals of %s do not all fit into its "
+                                "record; left out of its total: %s.",
+                                food.c_str(), Joined(dropped).c_str()));
+    }
+    const std::vector<int64_t> siblings = ChildStamps(*target);
+    const bool underDay = target->parent == &m_outline.Root();
+    const EntryPlace place = underDay ? PlaceEntryUnderDay(target->FDateTime, siblings)
+                                      : PlaceEntryUnderHeading(target->FDateTime, siblings);
+    const int64_t slotEnd = EntrySlotEnd(target->FDateTime);
+    std::vector<TextChange> changes;
+    const ShowLater refusals(*this);
+    {
+        LogTransaction transaction(m_table);
+        if (!transaction.Begun())
+            return false;
+        std::optional<int64_t> stamp = NextEntryStamp(place.after, slotEnd);
+        for (;;) {
+            if (!stamp) {
+                tellLater(CFormat("%s has no time left for another entry; nothing was entered.",
+                                  DateTextOfStamp(target->FDateTime).c_str()),
+                          kCannotInsert);
+                return false;
+            }
+            entry.FDateTime = *stamp;
+            const DBIResult inserted = m_table.InsertLogRecord(entry);
+            if (inserted == 0)
+                break;
+            if (inserted != DBIERR_KEY_VIOLATION)
+                return false;
+            // Taken by a record this outline does not show: the next free millisecond.
+            stamp = NextEntryStamp(*stamp, slotEnd);
+        }
+        if (!carryUp(target, entry, VitaeMode::Add, changes, notes) || !transaction.Commit())
+            return false;
+    }
+    m_outline.AddLeaf(target, std::make_unique<TZebaNode>(LogRowText(entry, {}), entry.FDateTime),
+                      place.index);
+    target->expanded = 1;
+    applyAndSelect(changes, entry.FDateTime);
+    for (const std::string& note : notes)
+        tell(note, kVitaeFullCaption);
+    return true;
+}
+
+// --- Deleting ------------------------------------------------------------------------------
+
+bool LogBook::deleteSubtree(const TZebaNode& node) {
+    if (node.children) {
+        for (const auto& child : *node.children) {
+            if (!deleteSubtree(static_cast<const TZebaNode&>(*child)))
+                return false;
+        }
+    }
+    const DBIResult result = m_table.DeleteLogRecord(node.FDateTime);
+    return result == 0 || result == DBIERR_REC_NOT_FOUND;
+}
+
+bool LogBook::DeleteSelected() {
+    const int row = m_outline.SelIndex();
+    TZebaNode* selected = SelectedZebaNode();
+    if (!IsLogOpen() || !selected)
+        return false;
+    if (ShowMessageBox(m_owner, QStringLiteral("    Delete Selected Item and Children"),
+                       QString::fromStdString(DateTextOfStamp(selected->FDateTime)),
+                       MsgIcon::Question, MsgButtons::OkCancel) != MsgButton::Ok)
+        return false;
+    std::vector<TextChange> changes;
+    std::vector<std::string> notes;
+    const ShowLater refusals(*this);
+    {
+        LogTransaction transaction(m_table);
+        if (!transaction.Begun())
+            return false;
+        LogRecord own;
+        if (m_table.ReadLogRecord(selected->FDateTime, own) != 0)
+            return false;
+        // The records go first: totals that no longer count an entry that could not be
+        // deleted would be wrong for good.
+        if (!deleteSubtree(*selected))
+            return false;
+        if (selected->parent != &m_outline.Root() &&
+            !carryUp(selected->parent, own, VitaeMode::Subtract, changes, notes))
+            return false;
+        if (!transaction.Commit())
+            return false;
+    }
+    if (selected->expanded && selected->HasChildren())
+        m_outline.Collapse(row);
+    const std::unique_ptr<TNode> detached = m_outline.DetachNodeOfRow(row);
+    m_outline.DeleteRow(row);
+    for (const TextChange& change : changes)
+        change.node->text = change.text;
+    m_outline.SetSelIndex(row - 1);
+    m_outline.Repaint();
+    for (const std::string& note : notes)
+        tell(note, kVitaeFullCaption);
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/core/cal_date.h"
+#include "ingredients/core/ing_rec.h"
+#include "log/core/log_record.h"
+#include "log/core/vitae_sums.h"
+#include "log/log_outline.h"
+#include "log/log_table.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+// The open log and the user's actions on it, without any window: the log table, the outline
+// it is read into, adding days, headings and food entries and deleting lines. Each action is
+// one function and one engine transaction, so it is written whole or not at all; the outline
+// changes only after the table did. Messages go through the program's message box.
+class LogBook {
+public:
+    explicit LogBook(LogOutline& outline);
+
+    // Told the full file name after a log was opened or created; the empty text when no log
+    // is open any more.
+    void SetCaptionService(std::function<void(const std::string& fullName)> setCaption);
+    // The energy target days are compared with; the RDA profile's target by default.
+    void SetTargetKcal(std::function<int16_t()> targetKcal);
+    // The database tables are opened in; the session's by default.
+    void SetDatabase(hDBIDb database);
+    // The window the message boxes belong to.
+    void SetMessageOwner(QWidget* owner) { m_owner = owner; }
+
+    bool OpenLog(const std::string& name);
+    bool CreateLog(const std::string& name);
+    void CloseLog();
+    bool IsLogOpen() const { return m_table.IsOpen(); }
+    std::string LogFileName() const { return m_table.FullName(); }
+    LogTable& Table() { return m_table; }
+
+    // Reads the whole open log into the outline and selects row 0.
+    void LoadLog();
+    void ClearOutline();
+    int RowOfTimestamp(int64_t stamp) const;
+    TZebaNode* SelectedZebaNode() const;
+
+    // Adds the day (or selects it when it is there); nothing without an open log.
+    void AddDay(TCalDate date);
+    // Whether an entry can be added under the selection; says why not. Expands a collapsed
+    // selected folder.
+    bool CanAddEntry();
+    // A heading of kind 0 (Breakfast) to 4 (Snack) on the selected line's day.
+    bool AddHeading(int headingIndex);
+    // grams of the ingredient under the selected day or heading (the parent of a selected
+    // entry).
+    bool AddFood(const IngRec& ingredient, long grams);
+    // The selected line and everything under it, once the user confirms.
+    bool DeleteSelected();
+
+private:
+    struct TextChange {
+        TZebaNode* node;
+        std::string text;
+    };
+    bool carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
+                 std::vector<TextChange>& changes, std::vector<std::string>& notes);
+    bool deleteSubtree(const TZebaNode& node);
+    void restore(const std::string& previous);
+    std::string fullNameOf(const std::string& name);
+    std::string lineName(const TNode& node, const LogRecord& record) const;
+    void tell(const std::string& text, const std::string& caption) const;
+    // A refusal found inside a transaction is shown once the transaction has ended, so that no
+    // box waits for the user while the log is held for writing.
+    void tellLater(std::string text, std::string caption);
+    class ShowLater;
+    void applyAndSelect(const std::vector<TextChange>& changes, int64_t select);
+    int16_t target() const;
+    hDBIDb database() const;
+
+    LogOutline& m_outline;
+    LogTable m_table;
+    std::function<void(const std::string&)> m_setCaption;
+    std::function<int16_t()> m_targetKcal;
+    hDBIDb m_database = nullptr;
+    bool m_ownDatabase = false;
+    QWidget* m_owner = nullptr;
+    std::vector<std::pair<std::string, std::string>> m_later;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/core/cal_date.h"
+#include "zeba_engine.h"
+
+#include <cstdint>
+#include <string>
+
+// Dates of the log's own time stamps, decoded by the engine into date values. Texts of dates
+// are for the user only: "3/5/25" read back would be 1925.
+
+// The date of a time stamp; the invalid date (and a report) when the engine cannot split it.
+TCalDate DateOfStamp(DBITIMESTAMP stamp);
+
+// The engine's day number of a date; 0 (and a report) when it cannot encode it.
+DBIDATE EngineDateOf(TCalDate date);
+
+// The date part of a stamp in the engine's date format ("3/5/25"), as the rows show it.
+std::string DateTextOfStamp(DBITIMESTAMP stamp);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/table_cursor.h"
+#include "log/core/log_record.h"
+#include "zeba_engine.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+// The open log table: its cursor and record buffer, and the record operations on it. Every
+// failure is reported through CheckResult under the operation's name, except where noted.
+class LogTable {
+public:
+    // Opens a table that has been checked to be a log.
+    bool Open(hDBIDb database, const std::string& name);
+    // Takes over a table opened (and checked) already.
+    void Adopt(TableCursor table) { m_table = std::move(table); }
+    void Close() { m_table.Close(); }
+    bool IsOpen() const { return static_cast<bool>(m_table); }
+    hDBICur cursor() const { return m_table.cursor(); }
+
+    // The canonical full file name of the open table; empty when none is open.
+    std::string FullName() const;
+
+    // Inserts the record, or replaces the record with the same key.
+    DBIResult SaveLogRecord(const LogRecord& record);
+    // Inserts a new record only; a record with the key already there gives
+    // DBIERR_KEY_VIOLATION, unreported, and changes nothing.
+    DBIResult InsertLogRecord(const LogRecord& record);
+    // Reads the record of a key; on failure `out` stays cleared.
+    DBIResult ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out);
+    // Deletes the record of a key; a key that is not there gives DBIERR_REC_NOT_FOUND,
+    // unreported.
+    DBIResult DeleteLogRecord(DBITIMESTAMP stamp);
+    // Every record in key order from the first. Ends at the end of the table with 0, or at the
+    // first record that cannot be read with its (reported) result.
+    DBIResult ForEachLogRecord(const std::function<void(const LogRecord&)>& visit);
+
+    // Durable commits made through LogTransaction on this table.
+    int Commits() const { return m_commits; }
+    void CountCommit() { ++m_commits; }
+
+private:
+    DBIResult putFields(const LogRecord& record);
+    DBIResult getFields(LogRecord& out);
+
+    TableCursor m_table;
+    int m_commits = 0;
+};
+
+// One user action as one engine transaction: begun on construction, undone on destruction
+// unless committed.
+class LogTransaction {
+public:
+    explicit LogTransaction(LogTable& table);
+    ~LogTransaction();
+    LogTransaction(const LogTransaction&) = delete;
+    LogTransaction& operator=(const LogTransaction&) = delete;
+
+    bool Begun() const { return m_xact != nullptr; }
+    // Makes every change one durable commit; false (reported) when it failed and nothing
+    // changed.
+    bool Commit();
+
+private:
+    LogTable& m_table;
+    hDBIXact m_xact = nullptr;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/core/cal_date.h"
+#include "controls/outline/t_out_tree.h"
+#include "ingredients/core/ing_rec.h"
+#include "log/log_book.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the log window asks of the main window: show the open log's full file name in the
+// caption (empty: no log open), and put the selected line's date into the date edit.
+struct LogServices {
+    std::function<void(const std::string& fullName)> setCaption;
+    std::function<void(TCalDate)> showDate;
+};
+
+// Draws a log line as any outline row, with the node's own text.
+class TZebaView : public TNodeView {
+public:
+    QString RowText(const TNode& node) const override;
+};
+
+// The log outline window: the open log as days, meal headings and food entries. The log and
+// its actions are the LogBook's; this window adds the rows' view, the keys, the new-entry
+// dialog, the drop query and the splash.
+class ZebaOutliner : public TOutTree {
+    Q_OBJECT
+public:
+    explicit ZebaOutliner(QWidget* parent = nullptr);
+    ~ZebaOutliner() override;
+
+    void SetServices(LogServices services);
+
+    bool OpenLog(const std::string& name);
+    bool CreateLog(const std::string& name);
+    void CloseLog();
+    // The day of the date edit: added, or selected when it is there.
+    void AddDay(TCalDate date);
+    // Command 118: the food selected in the grid (an empty IngRec when none is) or a heading,
+    // as chosen in the new-entry dialog, under the selected day or heading.
+    void AddEntry(const IngRec& ingredient);
+    bool IsLogOpen() const { return m_book.IsLogOpen(); }
+    std::string LogFileName() const { return m_book.LogFileName(); }
+
+    LogBook& Book() { return m_book; }
+    int RowOfTimestamp(int64_t stamp) const { return m_book.RowOfTimestamp(stamp); }
+    TZebaNode* SelectedZebaNode() const { return m_book.SelectedZebaNode(); }
+    TZebaView* View() const { return m_view; }
+    // The splash while it is shown.
+    QDialog* Splash() const { return m_splash; }
+
+protected:
+    void SetupWindow() override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class Tree;
+
+    TZebaView* m_view = nullptr;
+    std::unique_ptr<Tree> m_tree;
+    LogBook m_book;
+    LogServices m_services;
+    QPointer<QDialog> m_splash;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "log/core/log_layout.h"
+#include "log/core/log_record.h"
+#include "log/log_book.h"
+#include "log/log_table.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+// A scratch data folder with an empty log "FEATEN.DB", the real engine library, and the
+// helpers to look at the table behind the actions' backs.
+class LogEngineFixture {
+public:
+    static bool EngineBuilt() {
+        return QFileInfo::exists(QDir(ProgramDirectory()).filePath("libzebaengine.so"));
+    }
+
+    // False when the engine is missing (the test is then skipped).
+    bool Start() {
+        if (!EngineBuilt() || !zdb::LoadEngineFrom(ProgramDirectory()) || !dir.isValid())
+            return false;
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QFile ini(dir.filePath("win.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write("[intl]\r\nsShortDate=M/d/yy\r\n");
+        ini.close();
+        ::setenv("ZEBA_WIN_INI", qPrintable(dir.filePath("win.ini")), 1);
+        if (open_database(session) != 0)
+            return false;
+        return CreateLogFile("FEATEN.DB");
+    }
+
+    void Stop() {
+        if (previous.isEmpty())
+            return;
+        close_database(session);
+        ::unsetenv("ZEBA_WIN_INI");
+        QDir::setCurrent(previous);
+        zdb::UnloadEngine();
+    }
+
+    bool CreateLogFile(const std::string& name) {
+        return zdb::DbiCreateTable(session.database, 0, name.c_str(), "PARADOX", kLogFieldCount,
+                                   kLogFields, kLogKeyFields) == 0;
+    }
+
+    std::string Path(const std::string& name) const {
+        return QDir(dir.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    // Every record of a log file, by key, read through a cursor of its own.
+    std::map<int64_t, LogRecord> Records(const std::string& name = "FEATEN.DB") {
+        std::map<int64_t, LogRecord> records;
+        LogTable reader;
+        if (!reader.Open(session.database, name))
+            return records;
+        reader.ForEachLogRecord([&](const LogRecord& r) { records[r.FDateTime] = r; });
+        return records;
+    }
+
+    // Writes records straight into a log file, as another copy of the program would.
+    bool Put(const std::vector<LogRecord>& records, const std::string& name = "FEATEN.DB") {
+        LogTable writer;
+        if (!writer.Open(session.database, name))
+            return false;
+        for (const LogRecord& r : records) {
+            if (writer.SaveLogRecord(r) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    DbSession& session = TheDbSession();
+};
+
+// Every day's and heading's totals in the table are the sums of the records that the key
+// scheme puts under it; gives the first that is not, or the empty text.
+std::string TotalsMismatch(const std::map<int64_t, LogRecord>& records);
+
+// The tree as lines: each node's row text after two blanks per level.
+std::vector<std::string> OutlineLines(const TNode& root);
+
+LogRecord Line(int64_t stamp, int16_t level, const char* name, int16_t grams = 0, int16_t kcal = 0,
+               double fat = 0, double carb = 0, double protein = 0, const char* vitae = "");

@@ -1,0 +1,224 @@
+#include "tests/log/zeba_outliner_test.h"
+
+#include "log/core/log_keys.h"
+#include "log/log_dates.h"
+#include "log/zeba_outliner.h"
+#include "platform/control_id.h"
+#include "platform/modal_dialog.h"
+#include "platform/registered_messages.h"
+#include "resources/zeba_ids.h"
+#include "tests/log/log_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <cstring>
+
+namespace ids = zeba::id::new_entry_dlg;
+
+namespace {
+
+IngRec Carrots() {
+    IngRec food;
+    std::strcpy(food.name, "Carrots, raw");
+    std::strcpy(food.category, "VEG");
+    food.fat = 0.2;
+    food.carb = 9.6;
+    food.protein = 0.9;
+    std::strcpy(food.vitae, "A 835.00,K 320.00,");
+    std::strcpy(food.pqList, "28,61,128,");
+    return food;
+}
+
+template <typename T>
+T* Control(QDialog& dialog, int id) {
+    return qobject_cast<T*>(FindControl(&dialog, id));
+}
+
+// With ZEBA_LOG_PICTURES naming a folder, the windows are saved there as pictures to look at.
+void SavePicture(QWidget& widget, const char* name) {
+    if (const char* folder = std::getenv("ZEBA_LOG_PICTURES"))
+        widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+}
+
+void ExpandAll(TNode& node) {
+    if (!node.children)
+        return;
+    node.expanded = 1;
+    for (auto& child : *node.children)
+        ExpandAll(*child);
+}
+
+} // namespace
+
+void ZebaOutlinerTest::init() {
+    boxes = new MessageBoxRecorder;
+    engine = new LogEngineFixture;
+    if (!engine->Start())
+        QSKIP("the engine library has not been built");
+    QFile cats("FCATS.LST");
+    QVERIFY(cats.open(QIODevice::WriteOnly));
+    cats.write("FRUIT,1 apple,1 cup\r\nVEG,1 oz,1 cup chopped,1 large\r\n");
+}
+
+void ZebaOutlinerTest::cleanup() {
+    engine->Stop();
+    delete engine;
+    delete boxes;
+}
+
+void ZebaOutlinerTest::selectStamp(ZebaOutliner& window, int64_t stamp) {
+    const int row = window.RowOfTimestamp(stamp);
+    QVERIFY(row >= 0);
+    window.SetSelIndex(row);
+}
+
+void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
+    std::vector<std::string> captions;
+    std::vector<TCalDate> dates;
+    auto window = std::make_unique<ZebaOutliner>();
+    window->resize(900, 400);
+    window->SetServices({[&](const std::string& name) { captions.push_back(name); },
+                         [&](TCalDate date) { dates.push_back(date); }});
+    window->Book().SetTargetKcal([] { return int16_t{2511}; });
+    window->show();
+    QVERIFY(window->OpenLog("FEATEN.DB"));
+    QCOMPARE(captions, std::vector<std::string>{engine->Path("FEATEN.DB")});
+
+    window->AddDay(TCalDate(5, 3, 2026));
+    window->AddDay(TCalDate(31, 12, 1999));
+    QCOMPARE(window->GetCount(), 2);
+    const DBIDATE day = EngineDateOf(TCalDate(5, 3, 2026));
+    const int64_t dayStamp = MakeTimestamp(day, 0);
+
+    // A food directly under the day, its grams from the second portion of its category.
+    DialogRecorder dialogs;
+    QStringList captionsSeen;
+    dialogs.Then([&](QDialog& dialog) {
+        QVERIFY(Control<QRadioButton>(dialog, ids::RADIO_FOOD)->isChecked());
+        QCOMPARE(Control<QLabel>(dialog, ids::TEXT_FOOD)->text(), QString("Carrots, raw"));
+        for (const int id : ids::kHeadingRadios) {
+            auto* radio = Control<QRadioButton>(dialog, id);
+            if (radio->isVisibleTo(&dialog))
+                captionsSeen << radio->text();
+        }
+        QVERIFY(PressButton(&dialog, ids::kHeadingRadios[1]));
+        QCOMPARE(Control<QLineEdit>(dialog, ids::EDIT_GRAMS)->text(), QString("61"));
+        SavePicture(dialog, "new_entry_food.png");
+        QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+    });
+    selectStamp(*window, dayStamp);
+    window->AddEntry(Carrots());
+    QCOMPARE(captionsSeen, QStringList({"1 oz", "1 cup chopped", "1 large"}));
+    QVERIFY(window->RowOfTimestamp(dayStamp + 1) >= 0);
+
+    // A Lunch heading: with no food selected the dialog opens in heading mode.
+    dialogs.Then([&](QDialog& dialog) {
+        QVERIFY(!Control<QRadioButton>(dialog, ids::RADIO_FOOD)->isEnabled());
+        QVERIFY(Control<QRadioButton>(dialog, ids::RADIO_HEADING)->isChecked());
+        QVERIFY(!Control<QLineEdit>(dialog, ids::EDIT_GRAMS)->isVisibleTo(&dialog));
+        QVERIFY(PressButton(&dialog, ids::kHeadingRadios[1]));
+        SavePicture(dialog, "new_entry_heading.png");
+        QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+    });
+    selectStamp(*window, dayStamp);
+    window->AddEntry(IngRec{});
+    const int64_t lunch = HeadingStamp(day, 1);
+    QCOMPARE(window->SelectedZebaNode()->FDateTime, lunch);
+
+    // Typed grams under Lunch.
+    dialogs.Then([&](QDialog& dialog) {
+        Control<QLineEdit>(dialog, ids::EDIT_GRAMS)->setText("150");
+        QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+    });
+    window->AddEntry(Carrots());
+    QCOMPARE(window->SelectedZebaNode()->FDateTime, lunch + 1);
+    QVERIFY(QString::fromStdString(window->SelectedZebaNode()->text).contains("Carrots, raw"));
+
+    // The user moves to the day row: the date edit gets the day's date, not 1926.
+    window->setFocus();
+    const int dayRow = window->RowOfTimestamp(dayStamp);
+    window->SetSelIndex(dayRow + 1);
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QCOMPARE(window->GetSelIndex(), dayRow);
+    QVERIFY(!dates.empty());
+    QCOMPARE(dates.back(), TCalDate(5, 3, 2026));
+
+    // Delete the first food with the Delete key.
+    selectStamp(*window, dayStamp + 1);
+    boxes->Answer(MsgButton::Ok);
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    QCOMPARE(window->RowOfTimestamp(dayStamp + 1), -1);
+    QCOMPARE(TotalsMismatch(engine->Records()), std::string());
+
+    if (std::getenv("ZEBA_LOG_PICTURES")) {
+        ExpandAll(window->Root());
+        window->Layout();
+        SavePicture(*window, "outline.png");
+        if (QDialog* splash = window->Splash())
+            SavePicture(*splash, "splash.png");
+    }
+
+    const std::vector<std::string> lines = OutlineLines(window->Root());
+    window.reset();
+    ZebaOutliner reread;
+    QVERIFY(reread.OpenLog("FEATEN.DB"));
+    std::vector<std::string> reloaded = OutlineLines(reread.Root());
+    // A day added by date shows its RDA text last until it is read again or its totals change.
+    QCOMPARE(
+        QString::fromStdString(lines.front()),
+        QString("12/31/99\t                    \t   0g\t  0g\t   0kc\t  0%\tRDA under by 2511kc"));
+    QCOMPARE(QString::fromStdString(reloaded.front()),
+             QString("12/31/99\tRDA under by 2511kc \t   0g\t  0g\t   0kc\t  0%\t"));
+    reloaded.front() = lines.front();
+    QCOMPARE(reloaded, lines);
+    QCOMPARE(engine->Records().size(), std::size_t{4});
+    for (const MessageBoxRequest& box : boxes->Boxes())
+        QCOMPARE(box.text, QString("    Delete Selected Item and Children"));
+}
+
+void ZebaOutlinerTest::headingModeWithoutAKindStaysOpen() {
+    ZebaOutliner window;
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    DialogRecorder dialogs;
+    bool stayedOpen = false;
+    dialogs.Then([&](QDialog& dialog) {
+        QVERIFY(PressButton(&dialog, ids::RADIO_HEADING));
+        QCOMPARE(Control<QLabel>(dialog, ids::TEXT_FOOD)->text(), QString("Select Heading Type"));
+        QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+        stayedOpen = dialog.isVisible() && dialog.result() == 0;
+    });
+    window.AddEntry(Carrots());
+    QVERIFY(stayedOpen);
+    QCOMPARE(boxes->Texts(), std::vector<QString>{"Select a Heading Type or Cancel"});
+    QCOMPARE(boxes->Captions(), std::vector<QString>{"Add new Log Entry"});
+    QCOMPARE(boxes->Boxes().front().icon, MsgIcon::Warning);
+    QCOMPARE(engine->Records().size(), std::size_t{1});
+}
+
+void ZebaOutlinerTest::theDropQueryIsAnswered() {
+    ZebaOutliner window;
+    char cell = 0;
+    const long result = SendRegisteredMessage(
+        window.viewport(), RegisterWindowMessage(QStringLiteral("TBRQR")), 0, &cell);
+    QCOMPARE(cell, 'K');
+    QCOMPARE(result, 0L);
+}
+
+void ZebaOutlinerTest::theSplashIsModelessAndClosesItself() {
+    ZebaOutliner window;
+    window.show();
+    QPointer<QDialog> splash = window.Splash();
+    QVERIFY(splash);
+    QCOMPARE(ControlId(splash), zeba::id::DLG_SPLASH);
+    QVERIFY(splash->isVisible());
+    QVERIFY(!splash->isModal());
+    // Its own timer ends it; nothing the test does closes it.
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 6000);
+}
+
+QTEST_MAIN(ZebaOutlinerTest)
