@@ -1,16 +1,18 @@
-// The print report of a 365-day range of a ten-year log and a food list as long as the
-// shipped table to PDF, and the export and import of that 60,000-record log as CSV against a
-// DbiCopyTable of the same table in the same run.
+// To PDF: the report of a 365-day range of the ten-year log of tools/make_log, and a food list
+// as long as the shipped table. As CSV: the export and import of that 60,000-record log,
+// against a DbiCopyTable of the same table in the same run, and the engine's share of the
+// import (the inserts alone, in one transaction).
 //   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
 //   the working directory, so that durable writes meet a real disk).
-#include "bench/print/ten_year_log.h"
 #include "csv/engine_table.h"
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "log/core/log_layout.h"
 #include "platform/file_names.h"
+#include "print/log_days.h"
 #include "print/print_command.h"
+#include "tools/make_log/log_generator.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -59,7 +61,6 @@ struct Fixture {
             Fail("the engine library is not beside the benchmark");
         if (open_database(TheDbSession()))
             Fail("the database could not be opened");
-        days = TenYearLog(60000);
         log = (dir / "FEATEN.DB").string();
         Write();
     }
@@ -70,35 +71,19 @@ struct Fixture {
         fs::remove_all(dir, ignored);
     }
 
-    // Into a table in memory in one transaction, then copied onto the disk in one piece.
+    // The log engineer's ten-year log, made with the engine in one transaction; then its
+    // days as the print command reads them.
     void Write() {
-        const std::vector<LogRecord> all = LogRecordsOf(days);
-        records = all.size();
-        const fs::path scratch = fs::path("/dev/shm").string() + "/zeba-print-bench-" +
-                                 std::to_string(::getpid()) + ".DB";
-        hDBIDb db = TheDbSession().database;
-        if (zdb::DbiCreateTable(db, 1, scratch.c_str(), "PARADOX", kLogFieldCount, kLogFields,
-                                kLogKeyFields))
-            Fail("DbiCreateTable failed");
-        {
-            EngineTable table;
-            std::string error;
-            if (!table.Open(db, scratch.string(), false, LogCsvColumns(), error))
-                Fail(error);
-            hDBIXact transaction = nullptr;
-            if (zdb::DbiBeginTran(table.Cursor(), &transaction))
-                Fail("DbiBeginTran failed");
-            for (const LogRecord& r : all) {
-                if (table.PutValues(ValuesOf(r)) ||
-                    zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer()))
-                    Fail("insert failed");
-            }
-            if (zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT))
-                Fail("DbiEndTran failed");
-        }
-        if (zdb::DbiCopyTable(db, 0, scratch.c_str(), "PARADOX", log.c_str()))
-            Fail("DbiCopyTable failed");
-        fs::remove(scratch);
+        SampleLog shape;
+        shape.firstDay = FirstOfJanuary(2015);
+        if (WriteSampleLog(TheDbSession().database, log, shape))
+            Fail("the ten-year log could not be made");
+        std::string error;
+        if (!ReadLogDays(TheDbSession().database, log, days, error))
+            Fail(error);
+        records = 0;
+        for (const ReportDay& day : days)
+            records += 1 + day.lines.size();
     }
 
     std::string Fresh(const char* stem) {
@@ -186,11 +171,13 @@ void BM_ImportLog60k(benchmark::State& state) {
 // with no CSV to read.
 void BM_Insert60kInOneTransaction(benchmark::State& state) {
     Fixture& f = TheFixture();
-    const std::vector<LogRecord> all = LogRecordsOf(f.days);
     std::vector<CsvRecord> values;
-    values.reserve(all.size());
-    for (const LogRecord& r : all)
-        values.push_back(ValuesOf(r));
+    values.reserve(f.records);
+    for (const ReportDay& day : f.days) {
+        values.push_back(ValuesOf(day.day));
+        for (const LogRecord& line : day.lines)
+            values.push_back(ValuesOf(line));
+    }
     hDBIDb db = TheDbSession().database;
     for (auto _ : state) {
         state.PauseTiming();
