@@ -1,13 +1,18 @@
-# zeba_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
-#   A GoogleTest executable, registered with CTest test by test.
+# zeba_add_gtest(<name> [AUTOMOC] SOURCES <files...> LIBS <targets...>)
+#   A GoogleTest executable, registered with CTest test by test; AUTOMOC for one whose
+#   sources declare Qt objects.
 # zeba_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
 #   A Qt Test executable, run on the offscreen platform so no display is needed.
 include(GoogleTest)
 
 function(zeba_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Logic tests declare no Qt objects; skipping the scan for them saves a step per target.
+    if(NOT ARG_AUTOMOC)
+        set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
