@@ -6,9 +6,13 @@
 #include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -75,11 +79,52 @@ INSTANTIATE_TEST_SUITE_P(
                     BadText{"Surrogate", "x\n\xED\xA0\x80", 2, "UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CsvValues, DoublesReadBackExactlyWhateverTheLocale) {
-    // A locale with a decimal comma must change nothing; it may not be installed.
-    const char* const before = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = before ? before : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+// The process under a locale whose decimal separator is a comma, made into a private folder
+// when the machine has none (as the log's decimal-comma test makes it); the tests are skipped
+// only when it cannot be had at all.
+class CommaLocale : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr)
+                return;
+        }
+        if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
+            missing_ = "localedef is not installed, so no decimal-comma locale can be made";
+            return;
+        }
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zeba-csv-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string command = "localedef -i de_DE -f UTF-8 '" +
+                                    (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        // localedef may exit non-zero over small faults of a locale it still makes.
+        [[maybe_unused]] const int made = std::system(command.c_str());
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+            missing_ = "localedef could not make de_DE.UTF-8";
+    }
+    static void TearDownTestSuite() {
+        std::setlocale(LC_ALL, "C");
+        ::unsetenv("LOCPATH");
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    void SetUp() override {
+        if (!missing_.empty())
+            GTEST_SKIP() << missing_;
+        // Without a comma here the test below could not fail.
+        char plain[16];
+        std::snprintf(plain, sizeof plain, "%.1f", 0.5);
+        ASSERT_STREQ(plain, "0,5");
+    }
+
+    static inline std::filesystem::path folder_;
+    static inline std::string missing_;
+};
+
+TEST_F(CommaLocale, DoublesReadBackExactly) {
     std::mt19937_64 random(15);
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -104,7 +149,19 @@ TEST(CsvValues, DoublesReadBackExactlyWhateverTheLocale) {
     }
     EXPECT_EQ(DoubleText(0.1), "0.1");
     EXPECT_EQ(DoubleText(2.5), "2.5");
-    std::setlocale(LC_ALL, saved.c_str());
+    // A whole row: the comma stays the field separator only.
+    const CsvRecord row = {int64_t{728659} * kCsvMsPerDay,
+                           int16_t{32767},
+                           std::string("Egg"),
+                           int16_t{50},
+                           int16_t{70},
+                           5.25,
+                           0.1,
+                           6.5,
+                           CsvValue{}};
+    EXPECT_EQ(CsvRecordText(LogCsvColumns(), row),
+              "1996-01-01 00:00:00.000,32767,Egg,50,70,5.25,0.1,6.5,\r\n");
+    EXPECT_EQ(ReadDouble("5,25"), std::nullopt);
 }
 
 TEST(CsvValues, NumbersAreRefusedUnlessWhollyNumbers) {
