@@ -5,10 +5,22 @@
 #   A Qt Test executable, run on the offscreen platform so no display is needed.
 include(GoogleTest)
 
+# A test's own code needs neither optimisation nor the sanitizers' instrumentation: the code
+# under test is built with both, and the sanitizer runtime is linked in all the same. This
+# keeps the test command within its time on a small machine.
+function(zeba_test_code_options name)
+    if(ZEBA_SANITIZE)
+        target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    elseif(CMAKE_BUILD_TYPE MATCHES "Rel")
+        target_compile_options(${name} PRIVATE -O1)
+    endif()
+endfunction()
+
 function(zeba_add_gtest name)
     cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    zeba_test_code_options(${name})
     # Logic tests declare no Qt objects; skipping the scan for them saves a step per target.
     if(NOT ARG_AUTOMOC)
         set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
@@ -24,6 +36,7 @@ function(zeba_add_qtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
+    zeba_test_code_options(${name})
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
