@@ -1,35 +1,188 @@
 #include "app/zeba_main_wndw.h"
 
+#include "app/about_dlg.h"
+#include "app/help_window.h"
+#include "app/print_command.h"
+#include "app/t_calendar_edit.h"
+#include "app/t_split_window.h"
+#include "app/zeba_control_bar.h"
+#include "app/zeba_menu.h"
+#include "app/zeba_status_bar.h"
 #include "db/session.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "platform/window_messages.h"
+#include "rda/f_rda_dlg.h"
+#include "resources/shell_images.h"
+#include "resources/zeba_ids.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSplitter>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace id = zeba::id;
 
 QString CaptionWithLog(const QString& caption, const QString& logFileName) {
     const qsizetype hyphen = caption.indexOf(QLatin1Char('-'));
     return (hyphen < 0 ? caption : caption.left(hyphen)) + QLatin1Char('-') + logFileName;
 }
 
-ZebaMainWndw::ZebaMainWndw(const QString& title, QSplitter* client) {
+ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const ShellPaths& paths)
+    : m_lastDate(TCalDate::Today()) {
+    setObjectName(QStringLiteral("ZebaMainWndw"));
     setWindowTitle(title);
     setCentralWidget(client);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size() * 3 / 4);
+    BuildMenu();
+
+    m_controlBar = new ZebaControlBar(this, m_actions);
+    m_dateEdit = m_controlBar->DateEdit();
+    addToolBar(Qt::TopToolBarArea, m_controlBar);
+    connect(m_controlBar, &ZebaControlBar::userMessage, this, &ZebaMainWndw::EvUserMessage);
+
+    m_statusBar = new ZebaStatusBar(this);
+    setStatusBar(m_statusBar);
+    setWindowIcon(LoadShellIcon(id::ICON_PROGRAM));
+
+    m_settingsPath = SettingsPath(paths.programPath);
+    m_lock = std::make_unique<InstanceLock>(paths.lockPath);
+    const ReadSettingsResult settings =
+        ReadSettings(m_settingsPath, m_lock->AnotherInstanceRunning(), CurrentScreens(this));
+    const PlaceRect& r = settings.placement.rect;
+    if (!settings.placement.byWindowManager)
+        move(r.x, r.y);
+    resize(r.width, r.height);
+    if (settings.placement.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_logName = settings.logName;
+
+    qApp->installEventFilter(this);
+    ConnectPanes();
 }
 
-ZebaMainWndw::~ZebaMainWndw() = default;
+ZebaMainWndw::~ZebaMainWndw() {
+    qApp->removeEventFilter(this);
+    // The clean-up step: the placement of this run goes to zeba.ini for the next.
+    if (!WriteSettings(m_settingsPath, this))
+        ShowMessageBox(nullptr,
+                       QStringLiteral("The window settings could not be saved to %1.")
+                           .arg(QDir::toNativeSeparators(m_settingsPath)),
+                       QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
+}
 
-QSplitter* ZebaMainWndw::Client() const {
-    return qobject_cast<QSplitter*>(centralWidget());
+void ZebaMainWndw::BuildMenu() {
+    for (const MenuPopupSpec& popup : ZebaMenu()) {
+        QMenu* menu = menuBar()->addMenu(popup.title);
+        menu->menuAction()->setStatusTip(HintText(id::HINT_POPUP));
+        // The title's hint while the popup is open and none of its items is highlighted.
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { statusBar()->showMessage(HintText(id::HINT_POPUP)); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { statusBar()->clearMessage(); });
+        for (const MenuItemSpec& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            auto* action = new QAction(item.text, this);
+            action->setData(item.command);
+            action->setStatusTip(HintText(item.command));
+            action->setIcon(QIcon(LoadShellBitmap(item.command)));
+            action->setIconVisibleInMenu(false);
+            // Buttons show the name without its access key and shortcut as a tip.
+            QString tip = item.text.section(QLatin1Char('\t'), 0, 0);
+            action->setToolTip(tip.remove(QLatin1Char('&')));
+            connect(action, &QAction::triggered, this,
+                    [this, command = item.command] { Command(command); });
+            menu->addAction(action);
+            m_actions[item.command] = action;
+        }
+    }
+    // A highlighted title, before its popup opens, shows the same hint.
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* action) {
+        if (action && action->menu())
+            statusBar()->showMessage(action->statusTip());
+    });
+    for (const ShortcutSpec& shortcut : ZebaShortcuts()) {
+        QAction* action = Action(shortcut.command);
+        if (!action)
+            continue;
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.push_back(shortcut.keys);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* ZebaMainWndw::Action(int command) const {
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+TSplitWindow* ZebaMainWndw::Client() const {
+    return qobject_cast<TSplitWindow*>(centralWidget());
 }
 
 QWidget* ZebaMainWndw::Pane(int number) const {
-    QSplitter* split = Client();
-    if (!split || number < 1 || number > split->count())
-        return nullptr;
-    return split->widget(number - 1);
+    TSplitWindow* split = Client();
+    return split ? split->Pane(number) : nullptr;
+}
+
+bool ZebaMainWndw::Command(int command) {
+    switch (command) {
+    case id::CM_OPEN_NEW_LOG:
+        CmOpenNewLog();
+        return true;
+    case id::CM_ADDENTRY:
+        CmAddEntry();
+        return true;
+    case id::CM_INSERT_INGREDIENT:
+        CmInsertIngredient();
+        return true;
+    case id::CM_RDA_SETTINGS:
+        CmRdaSettings();
+        return true;
+    case id::CM_VITAE_CODES:
+        CmVitaeCodes();
+        return true;
+    case id::CM_CAT_CODES:
+        CmCatCodes();
+        return true;
+    case id::CM_SORT_FOODS:
+        CmSortFoods();
+        return true;
+    case id::CM_PRINT:
+        CmPrint();
+        return true;
+    case id::CM_EXIT:
+        close();
+        return true;
+    case id::CM_FIND_INGREDIENT:
+        CmFindIngredient();
+        return true;
+    case id::CM_FIND_FIRST:
+        CmFindFirst();
+        return true;
+    case id::CM_FIND_NEXT:
+        CmFindNext();
+        return true;
+    case id::CM_SWITCH_SPLITTING:
+        CmSwitchSplit();
+        return true;
+    case id::CM_TOGGLE_FIXED_SIZING:
+        CmToggleFixed();
+        return true;
+    case id::CM_HELP_INDEX:
+        CmHelpIndex();
+        return true;
+    case id::CM_ABOUT:
+        CmAbout();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ZebaMainWndw::CanClose() {
@@ -37,14 +190,22 @@ bool ZebaMainWndw::CanClose() {
     if (m_shutDown)
         return true;
     m_shutDown = true;
-    // The panes close their tables here, the ingredient table before the log, once they hold
-    // any; the session always ends last.
+    CloseTables();
     close_database(TheDbSession());
     return true;
 }
 
 void ZebaMainWndw::SetCaption(const QString& logFileName) {
+    // No log open any more: the caption loses the name it showed.
+    if (logFileName.isEmpty()) {
+        setWindowTitle(windowTitle().section(QLatin1Char('-'), 0, 0));
+        return;
+    }
     setWindowTitle(CaptionWithLog(windowTitle(), logFileName));
+}
+
+void ZebaMainWndw::ShowDate(TCalDate date) {
+    m_dateEdit->SetDate(date);
 }
 
 void ZebaMainWndw::closeEvent(QCloseEvent* event) {
@@ -52,4 +213,65 @@ void ZebaMainWndw::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+bool ZebaMainWndw::event(QEvent* event) {
+    if (event->type() == CommandEvent::EventType()) {
+        event->setAccepted(Command(static_cast<CommandEvent*>(event)->command()));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool ZebaMainWndw::eventFilter(QObject* watched, QEvent* event) {
+    // Tab gives character 9, the character of Ctrl+I: anywhere in the main window it starts
+    // Insert New Ingredient, as the old shortcut table bound it. Dialogs are windows of their
+    // own, so Tab still moves the focus there.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (tab && mods == Qt::NoModifier && widget->window() == this) {
+            Command(id::CM_INSERT_INGREDIENT);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ZebaMainWndw::EvUserMessage(int wParam) {
+    if (wParam != id::UM_DATE_EDIT)
+        return;
+    m_lastDate = m_dateEdit->Date();
+    AddDayToLog(m_lastDate);
+}
+
+void ZebaMainWndw::CmRdaSettings() {
+    FRDADlg dialog(this, TheRdaProfile());
+    ExecDialog(dialog);
+}
+
+void ZebaMainWndw::CmPrint() {
+    PrintLogOrIngredients(this, Outliner(), BrowseWin());
+}
+
+void ZebaMainWndw::CmSwitchSplit() {
+    if (TSplitWindow* split = Client())
+        split->ToggleOrientation();
+}
+
+void ZebaMainWndw::CmToggleFixed() {
+    m_fixedSizing = !m_fixedSizing;
+    if (TSplitWindow* split = Client())
+        split->SetFixed(m_fixedSizing);
+}
+
+void ZebaMainWndw::CmHelpIndex() {
+    ShowHelp(this, id::HELP_CONTEXT_INDEX);
+}
+
+void ZebaMainWndw::CmAbout() {
+    AboutDlg dialog(this);
+    ExecDialog(dialog);
 }

@@ -1,32 +1,121 @@
 #pragma once
 
+#include "app/core/cal_date.h"
+#include "app/zeba_settings.h"
+
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <string>
 
+class QAction;
 class QCloseEvent;
-class QSplitter;
+class TCalendarEdit;
+class TSplitWindow;
+class ZebaBrowseWin;
+class ZebaControlBar;
+class ZebaOutliner;
+class ZebaStatusBar;
 
-// The one top-level window: a frame around the split window with the log (pane 1) and the
-// ingredients (pane 2). Closing it runs the shutdown sequence and is never refused.
+// The one top-level window: the control bar with the date edit across the top, the status bar
+// at the bottom and the split window with the log (pane 1) and the ingredients (pane 2) as its
+// client. It owns the menu, the shortcuts and every command handler. Closing it runs the
+// shutdown sequence and is never refused; destroying it writes the window placement to
+// zeba.ini.
 class ZebaMainWndw : public QMainWindow {
     Q_OBJECT
 public:
-    ZebaMainWndw(const QString& title, QSplitter* client);
+    // Reads zeba.ini beside paths.programPath; throws "Unable to format INI file" when no
+    // settings path can be formed.
+    ZebaMainWndw(const QString& title, TSplitWindow* client,
+                 const ShellPaths& paths = ShellPaths::ForThisProgram());
     ~ZebaMainWndw() override;
 
-    QSplitter* Client() const;
+    TSplitWindow* Client() const;
     // Pane 1 (the log) and pane 2 (the ingredients).
     QWidget* Pane(int number) const;
+    ZebaOutliner* Outliner() const;
+    ZebaBrowseWin* BrowseWin() const;
+
+    ZebaControlBar* ControlBar() const { return m_controlBar; }
+    TCalendarEdit* DateEdit() const { return m_dateEdit; }
+    ZebaStatusBar* StatusBar() const { return m_statusBar; }
+    // The menu item and shortcut action of a command, or null.
+    QAction* Action(int command) const;
+
+    // Set-up after the window exists: the ingredient table is loaded, then the log named in
+    // zeba.ini is opened.
+    void SetUp();
+
+    // Runs a command as the menu, a shortcut or a button does. False for a number that is not
+    // one of the main window's commands.
+    bool Command(int command);
 
     // The close query: tables first, then the database session. Always answers yes.
     bool CanClose();
 
     // Replaces everything after the caption's first "-" with the log's file name.
     void SetCaption(const QString& logFileName);
+    // The log outline puts the date of its selected node into the date edit.
+    void ShowDate(TCalDate date);
+
+    int SortKey() const { return m_sortKey; }
+    TCalDate LastDate() const { return m_lastDate; }
+    const std::string& FindText() const { return m_findText; }
+    void SetFindText(const std::string& text) { m_findText = text; }
+    // The sort key no longer matches the grid's order: sorting by it again sorts.
+    bool SortStale() const { return m_sortStale; }
+    const QString& SettingsFile() const { return m_settingsPath; }
+    const QString& LogName() const { return m_logName; }
+    bool AnotherInstanceRunning() const { return m_lock->AnotherInstanceRunning(); }
+    QDialog* FindDlg() const { return m_findDialog; }
+
+public slots:
+    // The control bar's user message: parameter 2 adds or selects the date edit's day.
+    void EvUserMessage(int wParam);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildMenu();
+    void CmOpenNewLog();
+    void CmAddEntry();
+    void CmInsertIngredient();
+    void CmRdaSettings();
+    void CmVitaeCodes();
+    void CmCatCodes();
+    void CmSortFoods();
+    void CmPrint();
+    void CmFindIngredient();
+    void CmFindFirst();
+    void CmFindNext();
+    void CmSwitchSplit();
+    void CmToggleFixed();
+    void CmHelpIndex();
+    void CmAbout();
+    // The parts that work on the panes.
+    void ConnectPanes();
+    void CloseTables();
+    void AddDayToLog(TCalDate date);
+
+    std::unique_ptr<InstanceLock> m_lock;
+    TCalendarEdit* m_dateEdit = nullptr;
+    ZebaControlBar* m_controlBar = nullptr;
+    ZebaStatusBar* m_statusBar = nullptr;
+    std::map<int, QAction*> m_actions;
+    int m_sortKey = 0;
+    TCalDate m_lastDate;
+    QPointer<QDialog> m_findDialog;
+    std::string m_findText;
+    bool m_sortStale = false;
+    QString m_settingsPath;
+    QString m_logName;
+    bool m_fixedSizing = false;
     bool m_shutDown = false;
 };
 

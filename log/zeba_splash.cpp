@@ -15,6 +15,10 @@ ZebaSplash::ZebaSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen) {
     SetControlId(this, zeba::id::DLG_SPLASH);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    // Shown while the user may already type: it must not take the keyboard from the window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_DesktopIcon);

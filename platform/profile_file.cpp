@@ -113,12 +113,18 @@ int ProfileFile::GetInt(const QString& section, const QString& key, int defaultV
 
 bool ProfileFile::WriteString(const QString& section, const QString& key,
                               const QString& value) const {
-    if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
+    return WriteStrings(section, {{key, value}});
+}
+
+bool ProfileFile::WriteStrings(const QString& section,
+                               const std::vector<std::pair<QString, QString>>& values) const {
+    if (section.trimmed().isEmpty() || breaksLayout(section) || section.contains(QLatin1Char(']')))
         return false;
-    if (breaksLayout(section) || breaksLayout(key) || breaksLayout(value) ||
-        key.contains(QLatin1Char('=')) || section.contains(QLatin1Char(']')) ||
-        key.trimmed().startsWith(QLatin1Char('[')))
-        return false;
+    for (const auto& [key, value] : values) {
+        if (key.trimmed().isEmpty() || breaksLayout(key) || breaksLayout(value) ||
+            key.contains(QLatin1Char('=')) || key.trimmed().startsWith(QLatin1Char('[')))
+            return false;
+    }
 
     QByteArrayList lines;
     if (QFileInfo::exists(m_path)) {
@@ -129,22 +135,24 @@ bool ProfileFile::WriteString(const QString& section, const QString& key,
     }
 
     const QByteArray sectionName = section.trimmed().toUtf8();
-    const QByteArray keyName = key.trimmed().toUtf8();
-    const QByteArray entry = keyName + '=' + value.trimmed().toUtf8();
+    for (const auto& [key, value] : values) {
+        const QByteArray keyName = key.trimmed().toUtf8();
+        const QByteArray entry = keyName + '=' + value.trimmed().toUtf8();
 
-    qsizetype sectionLine = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (auto s = sectionOf(lines[i]); s && sameName(*s, sectionName)) {
-            sectionLine = i;
-            break;
+        qsizetype sectionLine = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (auto s = sectionOf(lines[i]); s && sameName(*s, sectionName)) {
+                sectionLine = i;
+                break;
+            }
         }
-    }
-    if (sectionLine < 0) {
-        if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
-            lines.push_back(QByteArray());
-        lines.push_back('[' + sectionName + ']');
-        lines.push_back(entry);
-    } else {
+        if (sectionLine < 0) {
+            if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
+                lines.push_back(QByteArray());
+            lines.push_back('[' + sectionName + ']');
+            lines.push_back(entry);
+            continue;
+        }
         qsizetype end = sectionLine + 1;
         while (end < lines.size() && !sectionOf(lines[end]))
             ++end;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 // Profile files ("INI files") with the old semantics: sections in square brackets, one
 // "key=value" per line, section and key names compared without regard to case, values running
@@ -29,6 +31,10 @@ public:
     // empty or would break the file's layout (a line end, "=" in a key, "]" in a section), or
     // when the file cannot be written.
     bool WriteString(const QString& section, const QString& key, const QString& value) const;
+    // Several keys of one section, written in one replacement of the file; nothing is
+    // written when any of them could not be.
+    bool WriteStrings(const QString& section,
+                      const std::vector<std::pair<QString, QString>>& values) const;
 
     // Files larger than this are not treated as profiles.
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;

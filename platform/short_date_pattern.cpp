@@ -9,7 +9,62 @@ bool isDirectionMark(char16_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
+char fieldOf(char c) {
+    switch (c) {
+    case 'd':
+    case 'D':
+        return 'd';
+    case 'm':
+    case 'M':
+        return 'M';
+    case 'y':
+    case 'Y':
+        return 'y';
+    default:
+        return 0;
+    }
+}
+
+bool writesDigit(char c) {
+    return fieldOf(c) != 0 || (c >= '0' && c <= '9');
+}
+
 } // namespace
+
+std::string NormaliseShortDatePattern(std::string_view pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char field = fieldOf(pattern[i]);
+        if (!field) {
+            out += pattern[i++];
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < pattern.size() && fieldOf(pattern[i + run]) == field)
+            ++run;
+        const bool digitFollows = i + run < pattern.size() && writesDigit(pattern[i + run]);
+        std::size_t width = run;
+        if (field == 'y') {
+            if (run != 2 || digitFollows)
+                width = 4;
+        } else if (run > 2 || (run == 1 && digitFollows)) {
+            width = 2;
+        }
+        out.append(width, field);
+        i += run;
+    }
+    return out;
+}
+
+bool NamesDayMonthAndYear(std::string_view pattern) {
+    bool day = false, month = false, year = false;
+    for (char c : pattern) {
+        day |= fieldOf(c) == 'd';
+        month |= fieldOf(c) == 'M';
+        year |= fieldOf(c) == 'y';
+    }
+    return day && month && year;
+}
 
 std::optional<std::string> PatternFromQtDateFormat(const QString& format) {
     QString out;
@@ -72,6 +127,9 @@ std::optional<std::string> PatternFromQtDateFormat(const QString& format) {
 std::string ShortDatePattern(const QLocale& locale) {
     QString pattern =
         WinIni().GetString(QStringLiteral("intl"), QStringLiteral("sShortDate"), QString());
+    // A pattern without day, month or year would write dates that never read back.
+    if (!NamesDayMonthAndYear(pattern.left(MaxShortDatePatternLength).toStdString()))
+        pattern.clear();
     if (pattern.isEmpty()) {
         // The C locale's short format names the month, so it falls through to the default.
         // A locale pattern too long to keep would lose a field when cut, so it counts as one
@@ -82,5 +140,5 @@ std::string ShortDatePattern(const QLocale& locale) {
         else
             pattern = QString::fromLatin1(DefaultShortDatePattern);
     }
-    return pattern.left(MaxShortDatePatternLength).toStdString();
+    return NormaliseShortDatePattern(pattern.left(MaxShortDatePatternLength).toStdString());
 }

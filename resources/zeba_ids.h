@@ -154,4 +154,18 @@ constexpr int BMP_CALENDAR_NEXT = 32485;
 constexpr int CURSOR_DRAG = 1;
 constexpr int CURSOR_NO_DROP = 2;
 
+// The application shell's own numbers.
+// The parameter of the user message the control bar posts when the date edit changes.
+constexpr int UM_DATE_EDIT = 2;
+constexpr int DATE_EDIT_TEXT_LIMIT = 100;
+// The help file's topics besides the index: one anchor each.
+constexpr int HELP_CONTEXT_GETTING_STARTED = 106;
+constexpr int HELP_CONTEXT_LOG = 107;
+constexpr int HELP_CONTEXT_FOODS = 108;
+constexpr int HELP_CONTEXT_RDA = 109;
+constexpr int HELP_CONTEXT_CODE_LISTS = 110;
+constexpr int HELP_CONTEXT_PRINTING = 111;
+constexpr int HELP_CONTEXT_KEYS = 112;
+constexpr int HELP_CONTEXT_WINDOW = 113;
+
 } // namespace zeba::id

@@ -7,15 +7,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build=${ZEBA_BUILD_DIR:-$root/build}
 
-# The data directory holds the user's logs and ingredient table. Shipped files are copied
-# in only when no file of that name (in any letter case) is there: the user's data is
+# The data directory holds the user's logs and ingredient table. Shipped data files are
+# copied in only when no file of that name (in any letter case) is there: the user's data is
 # never overwritten.
 data=${ZEBA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/zeba}
 mkdir -p "$data"
 for f in "$build"/shipped/*; do
     [ -e "$f" ] || continue
     name=$(basename "$f")
-    if [ -z "$(find "$data" -maxdepth 1 -iname "$name" -print -quit)" ]; then
+    # The help file is the program's own, not the user's: it is always brought up to date.
+    if [ "$name" = zeba.hlp ] || [ -z "$(find "$data" -maxdepth 1 -iname "$name" -print -quit)" ]; then
         # Copied under another name first: an interrupted copy must not pass for the file
         # and keep the whole one out on the next run.
         cp -p "$f" "$data/.$name.part"

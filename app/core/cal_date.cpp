@@ -61,8 +61,9 @@ int DigitsValue(std::string_view text, std::size_t pos, int count) {
 } // namespace
 
 TCalDate::TCalDate(int day, int month, int year) {
+    // Two-digit years by the POSIX rule: 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068.
     if (year >= 0 && year < 100)
-        year += 1900;
+        year += year < 69 ? 2000 : 1900;
     if (year < 1 || year > kLastYear || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(month, year))
         return;

@@ -9,7 +9,8 @@ class TCalDate {
 public:
     TCalDate() = default;
     explicit TCalDate(uint32_t dayNumber) : number_(dayNumber) {}
-    // Years below 100 are taken as 19xx. An impossible date gives the invalid date 0.
+    // Years below 100 are two-digit years: 69 to 99 give 1969 to 1999, 0 to 68 give 2000 to
+    // 2068. An impossible date gives the invalid date 0.
     TCalDate(int day, int month, int year);
 
     static TCalDate Today();

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Years below 100 would be read as 19xx, so a step into them is no date.
+// Years below 100 would be read as two-digit years, so a step into them is no date.
 TCalDate MakeDate(int day, int month, int year) {
     return year < 100 ? TCalDate() : TCalDate(day, month, year);
 }

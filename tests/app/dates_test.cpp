@@ -34,7 +34,8 @@ TEST_P(DayNumberTest, GivesJulianDayNumberAndBack) {
         return;
     int day, month, year;
     date.ToDayMonthYear(day, month, year);
-    const int expectedYear = c.date.year < 100 ? c.date.year + 1900 : c.date.year;
+    const int y = c.date.year;
+    const int expectedYear = y >= 0 && y < 100 ? y + (y < 69 ? 2000 : 1900) : y;
     EXPECT_EQ(day, c.date.day);
     EXPECT_EQ(month, c.date.month);
     EXPECT_EQ(year, expectedYear);
@@ -45,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, DayNumberTest,
                                          DayNumberCase{"Feb29th2000", {29, 2, 2000}, 2451604},
                                          DayNumberCase{"Mar1st2000", {1, 3, 2000}, 2451605},
                                          DayNumberCase{"Dec31st1999", {31, 12, 1999}, 2451544},
-                                         DayNumberCase{"TwoDigitYearIs19xx", {5, 3, 96}, 2450148},
+                                         DayNumberCase{"TwoDigitYear96Is1996", {5, 3, 96}, 2450148},
+                                         DayNumberCase{
+                                             "TwoDigitYear26Is2026", {21, 12, 26}, 2461396},
+                                         DayNumberCase{"TwoDigitYear68Is2068", {1, 1, 68}, 2476382},
+                                         DayNumberCase{"TwoDigitYear69Is1969", {1, 1, 69}, 2440223},
+                                         DayNumberCase{"TwoDigitYear00Is2000", {1, 1, 0}, 2451545},
                                          DayNumberCase{"Gregorian1582", {15, 10, 1582}, 2299161},
                                          DayNumberCase{"Feb29th1900NotLeap", {29, 2, 1900}, 0},
                                          DayNumberCase{"Feb30th1996", {30, 2, 1996}, 0},
@@ -170,8 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FromTextCase{"Letters", "abc", "MM/dd/yy", {0, 0, 0}},
                     FromTextCase{"Empty", "", "MM/dd/yy", {0, 0, 0}},
                     FromTextCase{"EmptyPattern", "03/05/96", "", {0, 0, 0}},
-                    FromTextCase{"NoYearIs1900", "03/05", "MM/dd/yy", {5, 3, 1900}},
-                    FromTextCase{"TextEndsInYear", "03/05/9", "MM/dd/yy", {5, 3, 1909}},
+                    FromTextCase{"NoYearIsYear00", "03/05", "MM/dd/yy", {5, 3, 2000}},
+                    FromTextCase{"TextEndsInYear", "03/05/9", "MM/dd/yy", {5, 3, 2009}},
+                    FromTextCase{"TodayIn2026", "12/21/26", "MM/dd/yy", {21, 12, 2026}},
+                    FromTextCase{"LastOfThePivot", "12/31/68", "MM/dd/yy", {31, 12, 2068}},
+                    FromTextCase{"FirstOfThePivot", "1/1/69", "MM/dd/yy", {1, 1, 1969}},
                     FromTextCase{"IsoWritten", "2026-11-09", "yyyy-MM-dd", {9, 11, 2026}},
                     FromTextCase{
                         "DigitsBeyondFieldsIgnored", "03/05/19961234", "MM/dd/yy", {5, 3, 1996}}),

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -26,6 +27,10 @@ void ProgramTest::headlessRunSavesPictureAndExitsZero_data() {
                                       "[CheckResult Unhandled Error]         ERROR - "
                                       "OpenDatabase",
                                       "[open_database] DbiOpenDatabase Failed",
+                                      "[CheckResult Unhandled Error]         ERROR - "
+                                      "OpenTable",
+                                      "[CheckResult Unhandled Error]         ERROR - "
+                                      "FormFullName",
                                       "[CheckResult Unhandled Error]         ERROR - Exit"};
 }
 
@@ -40,6 +45,9 @@ void ProgramTest::headlessRunSavesPictureAndExitsZero() {
         program = data.filePath("zeba2");
         QVERIFY(QFile::copy(ZEBA2_PATH, program));
     }
+    // The data folder as the run command makes it: the shipped files in it.
+    for (const QString& name : QDir(ZEBA_SHIPPED_DIR).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QDir(ZEBA_SHIPPED_DIR).filePath(name), data.filePath(name)));
     const QString picture = data.filePath("zeba-main-window.png");
 
     QProcess zeba;

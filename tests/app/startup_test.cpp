@@ -1,4 +1,5 @@
 #include "app/run_program.h"
+#include "app/t_split_window.h"
 #include "app/zeba_app.h"
 #include "app/zeba_main_wndw.h"
 #include "db/engine_loader.h"
@@ -8,10 +9,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -28,20 +29,29 @@ struct WindowCheck {
     bool visible = false;
     QString title;
     int panes = 0;
-    Qt::Orientation orientation = Qt::Vertical;
+    bool sideBySide = false;
     std::size_t boxesBeforeClose = 0;
 };
 
-void closeMainWindowSoon(TApplication*& app, WindowCheck& check, MessageBoxRecorder& boxes) {
-    QTimer::singleShot(0, [&] {
-        check.ran = true;
+// Runs `step` on the main window once it is shown: the panes' set-up may let events through
+// before that.
+void whenMainWindowShown(TApplication*& app, std::function<void(ZebaMainWndw*)> step) {
+    QTimer::singleShot(0, [&app, step] {
         auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr);
-        if (!window)
-            return;
+        if (window && window->isVisible())
+            step(window);
+        else
+            whenMainWindowShown(app, step);
+    });
+}
+
+void closeMainWindowSoon(TApplication*& app, WindowCheck& check, MessageBoxRecorder& boxes) {
+    whenMainWindowShown(app, [&](ZebaMainWndw* window) {
+        check.ran = true;
         check.visible = window->isVisible();
         check.title = window->windowTitle();
-        check.panes = window->Client() ? window->Client()->count() : 0;
-        check.orientation = window->Client() ? window->Client()->orientation() : Qt::Vertical;
+        check.panes = int(window->Pane(1) != nullptr) + int(window->Pane(2) != nullptr);
+        check.sideBySide = window->Client() && window->Client()->SideBySide();
         check.boxesBeforeClose = boxes.Boxes().size();
         window->close();
     });
@@ -118,6 +128,10 @@ private slots:
     void captionTakesLogName();
 
 private:
+    // zeba.ini and the instance lock of the test's own, not the test program's.
+    ShellPaths scratchPaths() const {
+        return {m_dir.filePath("bin/zeba2"), m_dir.filePath("zeba2.lock")};
+    }
     QTemporaryDir m_dir;
     QString m_previousDir;
 };
@@ -150,7 +164,7 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
     const int result = RunProgram([&] {
         boxesAtConstruction = boxes.Boxes().size();
         kcalAtConstruction = TheRdaProfile().targetKcal;
-        auto made = std::make_unique<ZebaApp>();
+        auto made = std::make_unique<ZebaApp>(scratchPaths());
         app = made.get();
         return made;
     });
@@ -163,16 +177,20 @@ void StartupTest::absentEngineGivesFourBoxesThenWindowAndShutdownStillRuns() {
     QVERIFY(check.visible);
     QCOMPARE(check.title, QString("Zeba"));
     QCOMPARE(check.panes, 2);
-    QCOMPARE(check.orientation, Qt::Horizontal);
-    QCOMPARE(check.boxesBeforeClose, std::size_t(4));
+    QVERIFY(check.sideBySide);
+    // Then the ingredient table and the log report their own failures.
+    QCOMPARE(check.boxesBeforeClose, std::size_t(6));
 
     QCOMPARE(boxes.Texts(),
              (std::vector<QString>{noEngineReport("DbiInit"), "DbiInit Failed",
                                    noEngineReport("OpenDatabase"), "DbiOpenDatabase Failed",
+                                   noEngineReport("OpenTable"), noEngineReport("FormFullName"),
                                    noEngineReport("Exit")}));
-    QCOMPARE(boxes.Captions(), (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
-                                                     "CheckResult Unhandled Error", "open_database",
-                                                     "CheckResult Unhandled Error"}));
+    QCOMPARE(boxes.Captions(),
+             (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
+                                   "CheckResult Unhandled Error", "open_database",
+                                   "CheckResult Unhandled Error", "CheckResult Unhandled Error",
+                                   "CheckResult Unhandled Error"}));
     for (const MessageBoxRequest& box : boxes.Boxes()) {
         QCOMPARE(box.owner, static_cast<QWidget*>(nullptr));
         QCOMPARE(box.buttons, MsgButtons::Ok);
@@ -185,23 +203,24 @@ void StartupTest::withEngineShutdownClosesDatabaseThenEndsEngineOnce() {
     TApplication* app = nullptr;
     WindowCheck check;
     std::vector<std::string> callsWhileRunning;
-    QTimer::singleShot(0, [&] {
+    whenMainWindowShown(app, [&](ZebaMainWndw* window) {
         callsWhileRunning = engine.calls;
         engine.calls.clear();
         check.ran = true;
-        if (auto* window = qobject_cast<ZebaMainWndw*>(app ? app->MainWindow() : nullptr)) {
-            window->close();
-            window->close(); // a second close must not end the session again
-        }
+        check.boxesBeforeClose = boxes.Boxes().size();
+        window->close();
+        window->close(); // a second close must not end the session again
     });
     const int result = RunProgram([&] {
-        auto made = std::make_unique<ZebaApp>();
+        auto made = std::make_unique<ZebaApp>(scratchPaths());
         app = made.get();
         return made;
     });
     QCOMPARE(result, 0);
     QVERIFY(check.ran);
-    QVERIFY(boxes.Boxes().empty());
+    // The scripted engine's tables are no food list or log, which the panes say; the
+    // shutdown itself reports nothing.
+    QCOMPARE(boxes.Boxes().size(), check.boxesBeforeClose);
     QCOMPARE(callsWhileRunning.front(), std::string("DbiInit"));
     QCOMPARE(engine.calls, (std::vector<std::string>{"DbiCloseDatabase", "DbiExit",
                                                      "DbiDebugLayerOptions 0 null"}));
@@ -275,8 +294,9 @@ void StartupTest::captionTakesLogName() {
     QFETCH(QString, log);
     QFETCH(QString, expected);
     QCOMPARE(CaptionWithLog(caption, log), expected);
-    QSplitter client;
-    ZebaMainWndw window(caption, new QSplitter);
+    ZebaMainWndw window(caption,
+                        new TSplitWindow(nullptr, new QWidget, new QWidget, 50, true, false),
+                        scratchPaths());
     window.SetCaption(log);
     QCOMPARE(window.windowTitle(), expected);
 }

@@ -130,6 +130,15 @@ TEST_F(ProfileFileTest, RefusesNamesAndValuesThatWouldBreakTheLayout) {
     EXPECT_EQ(read(), "[S]\r\nk=1\r\n");
 }
 
+TEST_F(ProfileFileTest, SeveralKeysInOneWriteOrNoneAtAll) {
+    write("[SIZE]\r\nx=1\r\n");
+    ProfileFile ini(path());
+    ASSERT_TRUE(ini.WriteStrings("SIZE", {{"x", "7"}, {"y", "8"}, {"Reopen", "0"}}));
+    EXPECT_EQ(read(), "[SIZE]\r\nx=7\r\ny=8\r\nReopen=0\r\n");
+    EXPECT_FALSE(ini.WriteStrings("SIZE", {{"x", "9"}, {"a=b", "1"}}));
+    EXPECT_EQ(read(), "[SIZE]\r\nx=7\r\ny=8\r\nReopen=0\r\n");
+}
+
 TEST_F(ProfileFileTest, UnwritableFileReportsFailure) {
     write("not a directory", "plain");
     EXPECT_FALSE(ProfileFile(path("plain") + "/x.ini").WriteString("S", "k", "1"));

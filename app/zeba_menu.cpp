@@ -1,0 +1,78 @@
+#include "app/zeba_menu.h"
+
+#include "resources/zeba_ids.h"
+
+#include <map>
+
+namespace id = zeba::id;
+
+const std::vector<MenuPopupSpec>& ZebaMenu() {
+    static const std::vector<MenuPopupSpec> menu = {
+        {QStringLiteral("&Zeba"),
+         {{QStringLiteral("&Open New Log\t{Ctrl+O}"), id::CM_OPEN_NEW_LOG},
+          {QStringLiteral("&Add Entry to Log\t{Ctrl+A}"), id::CM_ADDENTRY},
+          {QStringLiteral("&Insert New Ingredient\t{Ctrl+I}"), id::CM_INSERT_INGREDIENT},
+          {QStringLiteral("&RDA Settings\t{Ctrl+R}"), id::CM_RDA_SETTINGS},
+          {QStringLiteral("&Vitae Codes\t{Ctrl+V}"), id::CM_VITAE_CODES},
+          {QStringLiteral("&Cat Codes\t{Ctrl+C}"), id::CM_CAT_CODES},
+          {QStringLiteral("&Sort Foods Database\t{Ctrl+S}"), id::CM_SORT_FOODS},
+          {QStringLiteral("&Print\t{Ctrl+P}"), id::CM_PRINT},
+          {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
+        {QStringLiteral("&Search"),
+         {{QStringLiteral("For &Ingredient\t{Ctrl+F}"), id::CM_FIND_INGREDIENT},
+          {QStringLiteral("For &Next Ingredient\t{F3}"), id::CM_FIND_NEXT}}},
+        {QStringLiteral("&Window"),
+         {{QStringLiteral("&Switch Horiz / Vert Splitting"), id::CM_SWITCH_SPLITTING},
+          {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING}}},
+        {QStringLiteral("&Help"),
+         {{QStringLiteral("&Index\t{F1}"), id::CM_HELP_INDEX},
+          {QString(), 0},
+          {QStringLiteral("&About..."), id::CM_ABOUT}}},
+    };
+    return menu;
+}
+
+const std::vector<ShortcutSpec>& ZebaShortcuts() {
+    static const std::vector<ShortcutSpec> shortcuts = {
+        {QKeySequence(Qt::Key_F1), id::CM_HELP_INDEX},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), id::CM_OPEN_NEW_LOG},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), id::CM_OPEN_NEW_LOG},
+        {QKeySequence(Qt::CTRL | Qt::Key_A), id::CM_ADDENTRY},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), id::CM_ADDENTRY},
+        {QKeySequence(Qt::CTRL | Qt::Key_I), id::CM_INSERT_INGREDIENT},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), id::CM_INSERT_INGREDIENT},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), id::CM_RDA_SETTINGS},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), id::CM_VITAE_CODES},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), id::CM_CAT_CODES},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), id::CM_SORT_FOODS},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), id::CM_PRINT},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), id::CM_EXIT},
+        {QKeySequence(Qt::Key_F3), id::CM_FIND_NEXT},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), id::CM_FIND_INGREDIENT},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), id::CM_FIND_INGREDIENT},
+    };
+    return shortcuts;
+}
+
+QString HintText(int id) {
+    static const std::map<int, QString> hints = {
+        {id::CM_ABOUT, QStringLiteral("More about Zeba")},
+        {id::IDC_DATE_EDIT, QStringLiteral("Add New Date to Outliner")},
+        {id::CM_VITAE_CODES, QStringLiteral("Maintain Codes for Vitamins Minerals Fats etc.")},
+        {id::CM_CAT_CODES,
+         QStringLiteral("Maintain Food Category Codes (to modify portion descriptions)")},
+        {id::CM_SORT_FOODS, QStringLiteral("Sort Foods Database Options")},
+        {id::CM_PRINT, QStringLiteral("Print Log or Ingredients")},
+        {id::CM_FIND_NEXT, QStringLiteral("Search for Next Ingredient containing selection")},
+        {id::CM_INSERT_INGREDIENT, QStringLiteral("Insert New Ingredient")},
+        {id::CM_FIND_INGREDIENT, QStringLiteral("Find First Ingredient containing selection")},
+        {id::CM_TOGGLE_FIXED_SIZING, QStringLiteral("Fix Left Window Size")},
+        {id::CM_SWITCH_SPLITTING, QStringLiteral("Change Horizontal / Vertical Split")},
+        {id::CM_OPEN_NEW_LOG, QStringLiteral("Open or Create different log on disk")},
+        {id::CM_RDA_SETTINGS, QStringLiteral("Customise Recommended Daily Allowances")},
+        {id::CM_ADDENTRY, QStringLiteral("Add new entry for selected Day/Group")},
+        {id::HINT_POPUP, QStringLiteral("File / Document Operations")},
+    };
+    const auto it = hints.find(id);
+    return it == hints.end() ? QString() : it->second;
+}

@@ -1,0 +1,105 @@
+#include "app/zeba_settings.h"
+
+#include "platform/profile_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QWidget>
+#include <stdexcept>
+
+namespace {
+
+const QString kSize = QStringLiteral("SIZE");
+// Stands for a key that is absent: no line of a profile can hold it.
+const QString kAbsent = QStringLiteral("\n");
+
+std::optional<int> ReadKey(const ProfileFile& ini, const QString& key) {
+    if (ini.GetString(kSize, key, kAbsent) == kAbsent)
+        return std::nullopt;
+    return ini.GetInt(kSize, key, 0);
+}
+
+PlaceRect ToPlace(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+ShellPaths ShellPaths::ForThisProgram() {
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    return {QCoreApplication::applicationFilePath(), runtime + QStringLiteral("/zeba2.lock")};
+}
+
+InstanceLock::InstanceLock(const QString& path) : m_lock(std::make_unique<QLockFile>(path)) {
+    // Only a lock whose process is gone is stale; a live one is never broken on age.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0))
+        m_another = m_lock->error() == QLockFile::LockFailedError;
+}
+
+InstanceLock::~InstanceLock() = default;
+
+QString SettingsPath(const QString& programPath) {
+    const auto path = SettingsPathFor(QDir::cleanPath(programPath).toStdString());
+    if (!path)
+        throw std::runtime_error("Unable to format INI file");
+    return QString::fromStdString(*path);
+}
+
+ScreenLayout CurrentScreens(const QWidget* window) {
+    ScreenLayout layout;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        layout.screens.push_back(ToPlace(primary->availableGeometry()));
+        layout.screenWidth = primary->geometry().width();
+        layout.screenHeight = primary->geometry().height();
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            layout.screens.push_back(ToPlace(screen->availableGeometry()));
+    }
+    const QStyle* style = window ? window->style() : nullptr;
+    layout.iconHeight = style ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
+    layout.captionHeight = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    return layout;
+}
+
+ReadSettingsResult ReadSettings(const QString& settingsPath, bool anotherInstanceRunning,
+                                const ScreenLayout& screens) {
+    const ProfileFile ini(settingsPath);
+    StoredPlacement stored;
+    if (!anotherInstanceRunning) {
+        stored.x = ReadKey(ini, QStringLiteral("x"));
+        stored.y = ReadKey(ini, QStringLiteral("y"));
+        stored.cx = ReadKey(ini, QStringLiteral("cx"));
+        stored.cy = ReadKey(ini, QStringLiteral("cy"));
+        stored.reopen = ReadKey(ini, QStringLiteral("Reopen"));
+    }
+    ReadSettingsResult result;
+    result.placement = PlaceAtStart(stored, anotherInstanceRunning, screens);
+    result.logName = ini.GetString(QStringLiteral("FILE"), QStringLiteral("Current"),
+                                   QStringLiteral("FEATEN.DB"), 255);
+    return result;
+}
+
+bool WriteSettings(const QString& settingsPath, const QWidget* window) {
+    const ProfileFile ini(settingsPath);
+    // The normal-state rectangle: what the window comes back to when it is restored.
+    const QRect normal =
+        window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    const QPoint frameOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    const QPoint framePos = normal.topLeft() - frameOffset;
+    const int reopen = ReopenValue(window->isMinimized(), window->isMaximized());
+    // One replacement of the file for the whole section.
+    return ini.WriteStrings(kSize, {{QStringLiteral("x"), QString::number(framePos.x())},
+                                    {QStringLiteral("y"), QString::number(framePos.y())},
+                                    {QStringLiteral("cx"), QString::number(normal.width())},
+                                    {QStringLiteral("cy"), QString::number(normal.height())},
+                                    {QStringLiteral("Reopen"), QString::number(reopen)}});
+}

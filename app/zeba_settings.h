@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/core/window_placement.h"
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// Where the shell keeps its files: zeba.ini beside the program, and the per-user lock that
+// tells a second copy that the first is running. Tests give their own.
+struct ShellPaths {
+    QString programPath;
+    QString lockPath;
+
+    // The running program's file, and "zeba2.lock" in the user's runtime folder.
+    static ShellPaths ForThisProgram();
+};
+
+// The lock a running copy holds for its whole run. It lives in the runtime folder and names
+// its process, so one left behind by a crash is seen as stale and taken over.
+class InstanceLock {
+public:
+    explicit InstanceLock(const QString& path);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // False when another live copy holds it (or it cannot be made, which counts as none).
+    bool AnotherInstanceRunning() const { return m_another; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_another = false;
+};
+
+// The path of zeba.ini beside the program; throws "Unable to format INI file" when no path
+// can be formed from the program's file name.
+QString SettingsPath(const QString& programPath);
+
+struct ReadSettingsResult {
+    StartPlacement placement;
+    QString logName; // [FILE] Current, default "FEATEN.DB", at most 255 characters
+};
+
+// Reads [SIZE] (unless another copy runs) and [FILE] of zeba.ini for the screens attached now.
+ReadSettingsResult ReadSettings(const QString& settingsPath, bool anotherInstanceRunning,
+                                const ScreenLayout& screens);
+
+// The screens attached now, and the frame metrics the defaults use.
+ScreenLayout CurrentScreens(const QWidget* window);
+
+// Writes [SIZE] x, y, cx, cy from the window's normal-state geometry and Reopen from its state
+// now. False when the file could not be written.
+bool WriteSettings(const QString& settingsPath, const QWidget* window);

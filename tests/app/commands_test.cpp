@@ -1,0 +1,339 @@
+#include "app/t_calendar_edit.h"
+#include "app/t_split_window.h"
+#include "app/zeba_main_wndw.h"
+#include "app/zeba_panes.h"
+#include "ingredients/zeba_browse_win.h"
+#include "log/zeba_outliner.h"
+#include "platform/control_id.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "resources/zeba_ids.h"
+#include "tests/ingredients/ingredient_fixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+
+namespace id = zeba::id;
+
+// The main window's commands on the real window tree, with the engine and a food table of the
+// test's own in a scratch folder.
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void everyCommandReachesItsHandler_data();
+    void everyCommandReachesItsHandler();
+    void shortcutsRunTheirCommands_data();
+    void shortcutsRunTheirCommands();
+    void tabStartsInsertNewIngredientButMovesFocusInDialogs();
+    void editingKeysStayWithTheDateEdit();
+    void sortTwiceByOneKeyOnlySaysAlreadySorted();
+    void firstSortByNameIsAlreadySorted();
+    void sortAfterTheOrderWasLostSortsAgain();
+    void findNextBeforeAnySearchWarns();
+    void findFirstWithoutTextDoesNothing();
+    void findDialogFindsFirstAndNextAndIsKept();
+    void openNewLogWithoutLogOpenCreatesNothing();
+    void openNewLogCutsTheFileNameNotTheFolders();
+    void dateChangeWithNoLogOpenAsksTheLog();
+
+private:
+    QString gridName(int row) const;
+    int rowOf(const char* name) const;
+
+    IngredientFolder m_folder;
+    std::unique_ptr<ZebaMainWndw> m_window;
+    ZebaBrowseWin* m_foods = nullptr;
+};
+
+void CommandsTest::init() {
+    QVERIFY(m_folder.Open());
+    QVERIFY(m_folder.MakeTable({Food("Apple, raw", 0.3, 13.8, 0.2), Food("Butter", 0.9, 0.1, 81),
+                                Food("Cheese, cheddar", 24.9, 1.3, 33.1),
+                                Food("Milk, whole", 3.2, 4.8, 3.3),
+                                Food("Peanut butter", 25.1, 20, 50.4)}));
+    QVERIFY(QDir().mkpath(m_folder.Path("bin")));
+    ZebaPanes panes = MakeZebaPanes();
+    auto* split = new TSplitWindow(nullptr, panes.log, panes.ingredients, 50, true, false);
+    m_window = std::make_unique<ZebaMainWndw>(
+        "Zeba", split, ShellPaths{m_folder.Path("bin/zeba2"), m_folder.Path("zeba2.lock")});
+    MessageBoxRecorder boxes; // the log of zeba.ini may not be there
+    m_window->SetUp();
+    m_foods = m_window->BrowseWin();
+    QVERIFY(m_foods);
+    // The log's splash closes itself after a while; the tests do not wait for it.
+    if (QDialog* splash = m_window->Outliner()->Splash())
+        splash->close();
+    QCOMPARE(m_foods->GetRowCount(), 5);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void CommandsTest::cleanup() {
+    // Closing the window ends the session; the fixture's own end of it then only reports
+    // that there is none.
+    MessageBoxRecorder boxes;
+    m_window->close();
+    m_window.reset();
+    m_folder.Close();
+}
+
+QString CommandsTest::gridName(int row) const {
+    QString text;
+    m_foods->GetCellText(ZebaBrowseWin::ColName, text, row);
+    return text;
+}
+
+int CommandsTest::rowOf(const char* name) const {
+    for (int row = 0; row < m_foods->GetRowCount(); ++row) {
+        if (gridName(row) == QLatin1String(name))
+            return row;
+    }
+    return -1;
+}
+
+void CommandsTest::everyCommandReachesItsHandler_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("dialog"); // the class of the dialog it runs, if any
+    QTest::addColumn<QString>("box");    // the caption of the box it shows, if any
+    QTest::newRow("91 Insert New Ingredient") << 91 << "IngDlg"
+                                              << "";
+    QTest::newRow("117 RDA Settings") << 117 << "FRDADlg"
+                                      << "";
+    QTest::newRow("50 Vitae Codes") << 50 << "VitDlg"
+                                    << "";
+    QTest::newRow("51 Cat Codes") << 51 << "CatDlg"
+                                  << "";
+    QTest::newRow("80 Sort Foods Database") << 80 << "FSrtDlg"
+                                            << "";
+    QTest::newRow("83 Print") << 83 << ""
+                              << "Print";
+    QTest::newRow("90 Find Next") << 90 << ""
+                                  << "Find Next";
+    QTest::newRow("8 Help Index") << 8 << ""
+                                  << "Zeba Help"; // no help file in the folder
+    QTest::newRow("3 About") << 3 << "AboutDlg"
+                             << "";
+}
+
+void CommandsTest::everyCommandReachesItsHandler() {
+    QFETCH(int, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    DialogRecorder dialogs;
+    MessageBoxRecorder boxes;
+    // Through the menu item, as the user picks it.
+    QAction* action = m_window->Action(command);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(dialogs.Runs().size(), std::size_t(dialog.isEmpty() ? 0 : 1));
+    if (!dialog.isEmpty())
+        QCOMPARE(dialogs.Runs()[0].className, dialog);
+    QCOMPARE(boxes.Captions(), box.isEmpty() ? std::vector<QString>{} : std::vector<QString>{box});
+}
+
+void CommandsTest::shortcutsRunTheirCommands_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Ctrl+I") << QKeySequence("Ctrl+I") << "IngDlg";
+    QTest::newRow("Ctrl+Shift+I") << QKeySequence("Ctrl+Shift+I") << "IngDlg";
+    QTest::newRow("Ctrl+R") << QKeySequence("Ctrl+R") << "FRDADlg";
+    QTest::newRow("Ctrl+V") << QKeySequence("Ctrl+V") << "VitDlg";
+    QTest::newRow("Ctrl+C") << QKeySequence("Ctrl+C") << "CatDlg";
+    QTest::newRow("Ctrl+S") << QKeySequence("Ctrl+S") << "FSrtDlg";
+}
+
+void CommandsTest::shortcutsRunTheirCommands() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, dialog);
+    DialogRecorder dialogs;
+    m_foods->setFocus();
+    QTest::keySequence(m_window.get(), keys);
+    QCOMPARE(dialogs.Runs().size(), std::size_t(1));
+    QCOMPARE(dialogs.Runs()[0].className, dialog);
+}
+
+void CommandsTest::tabStartsInsertNewIngredientButMovesFocusInDialogs() {
+    DialogRecorder dialogs;
+    QWidget* focusInDialogBefore = nullptr;
+    QWidget* focusInDialogAfter = nullptr;
+    dialogs.Then([&](QDialog& d) {
+        // The first field of the details dialog takes the focus, as when it opens.
+        auto* first = d.findChild<QLineEdit*>();
+        if (!first)
+            return;
+        first->setFocus();
+        focusInDialogBefore = d.focusWidget();
+        QTest::keyClick(focusInDialogBefore, Qt::Key_Tab);
+        focusInDialogAfter = d.focusWidget();
+    });
+    m_foods->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // One run: the Tab inside the dialog moved the focus and started nothing.
+    QCOMPARE(dialogs.Runs().size(), std::size_t(1));
+    QCOMPARE(dialogs.Runs()[0].className, QString("IngDlg"));
+    QVERIFY(focusInDialogBefore);
+    QVERIFY(focusInDialogAfter != focusInDialogBefore);
+    // From the date edit too, which a Tab would otherwise leave.
+    m_window->DateEdit()->setFocus();
+    QTest::keyClick(m_window->DateEdit(), Qt::Key_Tab);
+    QCOMPARE(dialogs.Runs().size(), std::size_t(2));
+    QCOMPARE(QApplication::focusWidget(), m_window->DateEdit());
+}
+
+void CommandsTest::editingKeysStayWithTheDateEdit() {
+    DialogRecorder dialogs;
+    TCalendarEdit* edit = m_window->DateEdit();
+    edit->setFocus();
+    edit->setText("12/21/26");
+    QTest::keySequence(edit, QKeySequence("Ctrl+A"));
+    QCOMPARE(edit->selectedText(), QString("12/21/26"));
+    QTest::keySequence(edit, QKeySequence("Ctrl+C"));
+    QVERIFY(dialogs.Runs().empty());
+}
+
+void CommandsTest::sortTwiceByOneKeyOnlySaysAlreadySorted() {
+    DialogRecorder dialogs;
+    auto chooseProtein = [](QDialog& d) {
+        qobject_cast<QRadioButton*>(FindControl(&d, id::sort_dlg::RADIO_PROTEIN))->click();
+        PressButton(&d, id::IDOK);
+    };
+    dialogs.Then(chooseProtein);
+    QVERIFY(m_window->Command(id::CM_SORT_FOODS));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString("Sorted Ingredients by Protein"));
+    QCOMPARE(m_window->SortKey(), 1);
+    QCOMPARE(gridName(0), QString("Apple, raw"));
+    QCOMPARE(gridName(4), QString("Peanut butter"));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+
+    // Rows moved by hand are not put back: the second sort does not run.
+    m_foods->SetSelIndex(4);
+    dialogs.Then(chooseProtein);
+    QVERIFY(m_window->Command(id::CM_SORT_FOODS));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString("Already Sorted by Protein"));
+    QCOMPARE(gridName(4), QString("Peanut butter"));
+}
+
+void CommandsTest::firstSortByNameIsAlreadySorted() {
+    DialogRecorder dialogs;
+    dialogs.ThenPress(id::IDOK); // preset to the current key, 0
+    QVERIFY(m_window->Command(id::CM_SORT_FOODS));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString("Already Sorted by Name"));
+    dialogs.ThenPress(id::IDCANCEL);
+    m_window->statusBar()->clearMessage();
+    QVERIFY(m_window->Command(id::CM_SORT_FOODS));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+}
+
+void CommandsTest::sortAfterTheOrderWasLostSortsAgain() {
+    DialogRecorder dialogs;
+    dialogs.ThenPress(id::IDOK);
+    emit m_foods->sortOrderLost(); // an ingredient was inserted at the end
+    QVERIFY(m_window->SortStale());
+    QVERIFY(m_window->Command(id::CM_SORT_FOODS));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString("Sorted Ingredients by Name"));
+    QVERIFY(!m_window->SortStale());
+}
+
+void CommandsTest::findNextBeforeAnySearchWarns() {
+    MessageBoxRecorder boxes;
+    const int selected = m_foods->GetSelIndex();
+    QVERIFY(m_window->Command(id::CM_FIND_NEXT));
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    const MessageBoxRequest& box = boxes.Boxes()[0];
+    QCOMPARE(box.text, QString("Use the Find Button to enter a string First!"));
+    QCOMPARE(box.caption, QString("Find Next"));
+    QVERIFY(box.systemModal);
+    QCOMPARE(box.owner, static_cast<QWidget*>(m_window.get()));
+    QCOMPARE(m_foods->GetSelIndex(), selected);
+}
+
+void CommandsTest::findFirstWithoutTextDoesNothing() {
+    MessageBoxRecorder boxes;
+    m_foods->SetSelIndex(2);
+    QVERIFY(m_window->Command(id::CM_FIND_FIRST));
+    QVERIFY(boxes.Boxes().empty());
+    QCOMPARE(m_foods->GetSelIndex(), 2);
+}
+
+void CommandsTest::findDialogFindsFirstAndNextAndIsKept() {
+    MessageBoxRecorder boxes;
+    QVERIFY(m_window->Command(id::CM_FIND_INGREDIENT));
+    QDialog* find = m_window->FindDlg();
+    QVERIFY(find && find->isVisible());
+    auto* text = qobject_cast<QLineEdit*>(FindControl(find, id::find_dlg::EDIT_TEXT));
+    QVERIFY(text);
+    text->setText("butter");
+    QVERIFY(PressButton(find, id::find_dlg::BTN_FIND));
+    QCOMPARE(m_foods->GetSelIndex(), rowOf("Butter"));
+    QCOMPARE(QApplication::focusWidget() == m_foods ||
+                 m_foods->isAncestorOf(QApplication::focusWidget()),
+             true);
+    // F3 goes on from the selected row, after the dialog has gone.
+    find->hide();
+    QTest::keySequence(m_window.get(), QKeySequence("F3"));
+    QCOMPARE(m_foods->GetSelIndex(), rowOf("Peanut butter"));
+    QVERIFY(boxes.Boxes().empty());
+    // The same dialog comes back, with the text it had.
+    QVERIFY(m_window->Command(id::CM_FIND_INGREDIENT));
+    QCOMPARE(m_window->FindDlg(), find);
+    QCOMPARE(text->text(), QString("butter"));
+}
+
+void CommandsTest::openNewLogWithoutLogOpenCreatesNothing() {
+    QVERIFY(!m_window->Outliner()->IsLogOpen()); // no FEATEN.DB in the folder
+    OpenFileRecorder files;
+    files.Answer(m_folder.Path("MAY.96.DB"));
+    MessageBoxRecorder boxes;
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG));
+    QCOMPARE(files.Requests().size(), std::size_t(1));
+    QCOMPARE(files.Requests()[0].defaultSuffix, QString("db"));
+    QVERIFY(!files.Requests()[0].mustExist);
+    QCOMPARE(boxes.Texts(), std::vector<QString>{"Need to have a Log already open to do this...."});
+    QVERIFY(!QFile::exists(m_folder.Path("MAY.DB")));
+    QVERIFY(!QFile::exists(m_folder.Path("MAY.96.DB")));
+}
+
+void CommandsTest::openNewLogCutsTheFileNameNotTheFolders() {
+    QVERIFY(QFile::copy(QDir(ZEBA_SHIPPED_DIR).filePath("FEATEN.DB"), m_folder.Path("FEATEN.DB")));
+    QFile::setPermissions(m_folder.Path("FEATEN.DB"), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(QDir(m_folder.Path("")).mkpath("diet.2026"));
+    OpenFileRecorder files;
+    files.Answer(m_folder.Path("FEATEN.DB"));
+    files.Answer(m_folder.Path("MAY.96.DB"));
+    files.Answer(m_folder.Path("diet.2026/log.db"));
+    files.Answer(std::nullopt);
+    MessageBoxRecorder boxes;
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // an existing log is opened
+    QVERIFY(m_window->Outliner()->IsLogOpen());
+    QVERIFY(m_window->windowTitle().endsWith("FEATEN.DB"));
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // MAY.96.DB: MAY.DB is created
+    QVERIFY(QFile::exists(m_folder.Path("MAY.DB")));
+    QVERIFY(m_window->windowTitle().endsWith("MAY.DB"));
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // a dot in a folder stays
+    QVERIFY(QFile::exists(m_folder.Path("diet.2026/log.DB")));
+    QVERIFY(!QFile::exists(m_folder.Path("diet.DB")));
+    const QString title = m_window->windowTitle();
+    QVERIFY(m_window->Command(id::CM_OPEN_NEW_LOG)); // cancelled: nothing changes
+    QCOMPARE(m_window->windowTitle(), title);
+    QVERIFY(boxes.Boxes().empty());
+}
+
+void CommandsTest::dateChangeWithNoLogOpenAsksTheLog() {
+    MessageBoxRecorder boxes;
+    m_window->ShowDate(TCalDate(5, 3, 1996));
+    QTRY_COMPARE(m_window->LastDate(), TCalDate(5, 3, 1996));
+    // The log was asked for the day; without a log it decides what that means (it shows the
+    // day) and nothing breaks.
+    QCOMPARE(m_window->Outliner()->GetCount(), 1);
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
