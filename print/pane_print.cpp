@@ -7,16 +7,23 @@
 #include "print/grid_report.h"
 #include "print/print_sources.h"
 
-PrintSources PrintSourcesOfPanes(QWidget* owner, const ZebaOutliner& outliner,
-                                 const ZebaBrowseWin& grid, const RdaProfile& profile) {
+PrintSources PrintSourcesOfPanes(QWidget* owner, const ZebaOutliner* outliner,
+                                 const ZebaBrowseWin* grid, const RdaProfile& profile) {
     std::optional<int64_t> selected;
-    if (const TZebaNode* node = outliner.SelectedZebaNode())
-        selected = node->FDateTime;
+    std::string logFile;
+    if (outliner && outliner->IsLogOpen()) {
+        logFile = outliner->LogFileName();
+        if (const TZebaNode* node = outliner->SelectedZebaNode())
+            selected = node->FDateTime;
+    }
+    FoodListReport foods;
+    foods.tableName = IngredientTable::kFileName;
+    if (grid)
+        foods = FoodListOfGrid(*grid, IngredientTable::kFileName);
     PrintSources sources;
     std::string error;
-    if (!MakePrintSources(
-            TheDbSession().database, outliner.IsLogOpen() ? outliner.LogFileName() : std::string(),
-            selected, FoodListOfGrid(grid, IngredientTable::kFileName), profile, sources, error))
+    if (!MakePrintSources(TheDbSession().database, logFile, selected, std::move(foods), profile,
+                          sources, error))
         ShowMessageBox(
             owner,
             QStringLiteral("The log cannot be printed: %1.").arg(QString::fromStdString(error)),
@@ -24,7 +31,7 @@ PrintSources PrintSourcesOfPanes(QWidget* owner, const ZebaOutliner& outliner,
     return sources;
 }
 
-void PrintFromPanes(QWidget* owner, const ZebaOutliner& outliner, const ZebaBrowseWin& grid,
+void PrintFromPanes(QWidget* owner, const ZebaOutliner* outliner, const ZebaBrowseWin* grid,
                     const RdaProfile& profile) {
     PrintLogOrIngredients(owner, PrintSourcesOfPanes(owner, outliner, grid, profile));
 }

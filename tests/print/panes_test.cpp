@@ -111,7 +111,7 @@ void PanesTest::printSourcesComeFromThePanes() {
     outliner->SetSelIndex(outliner->RowOfTimestamp(MakeTimestamp(DayNumberOf(1996, 3, 2), 0)));
     grid->SortIngredients(1);
     const PrintSources sources =
-        PrintSourcesOfPanes(nullptr, *outliner, *grid, DefaultRdaProfile());
+        PrintSourcesOfPanes(nullptr, outliner.get(), grid.get(), DefaultRdaProfile());
     QCOMPARE(sources.log.fileName, outliner->LogFileName());
     QCOMPARE(sources.log.days.size(), std::size_t{3});
     QCOMPARE(sources.log.days[0].lines.size(), std::size_t{2});
@@ -141,7 +141,7 @@ void PanesTest::printToPdfFromThePanes() {
     });
     const QString pdf = dir->filePath("week.pdf");
     files.Answer(pdf);
-    PrintFromPanes(nullptr, *outliner, *grid, DefaultRdaProfile());
+    PrintFromPanes(nullptr, outliner.get(), grid.get(), DefaultRdaProfile());
     QCOMPARE(days, QString("3 days"));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
