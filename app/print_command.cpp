@@ -1,10 +1,8 @@
 #include "app/print_command.h"
 
-#include "platform/message_box.h"
+#include "print/pane_print.h"
+#include "rda/core/rda_profile.h"
 
-void PrintLogOrIngredients(QWidget* owner, ZebaOutliner*, ZebaBrowseWin*) {
-    ShowMessageBox(owner,
-                   QStringLiteral("Printing the log or the ingredients is not available in this "
-                                  "version of Zeba."),
-                   QStringLiteral("Print"), MsgIcon::Information, MsgButtons::Ok);
+void PrintLogOrIngredients(QWidget* owner, ZebaOutliner* log, ZebaBrowseWin* ingredients) {
+    PrintFromPanes(owner, log, ingredients, TheRdaProfile());
 }

@@ -4,6 +4,6 @@ class QWidget;
 class ZebaOutliner;
 class ZebaBrowseWin;
 
-// Command 83, "Print Log or Ingredients": prints the log or the ingredient list for the main
-// window. Until printing is built it says so instead of doing nothing.
+// Command 83, "Print Log or Ingredients": the log's days or the food list, to the preview,
+// the printer or a PDF file, from the main window's panes (either may be absent).
 void PrintLogOrIngredients(QWidget* owner, ZebaOutliner* log, ZebaBrowseWin* ingredients);

@@ -113,8 +113,8 @@ void CommandsTest::everyCommandReachesItsHandler_data() {
                                   << "";
     QTest::newRow("80 Sort Foods Database") << 80 << "FSrtDlg"
                                             << "";
-    QTest::newRow("83 Print") << 83 << ""
-                              << "Print";
+    QTest::newRow("83 Print") << 83 << "PrintChoiceDialog"
+                              << "";
     QTest::newRow("90 Find Next") << 90 << ""
                                   << "Find Next";
     QTest::newRow("8 Help Index") << 8 << ""

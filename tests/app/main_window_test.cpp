@@ -63,7 +63,7 @@ private slots:
     void helpOpensIndexOfFileInWorkingDirectory();
     void helpFileMissingIsReported();
     void shippedHelpFileHasEveryTopicAndLink();
-    void printSaysNotAvailable();
+    void printOffersTheLogOrTheFoodList();
     void splitCommandsReachTheSplitWindow();
     void exitClosesTheWindow();
     void dateEditChangeIsPostedAsUserMessage();
@@ -337,8 +337,11 @@ void MainWindowTest::buttonClickRunsItsCommand() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     MessageBoxRecorder boxes;
+    DialogRecorder dialogs;
     QTest::mouseClick(window->ControlBar()->Button(83), Qt::LeftButton);
-    QCOMPARE(boxes.Captions(), std::vector<QString>{"Print"});
+    QCOMPARE(dialogs.Runs().size(), std::size_t{1});
+    QCOMPARE(dialogs.Runs()[0].className, QString("PrintChoiceDialog"));
+    QVERIFY(boxes.Boxes().empty());
 }
 
 void MainWindowTest::pointerOverButtonShowsItsHint() {
@@ -478,13 +481,17 @@ void MainWindowTest::shippedHelpFileHasEveryTopicAndLink() {
     QFile::remove(m_dir.filePath("zeba.hlp"));
 }
 
-void MainWindowTest::printSaysNotAvailable() {
+void MainWindowTest::printOffersTheLogOrTheFoodList() {
     auto window = makeWindow();
     MessageBoxRecorder boxes;
+    DialogRecorder dialogs;
+    QWidget* owner = nullptr;
+    dialogs.Then([&](QDialog& dialog) { owner = dialog.parentWidget(); });
     QVERIFY(window->Command(id::CM_PRINT));
-    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
-    QVERIFY(boxes.Texts()[0].contains("not available"));
-    QCOMPARE(boxes.Boxes()[0].owner, static_cast<QWidget*>(window.get()));
+    QCOMPARE(dialogs.Runs().size(), std::size_t(1));
+    QCOMPARE(dialogs.Runs()[0].className, QString("PrintChoiceDialog"));
+    QCOMPARE(owner, static_cast<QWidget*>(window.get()));
+    QVERIFY(boxes.Boxes().empty());
 }
 
 void MainWindowTest::splitCommandsReachTheSplitWindow() {

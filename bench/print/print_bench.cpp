@@ -1,0 +1,270 @@
+// To PDF: the report of a 365-day range of the ten-year log of tools/make_log, and a food list
+// as long as the shipped table. As CSV: the export and import of that 60,000-record log,
+// against a DbiCopyTable of the same table in the same run, and the engine's share of the
+// import (the inserts alone, in one transaction).
+//   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
+//   the working directory, so that durable writes meet a real disk).
+#include "csv/engine_table.h"
+#include "csv/table_csv.h"
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "log/core/log_layout.h"
+#include "platform/file_names.h"
+#include "print/log_days.h"
+#include "print/print_command.h"
+#include "tools/make_log/log_generator.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
+}
+
+CsvRecord ValuesOf(const LogRecord& r) {
+    return {int64_t{r.FDateTime},
+            r.level,
+            std::string(r.name),
+            r.grams,
+            r.kcal,
+            r.fat,
+            r.carb,
+            r.protein,
+            std::string(r.vitae)};
+}
+
+struct Fixture {
+    fs::path dir;
+    std::string log;
+    std::vector<ReportDay> days;
+    std::size_t records = 0;
+    int serial = 0;
+
+    Fixture() {
+        const char* base = std::getenv("ZEBA_BENCH_DIR");
+        std::string pattern = (fs::path(base ? base : ".") / "zeba-print-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            Fail("mkdtemp failed");
+        dir = fs::canonical(pattern);
+        if (!zdb::LoadEngineFrom(ProgramDirectory()))
+            Fail("the engine library is not beside the benchmark");
+        if (open_database(TheDbSession()))
+            Fail("the database could not be opened");
+        log = (dir / "FEATEN.DB").string();
+        Write();
+    }
+
+    ~Fixture() {
+        close_database(TheDbSession());
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // The log engineer's ten-year log, made with the engine in one transaction; then its
+    // days as the print command reads them.
+    void Write() {
+        SampleLog shape;
+        shape.firstDay = FirstOfJanuary(2015);
+        if (WriteSampleLog(TheDbSession().database, log, shape))
+            Fail("the ten-year log could not be made");
+        std::string error;
+        if (!ReadLogDays(TheDbSession().database, log, days, error))
+            Fail(error);
+        records = 0;
+        for (const ReportDay& day : days)
+            records += 1 + day.lines.size();
+    }
+
+    std::string Fresh(const char* stem) {
+        return (dir / (stem + std::to_string(++serial) + ".DB")).string();
+    }
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Remove(const std::string& table) {
+    std::error_code ignored;
+    fs::remove(table, ignored);
+}
+
+void BM_Report365DaysToPdf(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    LogReport log;
+    log.fileName = f.log;
+    log.profile = DefaultRdaProfile();
+    log.days = f.days;
+    const LogReport year = LogReportOfDays(log, log.days.size() - 365, 365);
+    const QString pdf = QString::fromStdString((f.dir / "year.pdf").string());
+    for (auto _ : state) {
+        if (!WriteReportPdf(year, pdf))
+            Fail("the PDF could not be written");
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(pdf.toStdString()));
+}
+
+// A food list as long as the shipped table, in the grid's columns.
+void BM_FoodList7413ToPdf(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    FoodListReport foods;
+    foods.tableName = "fingred.db";
+    foods.columns = {{"Name", 22, false}, {"Category", 8, false}, {"Prot %", 6, true},
+                     {"Carb %", 6, true}, {" Fat %", 6, true},    {"%Kc Fat", 5, true},
+                     {" p/Cal", 7, true}, {"Vitae", 50, false},   {"PQList", 15, false}};
+    for (int k = 0; k < 7413; ++k)
+        foods.rows.push_back({"Food number " + std::to_string(k), "VEG", " 12.50", " 30.00",
+                              "  3.50", " 27.0", "0.01235",
+                              "B1 0.12,C 25,FE 1.4,CA 120,MG 30,K 350,NA 5,ZN 1.1,", "30,60,120,"});
+    const QString pdf = QString::fromStdString((f.dir / "foods.pdf").string());
+    for (auto _ : state) {
+        if (!WriteReportPdf(foods, pdf))
+            Fail("the PDF could not be written");
+    }
+}
+
+void BM_ExportLog60k(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const std::string csv = (f.dir / "log.csv").string();
+    for (auto _ : state) {
+        const CsvOutcome outcome = ExportLogCsv(TheDbSession().database, f.log, csv);
+        if (!outcome.ok || outcome.records != f.records)
+            Fail(outcome.error);
+    }
+    state.counters["records"] = static_cast<double>(f.records);
+}
+
+std::string ExportOnce(Fixture& f) {
+    const std::string csv = (f.dir / "import.csv").string();
+    if (!fs::exists(csv) && !ExportLogCsv(TheDbSession().database, f.log, csv).ok)
+        Fail("export failed");
+    return csv;
+}
+
+void BM_ImportLog60k(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const std::string csv = ExportOnce(f);
+    for (auto _ : state) {
+        const std::string target = f.Fresh("IMPORT");
+        const CsvOutcome outcome = ImportLogCsv(TheDbSession().database, f.log, csv, target);
+        if (!outcome.ok || outcome.records != f.records)
+            Fail(outcome.error);
+        state.PauseTiming();
+        Remove(target);
+        state.ResumeTiming();
+    }
+}
+
+// The engine's share of the import: the same records put and inserted in one transaction,
+// with no CSV to read.
+void BM_Insert60kInOneTransaction(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    std::vector<CsvRecord> values;
+    values.reserve(f.records);
+    for (const ReportDay& day : f.days) {
+        values.push_back(ValuesOf(day.day));
+        for (const LogRecord& line : day.lines)
+            values.push_back(ValuesOf(line));
+    }
+    hDBIDb db = TheDbSession().database;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string target = f.Fresh("INSERT");
+        if (zdb::DbiCreateTable(db, 0, target.c_str(), "PARADOX", kLogFieldCount, kLogFields,
+                                kLogKeyFields))
+            Fail("DbiCreateTable failed");
+        state.ResumeTiming();
+        {
+            EngineTable table;
+            std::string error;
+            if (!table.Open(db, target, false, LogCsvColumns(), error))
+                Fail(error);
+            hDBIXact transaction = nullptr;
+            zdb::DbiBeginTran(table.Cursor(), &transaction);
+            for (const CsvRecord& v : values) {
+                if (table.PutValues(v) ||
+                    zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer()))
+                    Fail("insert failed");
+            }
+            if (zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT))
+                Fail("DbiEndTran failed");
+        }
+        state.PauseTiming();
+        Remove(target);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CopyTable60k(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        const std::string target = f.Fresh("COPY");
+        if (zdb::DbiCopyTable(TheDbSession().database, 0, f.log.c_str(), "PARADOX", target.c_str()))
+            Fail("DbiCopyTable failed");
+        state.PauseTiming();
+        Remove(target);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_Report365DaysToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoodList7413ToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Insert60kInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyTable60k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Median of a few timed runs, in milliseconds.
+template <typename F>
+double MedianMs(F&& run) {
+    std::vector<double> times;
+    for (int k = 0; k < 5; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // The import against the copy, measured back to back.
+    Fixture& f = TheFixture();
+    const std::string csv = ExportOnce(f);
+    const double import = MedianMs([&] {
+        const std::string target = f.Fresh("RATIO");
+        if (!ImportLogCsv(TheDbSession().database, f.log, csv, target).ok)
+            Fail("import failed");
+        Remove(target);
+    });
+    const double copy = MedianMs([&] {
+        const std::string target = f.Fresh("RATIO");
+        if (zdb::DbiCopyTable(TheDbSession().database, 0, f.log.c_str(), "PARADOX", target.c_str()))
+            Fail("copy failed");
+        Remove(target);
+    });
+    std::printf("%zu records: import %.1f ms, DbiCopyTable %.1f ms, import / copy = %.2f\n",
+                f.records, import, copy, import / copy);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,206 @@
+#include "csv/core/csv_table.h"
+
+#include "csv/core/csv_values.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "log/core/log_layout.h"
+
+#include <cctype>
+
+namespace {
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (std::tolower(static_cast<unsigned char>(a[k])) !=
+            std::tolower(static_cast<unsigned char>(b[k])))
+            return false;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(text.substr(0, kShown));
+    if (text.size() > kShown)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
+// The value of one field, or the reason it is none.
+std::variant<CsvValue, std::string> ReadField(const CsvColumn& column, std::string&& text) {
+    if (text.empty()) {
+        if (column.key)
+            return column.name + " is empty; it is the key and must have a value";
+        return CsvValue{};
+    }
+    switch (column.kind) {
+    case CsvKind::Text:
+        if (text.find('\0') != std::string::npos)
+            return column.name + " holds a zero byte";
+        if (static_cast<int>(text.size()) > column.textSize)
+            return column.name + " " + Quoted(text) + " is " + std::to_string(text.size()) +
+                   " bytes long; the field holds " + std::to_string(column.textSize);
+        return CsvValue{std::move(text)};
+    case CsvKind::Int16:
+        if (const auto value = ReadInt16(text))
+            return CsvValue{*value};
+        return column.name + " " + Quoted(text) + " is not a whole number from -32768 to 32767";
+    case CsvKind::Double:
+        if (const auto value = ReadDouble(text))
+            return CsvValue{*value};
+        return column.name + " " + Quoted(text) + " is not a number";
+    case CsvKind::Timestamp:
+        if (const auto value = ReadTimestamp(text))
+            return CsvValue{*value};
+        return column.name + " " + Quoted(text) +
+               " is not a date and time of the form YYYY-MM-DD HH:MM:SS.mmm";
+    }
+    return column.name + " has a column kind this program does not know";
+}
+
+std::string FieldText(const CsvColumn& column, const CsvValue& value) {
+    if (std::holds_alternative<std::monostate>(value))
+        return {};
+    switch (column.kind) {
+    case CsvKind::Text:
+        return std::string(TextOf(value));
+    case CsvKind::Int16:
+        return std::to_string(Int16Of(value));
+    case CsvKind::Double:
+        return DoubleText(DoubleOf(value));
+    case CsvKind::Timestamp:
+        return TimestampText(TimestampOf(value));
+    }
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+// The columns of a table layout: one per field, of the field's kind, the first keyFields
+// fields the key.
+template <std::size_t N>
+std::vector<CsvColumn> ColumnsOfLayout(const DbiFieldSpec (&fields)[N], uint16_t keyFields) {
+    std::vector<CsvColumn> columns;
+    columns.reserve(N);
+    for (std::size_t k = 0; k < N; ++k) {
+        CsvKind kind = CsvKind::Text;
+        switch (fields[k].type) {
+        case ZDB_FLD_INT16:
+            kind = CsvKind::Int16;
+            break;
+        case ZDB_FLD_DOUBLE:
+            kind = CsvKind::Double;
+            break;
+        case ZDB_FLD_TIMESTAMP:
+            kind = CsvKind::Timestamp;
+            break;
+        default:
+            break;
+        }
+        columns.push_back({fields[k].name, kind, fields[k].size, k < keyFields});
+    }
+    return columns;
+}
+
+} // namespace
+
+std::vector<CsvColumn> LogCsvColumns() {
+    return ColumnsOfLayout(kLogFields, kLogKeyFields);
+}
+
+std::vector<CsvColumn> FoodCsvColumns() {
+    return ColumnsOfLayout(kIngredientFields, kIngredientKeyFields);
+}
+
+std::string CsvHeaderText(const std::vector<CsvColumn>& columns) {
+    std::vector<std::string> names;
+    names.reserve(columns.size());
+    for (const CsvColumn& column : columns)
+        names.push_back(column.name);
+    std::string out;
+    AppendCsvRow(out, names);
+    return out;
+}
+
+std::string CsvRecordText(const std::vector<CsvColumn>& columns, const CsvRecord& record) {
+    std::vector<std::string> fields;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        fields.push_back(k < record.size() ? FieldText(columns[k], record[k]) : std::string());
+    std::string out;
+    AppendCsvRow(out, fields);
+    return out;
+}
+
+CsvRead ReadCsvRecords(std::string_view text, const std::vector<CsvColumn>& columns,
+                       const CsvRecordCheck& check) {
+    CsvRead result;
+    CsvParse parsed = ParseCsv(text);
+    if (parsed.error) {
+        result.error = parsed.error;
+        return result;
+    }
+    if (parsed.rows.empty()) {
+        result.error = CsvError{1, "the file is empty; its first row must name the columns"};
+        return result;
+    }
+    const CsvRow& header = parsed.rows.front();
+    bool headerMatches = header.fields.size() == columns.size();
+    for (std::size_t k = 0; headerMatches && k < columns.size(); ++k)
+        headerMatches = SameNameNoCase(header.fields[k], columns[k].name);
+    if (!headerMatches) {
+        std::string names;
+        for (const CsvColumn& column : columns)
+            names += (names.empty() ? "" : ",") + column.name;
+        result.error = CsvError{header.line, "the first row must name the columns " + names};
+        return result;
+    }
+    result.records.reserve(parsed.rows.size() - 1);
+    for (std::size_t r = 1; r < parsed.rows.size(); ++r) {
+        CsvRow& row = parsed.rows[r];
+        if (row.fields.size() != columns.size()) {
+            result.error =
+                CsvError{row.line, "the row has " + std::to_string(row.fields.size()) +
+                                       " fields; it must have " + std::to_string(columns.size())};
+            return result;
+        }
+        CsvLine line;
+        line.line = row.line;
+        line.values.reserve(columns.size());
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            auto value = ReadField(columns[k], std::move(row.fields[k]));
+            if (auto* reason = std::get_if<std::string>(&value)) {
+                result.error = CsvError{row.line, std::move(*reason)};
+                return result;
+            }
+            line.values.push_back(std::move(std::get<CsvValue>(value)));
+        }
+        if (check) {
+            if (auto reason = check(line)) {
+                result.error = CsvError{row.line, std::move(*reason)};
+                return result;
+            }
+        }
+        result.records.push_back(std::move(line));
+    }
+    return result;
+}
+
+std::string_view TextOf(const CsvValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? std::string_view(*text) : std::string_view();
+}
+int16_t Int16Of(const CsvValue& value) {
+    const auto* number = std::get_if<int16_t>(&value);
+    return number ? *number : int16_t{0};
+}
+double DoubleOf(const CsvValue& value) {
+    const auto* number = std::get_if<double>(&value);
+    return number ? *number : 0.0;
+}
+int64_t TimestampOf(const CsvValue& value) {
+    const auto* stamp = std::get_if<int64_t>(&value);
+    return stamp ? *stamp : int64_t{0};
+}

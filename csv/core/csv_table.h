@@ -1,0 +1,64 @@
+#pragma once
+
+#include "csv/core/csv_text.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// Records of a table as rows of CSV: one column per field, each of a kind that fixes how its
+// value is written and read. An empty CSV field is a blank field of the table.
+
+enum class CsvKind { Text, Int16, Double, Timestamp };
+
+struct CsvColumn {
+    std::string name; // the header's text for it
+    CsvKind kind;     //
+    int textSize = 0; // bytes a text field holds (Text only)
+    bool key = false; // part of the primary key: never blank
+};
+
+// A field's value: blank, a text, a 16-bit integer, a double or a time stamp.
+using CsvValue = std::variant<std::monostate, std::string, int16_t, double, int64_t>;
+using CsvRecord = std::vector<CsvValue>;
+
+// A record and the line of the file it was read from.
+struct CsvLine {
+    CsvRecord values;
+    int line = 0;
+};
+
+// The nine columns of a log and the eight of the food table, from their table layouts: the
+// field names, kinds and text sizes of the tables the program makes.
+std::vector<CsvColumn> LogCsvColumns();
+std::vector<CsvColumn> FoodCsvColumns();
+
+// The header row and one row per record, as RFC 4180 text.
+std::string CsvHeaderText(const std::vector<CsvColumn>& columns);
+std::string CsvRecordText(const std::vector<CsvColumn>& columns, const CsvRecord& record);
+
+// A check of each record in turn, after the records before it: the reason it is refused, or
+// nothing.
+using CsvRecordCheck = std::function<std::optional<std::string>(const CsvLine&)>;
+
+// The records of a whole CSV text whose first row names the columns (letter case aside).
+// Every field is read by the kind of its column; the first row that has another number of
+// fields, a number that is not one or out of its range, a text longer than its field, a text
+// with a zero byte or a blank key, or that the check refuses, refuses the whole text, with
+// its line and the reason.
+struct CsvRead {
+    std::vector<CsvLine> records;
+    std::optional<CsvError> error;
+};
+CsvRead ReadCsvRecords(std::string_view text, const std::vector<CsvColumn>& columns,
+                       const CsvRecordCheck& check = {});
+
+// Accessors that give the zero of a kind for a blank value.
+std::string_view TextOf(const CsvValue& value);
+int16_t Int16Of(const CsvValue& value);
+double DoubleOf(const CsvValue& value);
+int64_t TimestampOf(const CsvValue& value);

@@ -1,0 +1,190 @@
+#include "csv/csv_commands.h"
+
+#include "db/session.h"
+#include "platform/file_dialog.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)");
+const QString kNeedLog = QStringLiteral("Need to have a Log already open to do this....");
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString WithSuffix(QString path, const QString& suffix) {
+    if (QFileInfo(path).suffix().isEmpty())
+        path += "." + suffix;
+    return path;
+}
+
+// The name of a file to write; asks before an existing file is replaced.
+std::optional<QString> AskFileToWrite(QWidget* owner, const QString& caption,
+                                      const QString& suggested) {
+    OpenFileRequest request;
+    request.owner = owner;
+    request.caption = caption;
+    request.filter = kCsvFilter;
+    request.defaultSuffix = QStringLiteral("csv");
+    request.fileName = suggested;
+    request.mustExist = false;
+    std::optional<QString> path = GetOpenFileName(request);
+    if (!path)
+        return std::nullopt;
+    *path = WithSuffix(*path, QStringLiteral("csv"));
+    if (QFileInfo::exists(*path) &&
+        ShowMessageBox(owner, QStringLiteral("%1 exists already. Replace it?").arg(*path), caption,
+                       MsgIcon::Question, MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes)
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> AskFileToRead(QWidget* owner, const QString& caption) {
+    OpenFileRequest request;
+    request.owner = owner;
+    request.caption = caption;
+    request.filter = kCsvFilter;
+    request.defaultSuffix = QStringLiteral("csv");
+    request.mustExist = true;
+    return GetOpenFileName(request);
+}
+
+void ReportFailure(QWidget* owner, const std::string& error, const QString& caption) {
+    ShowMessageBox(owner, Q(error), caption, MsgIcon::Stop);
+}
+
+QString Export(QWidget* owner, const QString& caption, const QString& table, bool log) {
+    const QString base = QFileInfo(table).completeBaseName();
+    const std::optional<QString> csv = AskFileToWrite(owner, caption, base + ".csv");
+    if (!csv)
+        return {};
+    const std::string name = ResolveFileName(table.toStdString());
+    const CsvOutcome outcome =
+        log ? ExportLogCsv(TheDbSession().database, name, csv->toStdString())
+            : ExportFoodsCsv(TheDbSession().database, name, csv->toStdString());
+    if (!outcome.ok) {
+        ReportFailure(owner, outcome.error, caption);
+        return {};
+    }
+    return QStringLiteral("Exported %1 records of %2 to %3")
+        .arg(outcome.records)
+        .arg(QFileInfo(table).fileName(), *csv);
+}
+
+QString NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 5;
+    QStringList shown;
+    for (std::size_t k = 0; k < names.size() && k < kShown; ++k)
+        shown << Q(names[k]);
+    QString text = shown.join(QStringLiteral(", "));
+    if (names.size() > kShown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - kShown);
+    return text;
+}
+
+} // namespace
+
+QString ExportLog(QWidget* owner, const QString& openLog) {
+    const QString caption = QStringLiteral("Export Log");
+    if (openLog.isEmpty()) {
+        ShowMessageBox(owner, kNeedLog, caption);
+        return {};
+    }
+    return Export(owner, caption, openLog, true);
+}
+
+QString ExportFoods(QWidget* owner) {
+    return Export(owner, QStringLiteral("Export Foods"), QString::fromLatin1(kFoodTableName),
+                  false);
+}
+
+LogImportResult ImportLog(QWidget* owner, const QString& openLog) {
+    const QString caption = QStringLiteral("Import Log");
+    LogImportResult result;
+    if (openLog.isEmpty()) {
+        ShowMessageBox(owner, kNeedLog, caption);
+        return result;
+    }
+    const std::optional<QString> csv = AskFileToRead(owner, caption);
+    if (!csv)
+        return result;
+    OpenFileRequest request;
+    request.owner = owner;
+    request.caption = QStringLiteral("New Log for the Import");
+    request.filter = QStringLiteral("Log Files (*.db)");
+    request.defaultSuffix = QStringLiteral("db");
+    request.fileName = QFileInfo(*csv).completeBaseName().toUpper() + QStringLiteral(".DB");
+    request.mustExist = false;
+    const std::optional<QString> chosen = GetOpenFileName(request);
+    if (!chosen)
+        return result;
+    const QString newLog = WithSuffix(*chosen, QStringLiteral("DB"));
+    const CsvOutcome outcome =
+        ImportLogCsv(TheDbSession().database, ResolveFileName(openLog.toStdString()),
+                     csv->toStdString(), newLog.toStdString());
+    if (!outcome.ok) {
+        ReportFailure(owner, outcome.error, caption);
+        return result;
+    }
+    result.newLog = newLog;
+    result.status = QStringLiteral("Imported %1 records from %2 into the new log %3")
+                        .arg(outcome.records)
+                        .arg(*csv, newLog);
+    result.openNow = ShowMessageBox(owner,
+                                    QStringLiteral("The new log %1 holds %2 records. Open it now?")
+                                        .arg(newLog)
+                                        .arg(outcome.records),
+                                    caption, MsgIcon::Question, MsgButtons::YesNo,
+                                    MsgButton::Yes) == MsgButton::Yes;
+    return result;
+}
+
+FoodImportResult ImportFoods(QWidget* owner) {
+    const QString caption = QStringLiteral("Import Foods");
+    FoodImportResult result;
+    const std::optional<QString> csv = AskFileToRead(owner, caption);
+    if (!csv)
+        return result;
+    const auto ask = [&](const std::vector<std::string>& names) {
+        const QString text =
+            (names.size() == 1
+                 ? QStringLiteral("The food table has a food named %1 already. Replace it?")
+                       .arg(NameList(names))
+                 : QStringLiteral("The food table has %1 of the file's foods already: %2. "
+                                  "Replace them?")
+                       .arg(names.size())
+                       .arg(NameList(names))) +
+            QStringLiteral("\n\nYes replaces them, No adds only the new foods, Cancel imports "
+                           "nothing.");
+        switch (ShowMessageBox(owner, text, caption, MsgIcon::Question, MsgButtons::YesNoCancel,
+                               MsgButton::No)) {
+        case MsgButton::Yes:
+            return ReplaceChoice::Replace;
+        case MsgButton::No:
+            return ReplaceChoice::KeepExisting;
+        default:
+            return ReplaceChoice::Cancel;
+        }
+    };
+    FoodImport outcome =
+        ImportFoodsCsv(TheDbSession().database, ResolveFileName(std::string(kFoodTableName)),
+                       csv->toStdString(), ask);
+    if (outcome.cancelled)
+        return result;
+    if (!outcome.ok) {
+        ReportFailure(owner, outcome.error, caption);
+        return result;
+    }
+    result.added = std::move(outcome.added);
+    result.replaced = std::move(outcome.replaced);
+    result.status = QStringLiteral("Imported foods from %1: %2 added, %3 replaced, %4 kept")
+                        .arg(*csv)
+                        .arg(result.added.size())
+                        .arg(result.replaced.size())
+                        .arg(outcome.kept.size());
+    return result;
+}

@@ -1,0 +1,33 @@
+#include "print/print_sources.h"
+
+#include "print/core/report_summary.h"
+#include "print/log_days.h"
+
+#include <algorithm>
+
+std::optional<std::size_t> DayOfStamp(const std::vector<ReportDay>& days, int64_t stamp) {
+    const int32_t date = TimestampDate(stamp);
+    const auto day = std::lower_bound(days.begin(), days.end(), date,
+                                      [](const ReportDay& d, int32_t v) { return DayDate(d) < v; });
+    if (day == days.end() || DayDate(*day) != date)
+        return std::nullopt;
+    return static_cast<std::size_t>(day - days.begin());
+}
+
+bool MakePrintSources(hDBIDb db, const std::string& logFile, std::optional<int64_t> selectedStamp,
+                      FoodListReport foods, const RdaProfile& profile, PrintSources& sources,
+                      std::string& error) {
+    sources = PrintSources{};
+    sources.foods = std::move(foods);
+    sources.log.profile = profile;
+    if (logFile.empty())
+        return true;
+    sources.log.fileName = logFile;
+    if (!ReadLogDays(db, logFile, sources.log.days, error)) {
+        sources.log.days.clear();
+        return false;
+    }
+    if (selectedStamp)
+        sources.selectedDay = DayOfStamp(sources.log.days, *selectedStamp);
+    return true;
+}

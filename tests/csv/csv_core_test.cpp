@@ -1,0 +1,306 @@
+#include "csv/core/csv_checks.h"
+#include "csv/core/csv_table.h"
+#include "csv/core/csv_text.h"
+#include "csv/core/csv_values.h"
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+std::vector<Fields> FieldsOf(const CsvParse& parse) {
+    std::vector<Fields> rows;
+    for (const CsvRow& row : parse.rows)
+        rows.push_back(row.fields);
+    return rows;
+}
+
+TEST(CsvText, QuotesOnlyWhereNeededAndReadsItBack) {
+    const Fields fields = {"plain", "a, b", "say \"hi\"", "two\r\nlines", "", "lone\nLF", " x "};
+    std::string text;
+    AppendCsvRow(text, fields);
+    EXPECT_EQ(text, "plain,\"a, b\",\"say \"\"hi\"\"\",\"two\r\nlines\",,\"lone\nLF\",\" x \"\r\n");
+    const CsvParse parse = ParseCsv(text);
+    ASSERT_FALSE(parse.error);
+    ASSERT_EQ(parse.rows.size(), 1u);
+    EXPECT_EQ(parse.rows[0].fields, fields);
+}
+
+TEST(CsvText, LineNumbersCountThePhysicalLinesOfQuotedFields) {
+    const CsvParse parse = ParseCsv("\xEF\xBB\xBF"
+                                    "h1,h2\r\n"
+                                    "\"a\r\nb\r\nc\",d\n"
+                                    "\n"
+                                    "e,f");
+    ASSERT_FALSE(parse.error);
+    EXPECT_EQ(FieldsOf(parse),
+              (std::vector<Fields>{{"h1", "h2"}, {"a\r\nb\r\nc", "d"}, {"e", "f"}}));
+    ASSERT_EQ(parse.rows.size(), 3u);
+    EXPECT_EQ(parse.rows[0].line, 1);
+    EXPECT_EQ(parse.rows[1].line, 2);
+    EXPECT_EQ(parse.rows[2].line, 6);
+}
+
+struct BadText {
+    const char* name;
+    const char* text;
+    int line;
+    const char* reasonPart;
+    friend void PrintTo(const BadText& bad, std::ostream* out) { *out << bad.name; }
+};
+
+class CsvTextRefused : public testing::TestWithParam<BadText> {};
+
+TEST_P(CsvTextRefused, WithTheLineOfTheRecord) {
+    const CsvParse parse = ParseCsv(GetParam().text);
+    ASSERT_TRUE(parse.error);
+    EXPECT_EQ(parse.error->line, GetParam().line);
+    EXPECT_NE(parse.error->reason.find(GetParam().reasonPart), std::string::npos)
+        << parse.error->reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvTextRefused,
+    testing::Values(BadText{"QuoteInsideUnquoted", "a,b\r\nc,d\"e\r\n", 2, "quote inside"},
+                    BadText{"TextAfterClosingQuote", "a\r\n\"b\"c,d\r\n", 2, "closing quote"},
+                    BadText{"UnclosedQuote", "a\r\nb\r\n\"c\r\nd\r\n", 3, "not closed"},
+                    BadText{"Latin1", "a\r\nb\r\nK\xE4se\r\n", 3, "UTF-8"},
+                    BadText{"Overlong", "\xC0\xAF", 1, "UTF-8"},
+                    BadText{"Surrogate", "x\n\xED\xA0\x80", 2, "UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The process under a locale whose decimal separator is a comma, made into a private folder
+// when the machine has none (as the log's decimal-comma test makes it); the tests are skipped
+// only when it cannot be had at all.
+class CommaLocale : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr)
+                return;
+        }
+        if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
+            missing_ = "localedef is not installed, so no decimal-comma locale can be made";
+            return;
+        }
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("zeba-csv-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string command = "localedef -i de_DE -f UTF-8 '" +
+                                    (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        // localedef may exit non-zero over small faults of a locale it still makes.
+        [[maybe_unused]] const int made = std::system(command.c_str());
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+            missing_ = "localedef could not make de_DE.UTF-8";
+    }
+    static void TearDownTestSuite() {
+        std::setlocale(LC_ALL, "C");
+        ::unsetenv("LOCPATH");
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    void SetUp() override {
+        if (!missing_.empty())
+            GTEST_SKIP() << missing_;
+        // Without a comma here the test below could not fail.
+        char plain[16];
+        std::snprintf(plain, sizeof plain, "%.1f", 0.5);
+        ASSERT_STREQ(plain, "0,5");
+    }
+
+    static inline std::filesystem::path folder_;
+    static inline std::string missing_;
+};
+
+TEST_F(CommaLocale, DoublesReadBackExactly) {
+    std::mt19937_64 random(15);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1,
+                                  1.0 / 3.0,
+                                  123.456,
+                                  1e-310,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min()};
+    for (int k = 0; k < 2000; ++k) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const double value : values) {
+        const std::string text = DoubleText(value);
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+        const auto back = ReadDouble(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(*back), std::bit_cast<uint64_t>(value)) << text;
+    }
+    EXPECT_EQ(DoubleText(0.1), "0.1");
+    EXPECT_EQ(DoubleText(2.5), "2.5");
+    // A whole row: the comma stays the field separator only.
+    const CsvRecord row = {int64_t{728659} * kCsvMsPerDay,
+                           int16_t{32767},
+                           std::string("Egg"),
+                           int16_t{50},
+                           int16_t{70},
+                           5.25,
+                           0.1,
+                           6.5,
+                           CsvValue{}};
+    EXPECT_EQ(CsvRecordText(LogCsvColumns(), row),
+              "1996-01-01 00:00:00.000,32767,Egg,50,70,5.25,0.1,6.5,\r\n");
+    EXPECT_EQ(ReadDouble("5,25"), std::nullopt);
+}
+
+TEST(CsvValues, NumbersAreRefusedUnlessWhollyNumbers) {
+    for (const char* text :
+         {"", "abc", "1,5", "12.5g", "nan", "inf", "-inf", "1e999", "0x10", "1 2"})
+        EXPECT_FALSE(ReadDouble(text)) << text;
+    EXPECT_EQ(ReadDouble(" 12.5 "), 12.5);
+    EXPECT_EQ(ReadDouble("+.5"), 0.5);
+    EXPECT_EQ(ReadDouble("-1e3"), -1000.0);
+    for (const char* text : {"", "32768", "-32769", "1.0", "1e2", "7x"})
+        EXPECT_FALSE(ReadInt16(text)) << text;
+    EXPECT_EQ(ReadInt16("-32768"), int16_t{-32768});
+    EXPECT_EQ(ReadInt16(" 32767"), int16_t{32767});
+}
+
+TEST(CsvValues, TimestampsToTheMillisecond) {
+    // 1 January 1996 is the engine's day 728659.
+    EXPECT_EQ(DayNumberOf(1996, 1, 1), 728659);
+    EXPECT_EQ(DayNumberOf(1, 1, 1), 1);
+    const int64_t stamp = int64_t{728659} * kCsvMsPerDay + ((22 * 60 + 0) * 60 + 7) * 1000 + 42;
+    EXPECT_EQ(TimestampText(stamp), "1996-01-01 22:00:07.042");
+    EXPECT_EQ(ReadTimestamp("1996-01-01 22:00:07.042"), stamp);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int64_t> any(
+        kCsvMsPerDay, int64_t{DayNumberOf(9999, 12, 31)} * kCsvMsPerDay + kCsvMsPerDay - 1);
+    for (int k = 0; k < 1000; ++k) {
+        const int64_t s = any(random);
+        EXPECT_EQ(ReadTimestamp(TimestampText(s)), s) << TimestampText(s);
+    }
+    for (const char* text :
+         {"1996-02-30 00:00:00.000", "1996-01-01 24:00:00.000", "1996-01-01T00:00:00.000",
+          "1996-1-01 00:00:00.000", "0000-01-01 00:00:00.000", "1996-01-01 00:00:00", "01/01/96"})
+        EXPECT_FALSE(ReadTimestamp(text)) << text;
+}
+
+const char kLogHeader[] = "FDateTime,Level,Name,Grams,Kcal,Fat,Carb,Protein,Vitae\r\n";
+
+CsvRead ReadLog(const std::string& rows) {
+    return ReadCsvRecords(kLogHeader + rows, LogCsvColumns(), LogRecordCheck());
+}
+
+TEST(CsvRecords, ALogRowReadsIntoItsKinds) {
+    const CsvRead read = ReadLog("1996-01-01 00:00:00.000,0,RDA under by 11kc,500,2500,"
+                                 "12.5,300,80.25,\"CA 60.00,FE 1.00,\"\r\n"
+                                 "1996-01-01 00:00:00.001,32767,\"Bread \"\"wholemeal\"\"\",,0,"
+                                 "0.1,,,\r\n");
+    ASSERT_FALSE(read.error) << read.error->reason;
+    ASSERT_EQ(read.records.size(), 2u);
+    const CsvRecord& day = read.records[0].values;
+    EXPECT_EQ(TimestampOf(day[0]), int64_t{728659} * kCsvMsPerDay);
+    EXPECT_EQ(Int16Of(day[1]), 0);
+    EXPECT_EQ(TextOf(day[2]), "RDA under by 11kc");
+    EXPECT_EQ(Int16Of(day[4]), 2500);
+    EXPECT_EQ(DoubleOf(day[7]), 80.25);
+    EXPECT_EQ(TextOf(day[8]), "CA 60.00,FE 1.00,");
+    const CsvRecord& entry = read.records[1].values;
+    EXPECT_EQ(TextOf(entry[2]), "Bread \"wholemeal\"");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(entry[3])); // blank grams stay blank
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(entry[8]));
+    EXPECT_EQ(CsvRecordText(LogCsvColumns(), entry),
+              "1996-01-01 00:00:00.001,32767,\"Bread \"\"wholemeal\"\"\",,0,0.1,,,\r\n");
+    EXPECT_EQ(CsvHeaderText(LogCsvColumns()), kLogHeader);
+}
+
+class LogRowsRefused : public testing::TestWithParam<BadText> {};
+
+TEST_P(LogRowsRefused, AtTheFirstBadRow) {
+    const CsvRead read = ReadLog(GetParam().text);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->line, GetParam().line);
+    EXPECT_NE(read.error->reason.find(GetParam().reasonPart), std::string::npos)
+        << read.error->reason;
+}
+
+#define DAY1 "1996-01-01 00:00:00.000,0,RDA under by 11kc,0,0,0,0,0,\r\n"
+#define HEAD1 "1996-01-01 05:00:00.000,1,Breakfast,0,0,0,0,0,\r\n"
+#define ENTRY1 "1996-01-01 05:00:00.001,32767,Egg,50,70,5,0,6,\r\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogRowsRefused,
+    testing::Values(
+        BadText{"MissingColumn", DAY1 "1996-01-01 05:00:00.000,1,Breakfast,0,0,0,0,0\r\n", 3,
+                "has 8 fields; it must have 9"},
+        BadText{"BadNumber", DAY1 HEAD1 "1996-01-01 05:00:00.001,32767,Egg,50,70,5;5,0,6,\r\n", 4,
+                "Fat \"5;5\" is not a number"},
+        BadText{"GramsOutOfRange", DAY1 "1996-01-01 00:00:00.001,32767,Egg,40000,70,5,0,6,\r\n", 3,
+                "Grams \"40000\""},
+        BadText{"LevelOutOfSequence", DAY1 "1996-01-01 05:00:00.000,2,Breakfast,0,0,0,0,0,\r\n", 3,
+                "level 2 is out of sequence after level 0"},
+        BadText{"EntryBeforeFirstDay", ENTRY1, 2, "before the first day"},
+        BadText{"NegativeLevel", DAY1 "1996-01-01 05:00:00.000,-1,X,0,0,0,0,0,\r\n", 3, "level -1"},
+        BadText{"DuplicateKey", DAY1 HEAD1 "1996-01-01 05:00:00.000,32767,Egg,1,1,1,1,1,\r\n", 4,
+                "also the key of line 3"},
+        BadText{"KeysOutOfOrder", DAY1 HEAD1 "1996-01-01 04:00:00.000,32767,Egg,1,1,1,1,1,\r\n", 4,
+                "comes before the key of line 3"},
+        BadText{"BlankKey", DAY1 ",32767,Egg,1,1,1,1,1,\r\n", 3, "FDateTime is empty"},
+        BadText{"NameTooLong",
+                DAY1 "1996-01-01 00:00:00.001,32767,"
+                     "12345678901234567890123456789012345678901,1,1,1,1,1,\r\n",
+                3, "41 bytes long; the field holds 40"},
+        // The first bad row counts, even when a later one fails an earlier kind of check.
+        BadText{"FirstBadRowWins",
+                DAY1 HEAD1 "1996-01-01 05:00:00.000,32767,Egg,1,1,1,1,1,\r\nx,y\r\n", 4,
+                "also the key"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvRecords, AHeaderOfOtherColumnsIsRefused) {
+    const CsvRead read = ReadCsvRecords("Name,Fat\r\nEgg,1\r\n", FoodCsvColumns());
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->line, 1);
+    EXPECT_NE(read.error->reason.find("Name,Category,Fat,Carb,Protein,Vitae,PQList,PencePerKcal"),
+              std::string::npos);
+    // Letter case of the header does not matter.
+    EXPECT_FALSE(ReadCsvRecords("name,category,fat,carb,protein,vitae,pqlist,pencePerKcal\r\n",
+                                FoodCsvColumns())
+                     .error);
+}
+
+TEST(CsvRecords, FoodsWithACommaInVitaeAndANameTwice) {
+    const std::string header = CsvHeaderText(FoodCsvColumns());
+    const CsvRead good = ReadCsvRecords(header + "\"Pie, apple\",BAKED,12.5,30,2,\"C 4,FE 0.5,\","
+                                                 "\"1 ,2 ,\",0.01\r\n",
+                                        FoodCsvColumns(), FoodRecordCheck());
+    ASSERT_FALSE(good.error) << good.error->reason;
+    EXPECT_EQ(TextOf(good.records[0].values[0]), "Pie, apple");
+    EXPECT_EQ(TextOf(good.records[0].values[5]), "C 4,FE 0.5,");
+    EXPECT_EQ(TextOf(good.records[0].values[6]), "1 ,2 ,");
+
+    const CsvRead twice =
+        ReadCsvRecords(header + "Egg,,1,1,1,,,\r\nMilk,,1,1,1,,,\r\nEgg,,2,2,2,,,\r\n",
+                       FoodCsvColumns(), FoodRecordCheck());
+    ASSERT_TRUE(twice.error);
+    EXPECT_EQ(twice.error->line, 4);
+    EXPECT_EQ(twice.error->reason, "the food \"Egg\" is also on line 2");
+
+    const CsvRead category =
+        ReadCsvRecords(header + "Egg,TOOLONG8,1,1,1,,,\r\n", FoodCsvColumns(), FoodRecordCheck());
+    ASSERT_TRUE(category.error);
+    EXPECT_NE(category.error->reason.find("Category"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "csv/table_csv.h"
+#include "db/engine_loader.h"
+#include "db/session.h"
+#include "log/core/log_layout.h"
+#include "platform/file_names.h"
+#include "platform/message_box.h"
+#include "print/log_days.h"
+#include "print/print_sources.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
+    if (!QFileInfo::exists(QDir(ProgramDirectory()).filePath("libzebaengine.so")))
+        GTEST_SKIP() << "the engine library has not been built";
+    ASSERT_TRUE(zdb::LoadEngineFrom(ProgramDirectory()));
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    std::ofstream(dir.filePath("win.ini").toStdString(), std::ios::binary)
+        << "[intl]\r\nsShortDate=dd/MM/yy\r\n";
+    ::setenv("ZEBA_WIN_INI", qPrintable(dir.filePath("win.ini")), 1);
+    MessageBoxRecorder boxes;
+    ASSERT_EQ(open_database(TheDbSession()), 0);
+    hDBIDb db = TheDbSession().database;
+    ASSERT_EQ(
+        zdb::DbiCreateTable(db, 0, "OPEN.DB", "PARADOX", kLogFieldCount, kLogFields, kLogKeyFields),
+        0);
+    std::ofstream("in.csv", std::ios::binary)
+        << "FDateTime,Level,Name,Grams,Kcal,Fat,Carb,Protein,Vitae\r\n"
+           "1996-03-01 00:00:00.000,0,RDA under by 2000kc,150,511,1,2,3,\r\n"
+           "1996-03-01 00:00:00.001,32767,Apple,150,75,0.3,21,0.5,\"C 6.90,\"\r\n"
+           "1996-03-01 05:00:00.000,1,Breakfast,40,436,0.7,2,2.5,\r\n"
+           "1996-03-01 05:00:00.001,32767,Oats,40,436,0.7,2,2.5,\r\n"
+           "1996-03-04 00:00:00.000,0,RDA under by 2511kc,0,0,0,0,0,\r\n";
+    const CsvOutcome imported = ImportLogCsv(db, "OPEN.DB", "in.csv", "LOG.DB");
+    ASSERT_TRUE(imported.ok) << imported.error;
+
+    std::vector<ReportDay> days;
+    std::string error;
+    ASSERT_TRUE(ReadLogDays(db, "LOG.DB", days, error)) << error;
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].dateText, "1/3/96"); // the engine's order from the pattern
+    EXPECT_STREQ(days[0].day.name, "RDA under by 2000kc");
+    EXPECT_EQ(days[0].day.kcal, 511);
+    ASSERT_EQ(days[0].lines.size(), 3u);
+    EXPECT_STREQ(days[0].lines[0].name, "Apple");
+    EXPECT_EQ(days[0].lines[0].carb, 21.0);
+    EXPECT_STREQ(days[0].lines[0].vitae, "C 6.90,");
+    EXPECT_EQ(days[0].lines[1].level, 1);
+    EXPECT_EQ(days[1].dateText, "4/3/96");
+    EXPECT_TRUE(days[1].lines.empty());
+
+    // The sources of the print command: the selected line's day is found by its date.
+    PrintSources sources;
+    const int64_t breakfast = days[0].lines[1].FDateTime;
+    ASSERT_TRUE(MakePrintSources(db, "LOG.DB", breakfast, FoodListReport{}, DefaultRdaProfile(),
+                                 sources, error))
+        << error;
+    EXPECT_EQ(sources.log.days.size(), 2u);
+    EXPECT_EQ(sources.selectedDay, std::optional<std::size_t>(0));
+    EXPECT_EQ(sources.log.profile.targetKcal, 2511);
+    EXPECT_EQ(DayOfStamp(sources.log.days, days[1].day.FDateTime + 5),
+              std::optional<std::size_t>(1));
+    EXPECT_EQ(DayOfStamp(sources.log.days, days[1].day.FDateTime - kMsPerDay),
+              std::nullopt); // no day on 3 March
+    // No log open: the food list only.
+    ASSERT_TRUE(MakePrintSources(db, "", std::nullopt, FoodListReport{}, DefaultRdaProfile(),
+                                 sources, error));
+    EXPECT_TRUE(sources.log.days.empty());
+
+    EXPECT_FALSE(ReadLogDays(db, "NONE.DB", days, error));
+    EXPECT_NE(error.find("Opening NONE.DB"), std::string::npos) << error;
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    EXPECT_EQ(close_database(TheDbSession()), 0);
+    ::unsetenv("ZEBA_WIN_INI");
+    QDir::setCurrent(previous);
+    zdb::UnloadEngine();
+}
+
+} // namespace
