@@ -156,6 +156,12 @@ bool ZebaMainWndw::Command(int command) {
     case id::CM_PRINT:
         CmPrint();
         return true;
+    case id::CM_EXPORT_LOG:
+    case id::CM_EXPORT_FOODS:
+    case id::CM_IMPORT_LOG:
+    case id::CM_IMPORT_FOODS:
+        CmCsv(command);
+        return true;
     case id::CM_EXIT:
         close();
         return true;

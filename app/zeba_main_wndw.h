@@ -91,6 +91,8 @@ private:
     void CmCatCodes();
     void CmSortFoods();
     void CmPrint();
+    // Export or import of the log or the foods as CSV; the outcome goes to the status bar.
+    void CmCsv(int command);
     void CmFindIngredient();
     void CmFindFirst();
     void CmFindNext();

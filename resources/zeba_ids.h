@@ -22,6 +22,11 @@ constexpr int CM_OPEN_NEW_LOG = 101;
 constexpr int CM_RDA_SETTINGS = 117;
 constexpr int CM_ADDENTRY = 118; // also sent when a grid row is dropped onto the log
 constexpr int CM_EXIT = 24310;
+// The log and the food table out to CSV and back, after Print in the first popup.
+constexpr int CM_EXPORT_LOG = 84;
+constexpr int CM_EXPORT_FOODS = 85;
+constexpr int CM_IMPORT_LOG = 88;
+constexpr int CM_IMPORT_FOODS = 89;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;

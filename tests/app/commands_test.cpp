@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QtTest>
@@ -43,6 +45,7 @@ private slots:
     void openNewLogWithoutLogOpenCreatesNothing();
     void openNewLogCutsTheFileNameNotTheFolders();
     void dateChangeWithNoLogOpenAsksTheLog();
+    void csvItemsFollowPrintAndExportFoodsWritesTheTable();
 
 private:
     QString gridName(int row) const;
@@ -337,3 +340,25 @@ void CommandsTest::dateChangeWithNoLogOpenAsksTheLog() {
 
 QTEST_MAIN(CommandsTest)
 #include "commands_test.moc"
+
+void CommandsTest::csvItemsFollowPrintAndExportFoodsWritesTheTable() {
+    const QList<QAction*> items = m_window->menuBar()->actions()[0]->menu()->actions();
+    QStringList texts;
+    for (QAction* item : items)
+        texts << item->text();
+    const int print = int(texts.indexOf("&Print\t{Ctrl+P}"));
+    QCOMPARE(texts.mid(print + 1, 5), QStringList({"&Export Log", "Export &Foods", "I&mport Log",
+                                                   "Impor&t Foods", "E&xit\t{Ctrl+X}"}));
+
+    OpenFileRecorder files;
+    files.Answer(m_folder.Path("foods"));
+    MessageBoxRecorder boxes;
+    m_window->Action(id::CM_EXPORT_FOODS)->trigger();
+    QCOMPARE(boxes.Captions(), std::vector<QString>{});
+    QFile csv(m_folder.Path("foods.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    QVERIFY(text.startsWith("Name,"));
+    QVERIFY(text.contains("Peanut butter"));
+    QVERIFY(m_window->statusBar()->currentMessage().startsWith("Exported"));
+}
