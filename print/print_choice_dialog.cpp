@@ -21,7 +21,7 @@ PrintChoiceDialog::PrintChoiceDialog(QWidget* owner, const std::vector<ReportDay
 
     auto* layout = new QVBoxLayout(this);
     m_log = new QRadioButton(QStringLiteral("The &log, from the selected day"), this);
-    SetControlId(m_log, IDC_PRINT_LOG);
+    SetControlId(m_log, zeba::id::print_dlg::RADIO_LOG);
     layout->addWidget(m_log);
 
     auto* range = new QWidget(this);
@@ -30,20 +30,20 @@ PrintChoiceDialog::PrintChoiceDialog(QWidget* owner, const std::vector<ReportDay
     auto* from = new QLabel(days.empty() ? QStringLiteral("(no log open)")
                                          : QString::fromStdString(days[m_selected].dateText),
                             range);
-    SetControlId(from, IDC_PRINT_FROM);
+    SetControlId(from, zeba::id::print_dlg::TEXT_FROM);
     form->addRow(QStringLiteral("From:"), from);
     m_to = new QComboBox(range);
-    SetControlId(m_to, IDC_PRINT_TO);
+    SetControlId(m_to, zeba::id::print_dlg::COMBO_TO);
     for (const ReportDay& day : days)
         m_to->addItem(QString::fromStdString(day.dateText));
     form->addRow(QStringLiteral("&To:"), m_to);
     m_count = new QLabel(range);
-    SetControlId(m_count, IDC_PRINT_COUNT);
+    SetControlId(m_count, zeba::id::print_dlg::TEXT_COUNT);
     form->addRow(QString(), m_count);
     layout->addWidget(range);
 
     m_foods = new QRadioButton(QStringLiteral("The &food list, in the grid's order"), this);
-    SetControlId(m_foods, IDC_PRINT_FOODS);
+    SetControlId(m_foods, zeba::id::print_dlg::RADIO_FOODS);
     layout->addWidget(m_foods);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -53,9 +53,10 @@ PrintChoiceDialog::PrintChoiceDialog(QWidget* owner, const std::vector<ReportDay
         connect(button, &QPushButton::clicked, this, [this, code] { done(code); });
         return button;
     };
-    addButton(QStringLiteral("Pre&view..."), IDC_PRINT_PREVIEW, Preview)->setDefault(true);
-    addButton(QStringLiteral("&Print..."), IDC_PRINT_PRINT, Printer);
-    addButton(QStringLiteral("Save as P&DF..."), IDC_PRINT_PDF, Pdf);
+    addButton(QStringLiteral("Pre&view..."), zeba::id::print_dlg::BTN_PREVIEW, Preview)
+        ->setDefault(true);
+    addButton(QStringLiteral("&Print..."), zeba::id::print_dlg::BTN_PRINT, Printer);
+    addButton(QStringLiteral("Save as P&DF..."), zeba::id::print_dlg::BTN_PDF, Pdf);
     auto* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     SetControlId(cancel, IDCANCEL);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/core/report_data.h"
+#include "resources/zeba_ids.h"
 
 #include <QDialog>
 #include <optional>
@@ -9,16 +10,6 @@
 class QComboBox;
 class QLabel;
 class QRadioButton;
-
-// Control numbers of the print choice dialog.
-inline constexpr int IDC_PRINT_LOG = 8301;
-inline constexpr int IDC_PRINT_FOODS = 8302;
-inline constexpr int IDC_PRINT_FROM = 8303;
-inline constexpr int IDC_PRINT_TO = 8304;
-inline constexpr int IDC_PRINT_COUNT = 8305;
-inline constexpr int IDC_PRINT_PREVIEW = 8310;
-inline constexpr int IDC_PRINT_PRINT = 8311;
-inline constexpr int IDC_PRINT_PDF = 8312;
 
 // What to print and where: the log from the selected day to a day picked in a list (the
 // seven days up to the selected one at first), or the food list; then a preview, the

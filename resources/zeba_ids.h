@@ -149,6 +149,18 @@ constexpr int BTN_DELETE = 115;
 constexpr int BTN_CLEAR = 85;
 } // namespace vit_dlg
 
+// The print choice dialog (command 83).
+namespace print_dlg {
+constexpr int RADIO_LOG = 8301;
+constexpr int RADIO_FOODS = 8302;
+constexpr int TEXT_FROM = 8303;
+constexpr int COMBO_TO = 8304;
+constexpr int TEXT_COUNT = 8305;
+constexpr int BTN_PREVIEW = 8310;
+constexpr int BTN_PRINT = 8311;
+constexpr int BTN_PDF = 8312;
+} // namespace print_dlg
+
 // Bitmaps, icons and cursors. Each control bar button shows the bitmap of its command's
 // number; the outline's bitmaps are named ("OLOPEN", "OLCLOSE", "OLNODE").
 constexpr int ICON_PROGRAM = 1001;

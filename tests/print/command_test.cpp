@@ -76,27 +76,28 @@ void PrintCommandTest::rangeDefaultsToTheLastSevenDays() {
     PrintChoiceDialog dialog(nullptr, log.days,
                              selected < 0 ? std::nullopt
                                           : std::optional<std::size_t>(std::size_t(selected)));
-    QVERIFY(Control<QRadioButton>(dialog, IDC_PRINT_LOG)->isChecked());
-    QCOMPARE(Control<QComboBox>(dialog, IDC_PRINT_TO)->currentIndex(), to);
+    QVERIFY(Control<QRadioButton>(dialog, zeba::id::print_dlg::RADIO_LOG)->isChecked());
+    QCOMPARE(Control<QComboBox>(dialog, zeba::id::print_dlg::COMBO_TO)->currentIndex(), to);
     // A picture of the dialog to look at, when asked for.
     if (const QString shot = qEnvironmentVariable("ZEBA_SHOT_DIR"); !shot.isEmpty() && selected < 0)
         dialog.grab().save(shot + "/print-choice.png");
-    QCOMPARE(Control<QLabel>(dialog, IDC_PRINT_COUNT)->text(), count);
-    QCOMPARE(Control<QLabel>(dialog, IDC_PRINT_FROM)->text(),
+    QCOMPARE(Control<QLabel>(dialog, zeba::id::print_dlg::TEXT_COUNT)->text(), count);
+    QCOMPARE(Control<QLabel>(dialog, zeba::id::print_dlg::TEXT_FROM)->text(),
              QString::fromStdString(log.days[selected < 0 ? 6 : std::size_t(selected)].dateText));
     // A day picked after the selected one turns the range round.
     if (selected == 3) {
-        Control<QComboBox>(dialog, IDC_PRINT_TO)->setCurrentIndex(5);
+        Control<QComboBox>(dialog, zeba::id::print_dlg::COMBO_TO)->setCurrentIndex(5);
         QCOMPARE(dialog.FirstDay(), std::size_t{3});
         QCOMPARE(dialog.DayCount(), std::size_t{3});
-        QCOMPARE(Control<QLabel>(dialog, IDC_PRINT_COUNT)->text(), QString("3 days"));
+        QCOMPARE(Control<QLabel>(dialog, zeba::id::print_dlg::TEXT_COUNT)->text(),
+                 QString("3 days"));
     }
 }
 
 void PrintCommandTest::noLogOffersTheFoodListOnly() {
     PrintChoiceDialog dialog(nullptr, {}, std::nullopt);
-    QVERIFY(!Control<QRadioButton>(dialog, IDC_PRINT_LOG)->isEnabled());
-    QVERIFY(Control<QRadioButton>(dialog, IDC_PRINT_FOODS)->isChecked());
+    QVERIFY(!Control<QRadioButton>(dialog, zeba::id::print_dlg::RADIO_LOG)->isEnabled());
+    QVERIFY(Control<QRadioButton>(dialog, zeba::id::print_dlg::RADIO_FOODS)->isChecked());
     QVERIFY(!dialog.LogChosen());
 }
 
@@ -107,8 +108,9 @@ void PrintCommandTest::logRangeToPdf() {
     OpenFileRecorder files;
     MessageBoxRecorder boxes;
     dialogs.Then([](QDialog& dialog) {
-        Control<QComboBox>(dialog, IDC_PRINT_TO)->setCurrentIndex(4); // days 5 to 7
-        PressButton(&dialog, IDC_PRINT_PDF);
+        Control<QComboBox>(dialog, zeba::id::print_dlg::COMBO_TO)
+            ->setCurrentIndex(4); // days 5 to 7
+        PressButton(&dialog, zeba::id::print_dlg::BTN_PDF);
     });
     files.Answer(path);
     PrintLogOrIngredients(nullptr, Sources(6));
@@ -142,8 +144,8 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
     OpenFileRecorder files;
     MessageBoxRecorder boxes;
     dialogs.Then([](QDialog& dialog) {
-        PressButton(&dialog, IDC_PRINT_FOODS);
-        PressButton(&dialog, IDC_PRINT_PDF);
+        PressButton(&dialog, zeba::id::print_dlg::RADIO_FOODS);
+        PressButton(&dialog, zeba::id::print_dlg::BTN_PDF);
     });
     files.Answer(path);
     boxes.Answer(MsgButton::No);
@@ -153,8 +155,8 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
 
     // Yes replaces it with the food list.
     dialogs.Then([](QDialog& dialog) {
-        PressButton(&dialog, IDC_PRINT_FOODS);
-        PressButton(&dialog, IDC_PRINT_PDF);
+        PressButton(&dialog, zeba::id::print_dlg::RADIO_FOODS);
+        PressButton(&dialog, zeba::id::print_dlg::BTN_PDF);
     });
     files.Answer(path);
     boxes.Answer(MsgButton::Yes);
@@ -181,7 +183,7 @@ void PrintCommandTest::previewShowsTheReport() {
     DialogRecorder dialogs;
     MessageBoxRecorder boxes;
     int previewPages = -1;
-    dialogs.ThenPress(IDC_PRINT_PREVIEW);
+    dialogs.ThenPress(zeba::id::print_dlg::BTN_PREVIEW);
     dialogs.Then([&](QDialog& dialog) {
         auto* widget = dialog.findChild<QPrintPreviewWidget*>();
         QVERIFY(widget);
@@ -203,7 +205,7 @@ void PrintCommandTest::printDialogPrintsWhenConfirmed() {
     DialogRecorder dialogs;
     MessageBoxRecorder boxes;
     // Cancelled: nothing is printed.
-    dialogs.ThenPress(IDC_PRINT_PRINT);
+    dialogs.ThenPress(zeba::id::print_dlg::BTN_PRINT);
     dialogs.Then([&](QDialog& dialog) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         QVERIFY(print);
@@ -213,7 +215,7 @@ void PrintCommandTest::printDialogPrintsWhenConfirmed() {
     PrintLogOrIngredients(nullptr, Sources(6));
     QVERIFY(!QFile::exists(path));
     // Confirmed with a printer that writes a file.
-    dialogs.ThenPress(IDC_PRINT_PRINT);
+    dialogs.ThenPress(zeba::id::print_dlg::BTN_PRINT);
     dialogs.Then([&](QDialog& dialog) {
         auto* print = qobject_cast<QPrintDialog*>(&dialog);
         print->done(QDialog::Accepted);

@@ -136,8 +136,8 @@ void PanesTest::printToPdfFromThePanes() {
     OpenFileRecorder files;
     QString days;
     dialogs.Then([&](QDialog& dialog) {
-        days = qobject_cast<QLabel*>(FindControl(&dialog, IDC_PRINT_COUNT))->text();
-        PressButton(&dialog, IDC_PRINT_PDF);
+        days = qobject_cast<QLabel*>(FindControl(&dialog, zeba::id::print_dlg::TEXT_COUNT))->text();
+        PressButton(&dialog, zeba::id::print_dlg::BTN_PDF);
     });
     const QString pdf = dir->filePath("week.pdf");
     files.Answer(pdf);
