@@ -9,10 +9,9 @@ include(GoogleTest)
 # under test is built with both, and the sanitizer runtime is linked in all the same. This
 # keeps the test command within its time on a small machine.
 function(zeba_test_code_options name)
+    target_compile_options(${name} PRIVATE -O0)
     if(ZEBA_SANITIZE)
         target_compile_options(${name} PRIVATE -fno-sanitize=all)
-    elseif(CMAKE_BUILD_TYPE MATCHES "Rel")
-        target_compile_options(${name} PRIVATE -O1)
     endif()
 endfunction()
 

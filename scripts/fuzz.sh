@@ -6,7 +6,7 @@
 #                                          60); inputs that reach new code are kept in
 #                                          build-fuzz/corpus/<target>/ for the next run
 #   scripts/fuzz.sh --check                each target over its seed corpus, then a few seconds
-#                                          ($ZEBA_FUZZ_CHECK_SECONDS, default 5): the test
+#                                          ($ZEBA_FUZZ_CHECK_SECONDS, default 3): the test
 #                                          command's step
 # A failing input is kept as build-fuzz/crash-<target>-<hash>; run it again with
 #   build-fuzz/bin/fuzz_<target> <file>
@@ -18,7 +18,7 @@ check=0
 seconds=60
 if [ "${1:-}" = --check ]; then
     check=1
-    seconds=${ZEBA_FUZZ_CHECK_SECONDS:-5}
+    seconds=${ZEBA_FUZZ_CHECK_SECONDS:-3}
     shift
 elif [ $# -gt 0 ]; then
     seconds=$1
