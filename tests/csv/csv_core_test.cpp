@@ -2,6 +2,7 @@
 #include "csv/core/csv_table.h"
 #include "csv/core/csv_text.h"
 #include "csv/core/csv_values.h"
+#include "tests/support/decimal_comma_locale.h"
 
 #include <bit>
 #include <clocale>
@@ -79,50 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadText{"Surrogate", "x\n\xED\xA0\x80", 2, "UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The process under a locale whose decimal separator is a comma, made into a private folder
-// when the machine has none (as the log's decimal-comma test makes it); the tests are skipped
-// only when it cannot be had at all.
-class CommaLocale : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr)
-                return;
-        }
-        if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
-            missing_ = "localedef is not installed, so no decimal-comma locale can be made";
-            return;
-        }
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zeba-csv-locale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" +
-                                    (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        // localedef may exit non-zero over small faults of a locale it still makes.
-        [[maybe_unused]] const int made = std::system(command.c_str());
-        ::setenv("LOCPATH", folder_.c_str(), 1);
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-            missing_ = "localedef could not make de_DE.UTF-8";
-    }
-    static void TearDownTestSuite() {
-        std::setlocale(LC_ALL, "C");
-        ::unsetenv("LOCPATH");
-        std::error_code ignored;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, ignored);
-    }
-    void SetUp() override {
-        if (!missing_.empty())
-            GTEST_SKIP() << missing_;
-        // Without a comma here the test below could not fail.
-        char plain[16];
-        std::snprintf(plain, sizeof plain, "%.1f", 0.5);
-        ASSERT_STREQ(plain, "0,5");
-    }
-
-    static inline std::filesystem::path folder_;
-    static inline std::string missing_;
-};
+using CommaLocale = DecimalCommaLocale;
 
 TEST_F(CommaLocale, DoublesReadBackExactly) {
     std::mt19937_64 random(15);
