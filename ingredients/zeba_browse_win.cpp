@@ -205,6 +205,20 @@ void ZebaBrowseWin::findFrom(const std::string& text, int first, const QString& 
     ShowMessageBox(box);
 }
 
+void ZebaBrowseWin::showStored(const IngRec& stored, int row,
+                               int (ZebaBrowseWin::*put)(int, const QString&, int)) {
+    const StoredCells shown = CellsAfterStore(m_form, stored);
+    (this->*put)(ColName, QString::fromUtf8(stored.name), row);
+    (this->*put)(ColCategory, QString::fromUtf8(stored.category), row);
+    (this->*put)(ColProtein, QString::fromStdString(shown.protein), row);
+    (this->*put)(ColCarb, QString::fromStdString(shown.carb), row);
+    (this->*put)(ColFat, QString::fromStdString(shown.fat), row);
+    (this->*put)(ColFatShare, QString::fromStdString(shown.fatShare), row);
+    (this->*put)(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), row);
+    (this->*put)(ColVitae, QString::fromUtf8(stored.vitae), row);
+    (this->*put)(ColPqList, QString::fromUtf8(stored.pqList), row);
+}
+
 IngredientCells ZebaBrowseWin::CellsOfRow(int row) const {
     IngredientCells cells;
     cells.name = CellText(row, ColName);
@@ -252,16 +266,7 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
         const IngRec before = IngRecFromRow(row);
         if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored, this))
             return false;
-        const StoredCells shown = CellsAfterStore(m_form, stored);
-        UpdateCellText(ColName, QString::fromUtf8(stored.name), row);
-        UpdateCellText(ColCategory, QString::fromUtf8(stored.category), row);
-        UpdateCellText(ColCarb, QString::fromStdString(shown.carb), row);
-        UpdateCellText(ColFat, QString::fromStdString(shown.fat), row);
-        UpdateCellText(ColProtein, QString::fromStdString(shown.protein), row);
-        UpdateCellText(ColFatShare, QString::fromStdString(shown.fatShare), row);
-        UpdateCellText(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), row);
-        UpdateCellText(ColVitae, QString::fromUtf8(stored.vitae), row);
-        UpdateCellText(ColPqList, QString::fromUtf8(stored.pqList), row);
+        showStored(stored, row, &ZebaBrowseWin::UpdateCellText);
         if (!SameSortKeys(before, IngRecFromRow(row)))
             emit sortOrderLost();
         return true;
@@ -273,17 +278,8 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
     const int added = GetRowCount();
     if (AddRow() < 0)
         return true;
-    const StoredCells shown = CellsAfterStore(m_form, stored);
     SetCellText(ColType, QStringLiteral("I"), added);
-    SetCellText(ColName, QString::fromUtf8(stored.name), added);
-    SetCellText(ColCategory, QString::fromUtf8(stored.category), added);
-    SetCellText(ColProtein, QString::fromStdString(shown.protein), added);
-    SetCellText(ColCarb, QString::fromStdString(shown.carb), added);
-    SetCellText(ColFat, QString::fromStdString(shown.fat), added);
-    SetCellText(ColFatShare, QString::fromStdString(shown.fatShare), added);
-    SetCellText(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), added);
-    SetCellText(ColVitae, QString::fromUtf8(stored.vitae), added);
-    SetCellText(ColPqList, QString::fromUtf8(stored.pqList), added);
+    showStored(stored, added, &ZebaBrowseWin::SetCellText);
     emit sortOrderLost();
     return true;
 }

@@ -80,6 +80,10 @@ protected:
 private:
     // Selects the first row from `first` on whose name holds the text; else tells the user.
     void findFrom(const std::string& text, int first, const QString& notFound);
+    // What the table stored, in the row's cells: `put` is SetCellText for a new row,
+    // UpdateCellText (which repaints) for a shown one.
+    void showStored(const IngRec& stored, int row,
+                    int (ZebaBrowseWin::*put)(int, const QString&, int));
     std::string CellText(int row, int id) const;
     IngredientCells CellsOfRow(int row) const;
 
