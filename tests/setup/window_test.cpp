@@ -38,6 +38,9 @@ void SetupWindowTest::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir(m_dir->path()).mkpath("disk");
+    // A disk with its checksum list and no files.
+    QFile list(m_dir->filePath("disk/SHA256SUMS"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
     QDir(m_dir->path()).mkpath("home");
     m_environment = {.sourceDir = m_dir->filePath("disk").toStdString(),
                      .home = m_dir->filePath("home").toStdString(),
@@ -72,7 +75,7 @@ void SetupWindowTest::frameTakesTheScreenOver105AndIsCentred() {
     const Rect expected = FrameRect(screen.width(), screen.height());
     QCOMPARE(frame->geometry(), QRect(screen.x() + expected.x, screen.y() + expected.y,
                                       expected.width, expected.height));
-    QCOMPARE(frame->windowTitle(), QString("Set up Zeba v2 for Windows"));
+    QCOMPARE(frame->windowTitle(), QString("Set up Zeba v2"));
     QVERIFY(!frame->windowIcon().isNull());
 }
 
