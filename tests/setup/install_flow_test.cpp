@@ -268,6 +268,16 @@ TEST_F(InstallFlow, AFileMissingFromTheDiskIsNamedCountedAndReported) {
     EXPECT_EQ(dde_.executes.size(), 2u);
 }
 
+TEST_F(InstallFlow, AFileThatIsThereButCannotBeReadIsNamedWithoutTheHint) {
+    fs::remove(disk_ / "FCATS.LS_");
+    fs::create_directories(disk_ / "FCATS.LS_");
+    EXPECT_EQ(Run((home_ / "ZEBA").string()), InstallOutcome::Incomplete);
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes[0].text,
+              "File <" + disk_.string() + "/FCATS.LS_> could not be read: Is a directory");
+    EXPECT_EQ(boxes_.boxes[0].caption, "File Install skipped");
+}
+
 TEST_F(InstallFlow, WhenNothingCouldBeInstalledNoItemIsMadeAndNoSuccessShown) {
     const std::string list = ReadAll(disk_ / kChecksumListFile);
     fs::remove_all(disk_);
