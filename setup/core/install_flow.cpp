@@ -388,9 +388,10 @@ InstallOutcome InstallFiles(InstallDialog& dialog, BoxSink& boxes,
             Exclaim(boxes, report, file.name);
     }
 
-    // An item that starts nothing is not made.
+    // An item that starts nothing is not made, nor one that would start an incomplete
+    // installation in place of the one the menu starts now.
     const std::string program = JoinPath(lastDestDir, kProgramFile);
-    const bool menuMade = access(program.c_str(), X_OK) != 0 ||
+    const bool menuMade = notInstalled || access(program.c_str(), X_OK) != 0 ||
                           MakeMenuEntry(environment.dde, boxes, program, target);
 
     dialog.SetGauge(100);

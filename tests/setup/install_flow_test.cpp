@@ -264,8 +264,8 @@ TEST_F(InstallFlow, AFileMissingFromTheDiskIsNamedCountedAndReported) {
                                     "reported and press OK to try again");
     EXPECT_EQ(dialog_.closed, 0);
     EXPECT_EQ(dialog_.path, target.string());
-    // zeba2 is there, so its item is.
-    EXPECT_EQ(dde_.executes.size(), 2u);
+    // zeba2 is there, but the menu keeps starting what it started before until all is there.
+    EXPECT_TRUE(dde_.executes.empty());
 }
 
 TEST_F(InstallFlow, AFileThatIsThereButCannotBeReadIsNamedWithoutTheHint) {
@@ -444,6 +444,8 @@ TEST_F(InstallFlow, ADamagedFileOnTheDiskIsNamedAndReplacesNothing) {
                   c.file == "zeba2" ? 7 : 6)
             << c.what;
     }
+    // The menu still starts whatever it started before.
+    EXPECT_TRUE(dde_.executes.empty());
 }
 
 TEST_F(InstallFlow, WithoutTheDisksListNothingIsInstalled) {
