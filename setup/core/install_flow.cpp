@@ -160,12 +160,13 @@ std::optional<ChecksumList> ReadChecksums(const std::string& sourceDir, BoxSink&
 // "File <a> exists in <dir>", or "Files <a, b> exist in <dir>", a line per folder.
 std::string ExistingFilesText(const std::vector<std::pair<std::string, std::string>>& found) {
     std::vector<std::pair<std::string, std::vector<std::string>>> byDir;
-    for (const auto& [name, dir] : found) {
+    for (const std::pair<std::string, std::string>& file : found) {
+        const std::string& dir = file.second;
         auto place = std::find_if(byDir.begin(), byDir.end(),
                                   [&dir](const auto& entry) { return entry.first == dir; });
         if (place == byDir.end())
             place = byDir.insert(byDir.end(), {dir, {}});
-        place->second.push_back(name);
+        place->second.push_back(file.first);
     }
     std::string text;
     for (const auto& [dir, names] : byDir) {
