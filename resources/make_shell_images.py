@@ -3,7 +3,8 @@
 
 The control bar's buttons are named by their command numbers, the date edit's button and the
 popup month's arrows by their bitmap numbers (32482 to 32485), the program icon 1001 in several
-sizes. Shapes are drawn four times finer and averaged, so edges are smooth on any background.
+sizes and as an SVG picture for the scalable size. Shapes are drawn four times finer and
+averaged, so edges are smooth on any background.
 The files are committed; run this again only to change a picture.
 """
 import math
@@ -350,6 +351,60 @@ def program_icon(size):  # 1001: a striped apple on a green disc
     return c
 
 
+def clip_half_plane(points, a, b, c):
+    """The part of the polygon where a x + b y <= c (one step of Sutherland-Hodgman)."""
+    out = []
+    for k, (x0, y0) in enumerate(points):
+        x1, y1 = points[(k + 1) % len(points)]
+        d0, d1 = a * x0 + b * y0 - c, a * x1 + b * y1 - c
+        if d0 <= 0:
+            out.append((x0, y0))
+        if (d0 < 0 < d1) or (d1 < 0 < d0):
+            t = d0 / (d0 - d1)
+            out.append((x0 + t * (x1 - x0), y0 + t * (y1 - y0)))
+    return out
+
+
+def program_icon_svg():  # 1001 as program_icon draws it, in 48 units, for the scalable size
+    apple_r, cx, cy = 13.0, 24.0, 26.0
+    lobes = [(cx - apple_r * 0.38, cy), (cx + apple_r * 0.38, cy)]
+    rx, ry = apple_r * 0.72, apple_r * 0.9
+
+    # The outline of the two lobes together, seen from the apple's centre along 720 rays.
+    def reach(angle):
+        dx, dy = math.cos(angle), math.sin(angle)
+        best = 0.0
+        for lx, ly in lobes:
+            # the farther crossing of the ray cx + t dx, cy + t dy with the lobe
+            qa = (dx / rx) ** 2 + (dy / ry) ** 2
+            qb = 2 * ((cx - lx) * dx / rx ** 2 + (cy - ly) * dy / ry ** 2)
+            qc = ((cx - lx) / rx) ** 2 + ((cy - ly) / ry) ** 2 - 1
+            best = max(best, (-qb + math.sqrt(qb * qb - 4 * qa * qc)) / (2 * qa))
+        return cx + best * dx, cy + best * dy
+    outline = [reach(2 * math.pi * k / 720) for k in range(720)]
+    # The stripes: where floor((x + 0.55 y) / 5.2) is even.
+    stripes = []
+    for k in range(0, 14, 2):
+        band = clip_half_plane(outline, 1, 0.55, (k + 1) * 5.2)
+        band = clip_half_plane(band, -1, -0.55, -k * 5.2)
+        if len(band) >= 3:
+            stripes.append('<polygon points="%s"/>' %
+                           " ".join("%.2f,%.2f" % point for point in band))
+    ellipses = "".join('<ellipse cx="%.2f" cy="%.2f" rx="%.2f" ry="%.2f"/>' % (x, y, rx, ry)
+                       for x, y in lobes)
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">',
+        '<circle cx="24" cy="24" r="23" fill="#2e8b45" stroke="none"/>',
+        '<circle cx="24" cy="24" r="22.25" fill="none" stroke="#1d5e2d" stroke-width="1.5"/>',
+        '<g fill="#ffffff" stroke="none">%s</g>' % ellipses,
+        '<g fill="#2b2b2b" stroke="none">%s</g>' % "".join(stripes),
+        '<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="#6b4a2a" stroke-width="2.4" '
+        'stroke-linecap="round"/>' % (cx, cy - apple_r * 0.7, cx + 2, cy - apple_r * 1.3),
+        '<ellipse cx="%.2f" cy="%.2f" rx="5" ry="2.4" fill="#9be36f" stroke="none"/>' % (cx + 6,
+                                                                          cy - apple_r * 1.15),
+        '</svg>', ''])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -363,9 +418,12 @@ def main():
         pictures["1001-%d" % size] = program_icon(size)
     for name, canvas in pictures.items():
         write_png(os.path.join(OUT, name + ".png"), canvas)
+    with open(os.path.join(OUT, "1001.svg"), "w") as f:
+        f.write(program_icon_svg())
+    files = sorted([name + ".png" for name in pictures] + ["1001.svg"])
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '    <qresource prefix="/zeba/shell">']
-    for name in sorted(pictures):
-        lines.append('        <file alias="%s.png">images/shell/%s.png</file>' % (name, name))
+    for name in files:
+        lines.append('        <file alias="%s">images/shell/%s</file>' % (name, name))
     lines += ['    </qresource>', '</RCC>']
     with open(os.path.join(HERE, "shell_resources.qrc"), "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -1,5 +1,7 @@
 #include "setup/i_dlg.h"
 
+#include "resources/shell_images.h"
+#include "resources/zeba_ids.h"
 #include "setup/core/setup_geometry.h"
 #include "setup/setup_app.h"
 #include "setup/setup_boxes.h"
@@ -31,7 +33,8 @@ QWidget* FindSetupControl(QWidget* parent, int id) {
     return nullptr;
 }
 
-TBitmapCtrl::TBitmapCtrl(QWidget* parent) : QWidget(parent), m_bitmap(":/setup/logo1205.xpm") {}
+TBitmapCtrl::TBitmapCtrl(QWidget* parent)
+    : QWidget(parent), m_bitmap(LoadShellIcon(zeba::id::ICON_PROGRAM).pixmap(QSize(32, 32))) {}
 
 void TBitmapCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -105,7 +108,7 @@ IDlg::IDlg(QWidget* parent, const InstallEnvironment& environment)
     m_logo->setGeometry(Units(13, 9, 32, 32));
     SetSetupControlId(m_logo, kLogoId);
 
-    auto* prompt = new QLabel("Specify the Full Drive:\\Path for Installation", this);
+    auto* prompt = new QLabel("Specify the Full Path for Installation", this);
     prompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     prompt->setGeometry(Units(17, 42, 165, 11));
 

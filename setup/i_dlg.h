@@ -20,7 +20,8 @@ inline constexpr int kPathEditId = 204;
 void SetSetupControlId(QWidget* control, int id);
 QWidget* FindSetupControl(QWidget* parent, int id);
 
-// The logo: bitmap 1205, 32 x 32 pixels, painted unchanged at the control's top left.
+// The logo (bitmap 1205): the program's icon at 32 x 32 pixels, painted unchanged at the
+// control's top left.
 class TBitmapCtrl : public QWidget {
     Q_OBJECT
 public:

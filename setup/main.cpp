@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     environment.searchDirs = SearchDirsFromPath(qEnvironmentVariable("PATH").toStdString());
 
     LocalDde dde;
-    ProgManService menuService(XdgMenu(dirs), LogoPng());
+    ProgManService menuService(XdgMenu(dirs), ProgramIconFiles());
     if (!dirs.dataHome.empty() && !dirs.configHome.empty())
         dde.RegisterServer("PROGMAN", "PROGMAN", &menuService);
     environment.dde = &dde;

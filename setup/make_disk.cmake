@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
-# Makes the distribution disk: setup, and each file of the table that setup_disk_table prints,
-# compressed with mscompress under its name on the disk and expanded again to compare. Every
-# file of the table must have a source, and every source must be in the table.
+# Makes the distribution disk: setup, each file of the table that setup_disk_table prints,
+# compressed with mscompress under its name on the disk and expanded again to compare, and the
+# list of each file's SHA-256 as installed, which setup checks every file against. Every file of
+# the table must have a source, and every source must be in the table.
 string(REPLACE "|" ";" sources "${SOURCES}")
 execute_process(COMMAND ${TABLE_TOOL} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
 if(failed)
@@ -12,6 +13,7 @@ file(REMOVE_RECURSE ${DISK} ${WORK})
 file(MAKE_DIRECTORY ${DISK} ${WORK})
 string(REPLACE "\n" ";" lines "${table}")
 set(listed)
+set(checksums "")
 foreach(line IN LISTS lines)
     if(line STREQUAL "")
         continue()
@@ -44,6 +46,8 @@ foreach(line IN LISTS lines)
     if(failed)
         message(FATAL_ERROR "${compressed} on the disk does not expand to ${source}")
     endif()
+    file(SHA256 ${source} digest)
+    string(APPEND checksums "${digest}  ${name}\n")
 endforeach()
 foreach(entry IN LISTS sources)
     string(REGEX REPLACE "=.*$" "" name "${entry}")
@@ -51,6 +55,12 @@ foreach(entry IN LISTS sources)
         message(FATAL_ERROR "${name} is not in the distribution table")
     endif()
 endforeach()
+execute_process(COMMAND ${TABLE_TOOL} --checksum-list OUTPUT_VARIABLE list_name
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+if(failed OR list_name STREQUAL "")
+    message(FATAL_ERROR "setup_disk_table --checksum-list failed")
+endif()
+file(WRITE ${DISK}/${list_name} "${checksums}")
 file(COPY ${SETUP} DESTINATION ${DISK} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(REMOVE_RECURSE ${WORK})

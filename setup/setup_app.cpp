@@ -1,24 +1,18 @@
 #include "setup/setup_app.h"
 
+#include "resources/shell_images.h"
+#include "resources/zeba_ids.h"
 #include "setup/core/setup_geometry.h"
 #include "setup/i_dlg.h"
 #include "setup/setup_boxes.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
+#include <QFile>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
-
-void InitSetupImages() {
-    static const bool done = [] {
-        Q_INIT_RESOURCE(setup_images);
-        return true;
-    }();
-    (void)done;
-}
 
 IWndw::IWndw(const InstallEnvironment& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment) {
@@ -83,8 +77,8 @@ IApp::~IApp() = default;
 
 void IApp::InitMainWindow() {
     auto* client = new IWndw(m_environment);
-    m_frame = std::make_unique<IFWndw>("Set up Zeba v2 for Windows", client);
-    m_frame->setWindowIcon(QIcon(":/setup/icon171.xpm"));
+    m_frame = std::make_unique<IFWndw>("Set up Zeba v2", client);
+    m_frame->setWindowIcon(LoadShellIcon(zeba::id::ICON_PROGRAM));
     m_frame->show();
 }
 
@@ -93,11 +87,17 @@ int IApp::Run() {
     return QApplication::exec();
 }
 
-std::string LogoPng() {
-    InitSetupImages();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QPixmap(":/setup/logo1205.xpm").toImage().save(&buffer, "PNG");
-    return png.toStdString();
+IconSet ProgramIconFiles() {
+    // The icon's pictures as drawn, not decoded and encoded again.
+    (void)LoadShellIcon(zeba::id::ICON_PROGRAM);
+    IconSet icon;
+    for (const int size : kIconSizes) {
+        QFile png(QStringLiteral(":/zeba/shell/1001-%1.png").arg(size));
+        if (png.open(QIODevice::ReadOnly))
+            icon.pngs.emplace_back(size, png.readAll().toStdString());
+    }
+    QFile svg(QStringLiteral(":/zeba/shell/1001.svg"));
+    if (svg.open(QIODevice::ReadOnly))
+        icon.svg = svg.readAll().toStdString();
+    return icon;
 }

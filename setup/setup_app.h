@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/core/install_flow.h"
+#include "setup/core/xdg_menu.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -35,7 +36,7 @@ private:
     QPointer<IDlg> m_dialog;
 };
 
-// The main window: "Set up Zeba v2 for Windows", 1/1.05 of the screen, centred. It closes
+// The main window: "Set up Zeba v2", 1/1.05 of the screen, centred. It closes
 // when its client asks to close.
 class IFWndw : public QWidget {
     Q_OBJECT
@@ -65,8 +66,5 @@ private:
     std::unique_ptr<IFWndw> m_frame;
 };
 
-// Registers the installer's pictures; the library that holds them is linked statically.
-void InitSetupImages();
-
-// The logo as a PNG picture, the menu item's icon.
-std::string LogoPng();
+// The program's icon (the main program's window icon) in the files the menu item installs.
+IconSet ProgramIconFiles();

@@ -36,10 +36,14 @@ int Check(const std::string& compressed, const std::string& source, const std::s
 
 // With no arguments: one line per file of the distribution, in installation order,
 // "name compressed-name". With --check COMPRESSED SOURCE WORKDIR: whether the one expands to
-// the other.
+// the other. With --checksum-list: the name of the disk's checksum list.
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--check") == 0)
         return Check(argv[2], argv[3], argv[4]);
+    if (argc == 2 && std::strcmp(argv[1], "--checksum-list") == 0) {
+        std::printf("%s\n", kChecksumListFile);
+        return 0;
+    }
     for (const DistributionFile& file : DistributionFiles())
         std::printf("%s %s\n", file.name, CompressedName(file.name).c_str());
     return 0;

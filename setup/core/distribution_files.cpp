@@ -23,3 +23,20 @@ std::string CompressedName(std::string_view name) {
         compressed.back() = '_';
     return compressed;
 }
+
+ChecksumList ParseChecksumList(std::string_view text) {
+    ChecksumList list;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        constexpr std::size_t kDigits = 64;
+        if (line.size() <= kDigits + 2 || line.substr(kDigits, 2) != "  ")
+            continue;
+        const std::string_view digest = line.substr(0, kDigits);
+        if (digest.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            continue;
+        list[std::string(line.substr(kDigits + 2))] = std::string(digest);
+    }
+    return list;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,3 +46,13 @@ inline constexpr const char* kProgramFile = "zeba2";
 // characters (the dot and up to two more), "_" is appended, else the last character becomes
 // "_" (FEATEN.DB_, FCATS.LS_, zeba2_).
 std::string CompressedName(std::string_view name);
+
+// The disk's list of the SHA-256 of every file as installed (expanded), beside the compressed
+// files: lines of 64 lower-case hex digits, two blanks and the file's name, as sha256sum
+// writes them.
+inline constexpr const char* kChecksumListFile = "SHA256SUMS";
+
+using ChecksumList = std::map<std::string, std::string>; // file name -> hex digest
+
+// The entries of the text; a line that is not an entry is left out, so its file has none.
+ChecksumList ParseChecksumList(std::string_view text);

@@ -15,8 +15,8 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-ProgManService::ProgManService(XdgMenu menu, std::string defaultIconPng)
-    : m_menu(std::move(menu)), m_defaultIconPng(std::move(defaultIconPng)) {}
+ProgManService::ProgManService(XdgMenu menu, IconSet defaultIcon)
+    : m_menu(std::move(menu)), m_defaultIcon(std::move(defaultIcon)) {}
 
 unsigned ProgManService::Execute(const std::string& data) {
     const std::optional<std::vector<ProgManCommand>> commands = ParseProgManCommands(data);
@@ -75,8 +75,7 @@ bool ProgManService::AddItem(const std::vector<CommandArgument>& args) {
     item.title = args.size() > 1 ? args[1].value : program.substr(program.rfind('/') + 1);
     item.icon = args.size() > 2 ? args[2].value : "";
     item.workingDir = args.size() > 6 && !args[6].value.empty() ? args[6].value : FolderOf(program);
-    const std::string& icon = item.icon.empty() ? m_defaultIconPng : std::string();
-    return m_menu.WriteItem(m_currentGroup, item, icon);
+    return m_menu.WriteItem(m_currentGroup, item, item.icon.empty() ? m_defaultIcon : IconSet());
 }
 
 std::optional<std::string> ProgManService::Request(const std::string& item) {

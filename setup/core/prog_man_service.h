@@ -14,7 +14,7 @@
 class ProgManService : public DdeServer {
 public:
     // The icon is given to items whose command names none.
-    ProgManService(XdgMenu menu, std::string defaultIconPng);
+    ProgManService(XdgMenu menu, IconSet defaultIcon);
 
     unsigned Execute(const std::string& data) override;
     std::optional<std::string> Request(const std::string& item) override;
@@ -26,6 +26,6 @@ private:
     bool AddItem(const std::vector<CommandArgument>& arguments);
 
     XdgMenu m_menu;
-    std::string m_defaultIconPng;
+    IconSet m_defaultIcon;
     std::string m_currentGroup;
 };

@@ -1,5 +1,7 @@
 #include "setup/core/version_install.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -222,8 +224,9 @@ int CopyPlain(System& system, const std::string& source, const std::string& dest
     return result;
 }
 
-// Expands source into destination (an existing, empty file); returns the install bits.
-unsigned long Expand(const std::string& source, const std::string& destination) {
+// Expands source into destination (an existing, empty file); returns the install bits, and
+// in readError why the source could not be read.
+unsigned long Expand(const std::string& source, const std::string& destination, int& readError) {
     System system = MakeSystem();
     msszdd_decompressor* expander = mspack_create_szdd_decompressor(&system.base);
     if (!expander)
@@ -245,6 +248,9 @@ unsigned long Expand(const std::string& source, const std::string& destination) 
         system.readError = 0;
         result = CopyPlain(system, source, destination);
     }
+    readError = system.readError;
+    if (!readError && (result == MSPACK_ERR_OPEN || result == MSPACK_ERR_READ))
+        readError = EIO;
     if (system.writeError)
         return BitsForCreateError(system.writeError);
     if (result == MSPACK_ERR_OK)
@@ -266,6 +272,15 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::optional<std::string> FileSha256(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file) ||
+        file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return hash.result().toHex().toStdString();
 }
 
 bool FileInUse(const std::string& path) {
@@ -329,9 +344,14 @@ InstallResult VerInstallFile(const InstallRequest& request) {
         const std::string destination = JoinPath(request.destDir, request.destFileName);
 
         struct stat sourceStat {};
-        if (stat(source.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode) ||
-            access(source.c_str(), R_OK) != 0) {
+        if (stat(source.c_str(), &sourceStat) != 0 || access(source.c_str(), R_OK) != 0) {
             result.bits = VIF_CANNOTREADSRC;
+            result.sourceError = errno;
+            return result;
+        }
+        if (!S_ISREG(sourceStat.st_mode)) {
+            result.bits = VIF_CANNOTREADSRC;
+            result.sourceError = EISDIR;
             return result;
         }
 
@@ -361,7 +381,11 @@ InstallResult VerInstallFile(const InstallRequest& request) {
         }
         close(fd);
 
-        unsigned long bits = Expand(source, temporary);
+        unsigned long bits = Expand(source, temporary, result.sourceError);
+        // The compressed format has no checksum of its own: a changed byte expands quietly into
+        // a different file, and a file that is not compressed at all is copied as it is.
+        if (!bits && request.sha256 && FileSha256(temporary) != *request.sha256)
+            bits = VIF_CANNOTREADSRC;
         if (!bits && chmod(temporary.c_str(), InstalledMode(sourceStat.st_mode)) != 0)
             bits = VIF_CANNOTCREATE;
         if (!bits && rename(temporary.c_str(), destination.c_str()) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,15 +66,24 @@ struct InstallRequest {
     std::string srcDir{};
     std::string destDir{};
     std::string currentDir{};
+    // When set, the expanded file must have this SHA-256 (lower-case hex) before it is renamed
+    // into place; an empty value matches nothing.
+    std::optional<std::string> sha256{};
 };
 
 struct InstallResult {
     unsigned long bits = 0;
     std::string tmpFile{}; // the temporary file left behind (VIF_TEMPFILE), else empty
+    // With VIF_CANNOTREADSRC: why the source could not be read (ENOENT: it is not there), or 0
+    // when it was read but is damaged: it does not expand, or not to the expected SHA-256.
+    int sourceError = 0;
 };
 
 // The installed file gets the source file's permission bits less the process's umask.
 InstallResult VerInstallFile(const InstallRequest& request);
+
+// The SHA-256 of the file's bytes in lower-case hex, or nothing when it cannot be read.
+std::optional<std::string> FileSha256(const std::string& path);
 
 // Whether a running process (of those this user may look at) holds the file open.
 bool FileInUse(const std::string& path);

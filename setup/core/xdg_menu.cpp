@@ -1,5 +1,6 @@
 #include "setup/core/xdg_menu.h"
 
+#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -172,6 +173,22 @@ std::string ExecValue(const std::vector<std::string>& words) {
     return DesktopString(exec);
 }
 
+std::string UncarriedInExec(const std::string& text) {
+    for (const unsigned char c : text) {
+        if (c == '\n' || c == '\r')
+            return "a line break";
+        if (c == '\t')
+            return "a tab";
+        if (c < 0x20 || c == 0x7f)
+            return "a control character";
+        if (c == '%')
+            return "a %";
+    }
+    if (QString::fromUtf8(text).toUtf8().toStdString() != text)
+        return "bytes that are not UTF-8";
+    return {};
+}
+
 std::string DesktopEntryText(const MenuItem& item) {
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
@@ -229,9 +246,12 @@ std::string XdgMenu::EntryFile(const std::string& group, const std::string& titl
     return m_dirs.dataHome + "/applications/" + MenuId(group) + "-" + MenuId(title) + ".desktop";
 }
 
-std::string XdgMenu::IconFile(const std::string& group, const std::string& title) const {
-    return m_dirs.dataHome + "/icons/hicolor/32x32/apps/" + MenuId(group) + "-" + MenuId(title) +
-           ".png";
+std::string XdgMenu::IconFile(const std::string& group, const std::string& title, int size) const {
+    const std::string name = MenuId(group) + "-" + MenuId(title);
+    if (size == 0)
+        return m_dirs.dataHome + "/icons/hicolor/scalable/apps/" + name + ".svg";
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    return m_dirs.dataHome + "/icons/hicolor/" + folder + "/apps/" + name + ".png";
 }
 
 bool XdgMenu::HasGroup(const std::string& group) const {
@@ -297,11 +317,16 @@ bool XdgMenu::DeleteGroup(const std::string& group) {
     return RemoveIfThere(DirectoryFile(group)) && removed;
 }
 
-bool XdgMenu::WriteItem(const std::string& group, MenuItem item, const std::string& iconPng) {
-    if (MenuId(item.title).empty() || !HasGroup(group))
+bool XdgMenu::WriteItem(const std::string& group, MenuItem item, const IconSet& icon) {
+    if (MenuId(item.title).empty() || !HasGroup(group) || item.command.empty() ||
+        !UncarriedInExec(item.command.front()).empty())
         return false;
-    if (!iconPng.empty()) {
-        if (!ReplaceFile(IconFile(group, item.title), iconPng))
+    if (!icon.Empty()) {
+        for (const auto& [size, png] : icon.pngs) {
+            if (!ReplaceFile(IconFile(group, item.title, size), png))
+                return false;
+        }
+        if (!icon.svg.empty() && !ReplaceFile(IconFile(group, item.title, 0), icon.svg))
             return false;
         item.icon = MenuId(group) + "-" + MenuId(item.title);
     }
@@ -323,7 +348,9 @@ bool XdgMenu::DeleteItem(const std::string& group, const std::string& title) {
     if (listed == entries.end())
         return false;
     entries.erase(listed);
-    const bool removed = RemoveIfThere(entry) && RemoveIfThere(IconFile(group, title));
+    bool removed = RemoveIfThere(entry) && RemoveIfThere(IconFile(group, title, 0));
+    for (const int size : kIconSizes)
+        removed = RemoveIfThere(IconFile(group, title, size)) && removed;
     return WriteMenu(group, entries) && removed;
 }
 

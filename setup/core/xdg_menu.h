@@ -26,6 +26,11 @@ std::string DesktopString(const std::string& text);
 // escaped inside the quotes, '%' doubled, and the whole escaped as a string value.
 std::string ExecValue(const std::vector<std::string>& words);
 
+// What in the text an entry's Exec cannot carry so that the desktop's launchers start it: a
+// control character (a line break, a tab), bytes that are not UTF-8, or a "%" (which the
+// launchers look for in the program's path before they undo "%%"). Empty when it carries all.
+std::string UncarriedInExec(const std::string& text);
+
 struct MenuItem {
     std::string title;
     std::vector<std::string> command; // program path, then its arguments
@@ -35,6 +40,17 @@ struct MenuItem {
 
 std::string DesktopEntryText(const MenuItem& item);
 
+// The sizes of the hicolor theme an item's icon is installed in.
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128};
+
+// An item's icon: a PNG picture for each size of kIconSizes it is drawn in, and an SVG one for
+// the scalable size when there is one.
+struct IconSet {
+    std::vector<std::pair<int, std::string>> pngs{};
+    std::string svg{};
+    bool Empty() const { return pngs.empty() && svg.empty(); }
+};
+
 class XdgMenu {
 public:
     explicit XdgMenu(XdgDirs dirs);
@@ -43,8 +59,9 @@ public:
     // left under a final name.
     bool WriteGroup(const std::string& group);
     bool DeleteGroup(const std::string& group);
-    // The icon, when given, is a PNG picture installed under the item's own icon name.
-    bool WriteItem(const std::string& group, MenuItem item, const std::string& iconPng);
+    // The icon, when given, is installed under the item's own icon name; an entry that the
+    // desktop's launchers would not start (UncarriedInExec) is refused.
+    bool WriteItem(const std::string& group, MenuItem item, const IconSet& icon);
     bool DeleteItem(const std::string& group, const std::string& title);
 
     // The groups this service made, by name.
@@ -56,7 +73,8 @@ public:
     std::string DirectoryFile(const std::string& group) const;
     std::string MenuFile(const std::string& group) const;
     std::string EntryFile(const std::string& group, const std::string& title) const;
-    std::string IconFile(const std::string& group, const std::string& title) const;
+    // The PNG file of one size, or with size 0 the scalable SVG file.
+    std::string IconFile(const std::string& group, const std::string& title, int size) const;
 
 private:
     std::vector<std::string> MenuEntries(const std::string& group) const;

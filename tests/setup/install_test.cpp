@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -124,6 +125,20 @@ void SetupInstallTest::installsFromTheDiskAndTheEntryStartsTheProgram() {
     }
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 7);
 
+    // The disk lists each file's SHA-256 as installed, and setup checked every file against it.
+    QStringList listed;
+    for (const QString& line :
+         QString::fromUtf8(ReadFile(QString(ZEBA_DISK_DIR) + "/SHA256SUMS")).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString name = line.mid(66);
+        listed << name;
+        const QByteArray digest =
+            QCryptographicHash::hash(ReadFile(target + "/" + name), QCryptographicHash::Sha256);
+        QCOMPARE(line.left(64), QString::fromLatin1(digest.toHex()));
+    }
+    QCOMPARE(listed.size(), 7);
+
     const QString entryFile = home + "/.local/share/applications/tavrel-zeba-v2.desktop";
     for (const QString& file :
          {entryFile, home + "/.local/share/desktop-directories/tavrel-tavrel.directory"}) {
@@ -135,7 +150,12 @@ void SetupInstallTest::installsFromTheDiskAndTheEntryStartsTheProgram() {
         QVERIFY2(validate.exitCode() == 0 && said.isEmpty(), said.constData());
     }
     QVERIFY(QFile::exists(home + "/.config/menus/applications-merged/tavrel-tavrel.menu"));
-    QVERIFY(!QImage(home + "/.local/share/icons/hicolor/32x32/apps/tavrel-zeba-v2.png").isNull());
+    // The program's icon in the theme's sizes, each drawn at its size.
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const QImage icon(
+            home + QString("/.local/share/icons/hicolor/%1x%1/apps/tavrel-zeba-v2.png").arg(size));
+        QCOMPARE(icon.size(), QSize(size, size));
+    }
 
     const QString entry = QString::fromUtf8(ReadFile(entryFile));
     const QStringList command = ExecWords(EntryValue(entry, "Exec"));

@@ -150,8 +150,17 @@ protected:
     void SetUp() override {
         ScratchTest::SetUp();
         dirs_ = {(root_ / "data").string(), (root_ / "config").string()};
-        service_ = std::make_unique<ProgManService>(XdgMenu(dirs_), "PNG bytes");
+        service_ = std::make_unique<ProgManService>(XdgMenu(dirs_), Icon());
         dde_.RegisterServer("PROGMAN", "PROGMAN", service_.get());
+    }
+
+    // A picture per size, told apart by its bytes.
+    static IconSet Icon() {
+        IconSet icon;
+        for (const int size : kIconSizes)
+            icon.pngs.emplace_back(size, "PNG " + std::to_string(size));
+        icon.svg = "<svg/>";
+        return icon;
     }
 
     fs::path Entry(const std::string& title) const {
@@ -186,7 +195,13 @@ TEST_F(ProgManServiceTest, TheGroupAndItemBecomeAMenuFolderAndAValidEntry) {
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Zeba V2\n"
               "Exec=\"/home/u/ZEBA2/zeba2\"\nPath=/home/u/ZEBA2\nIcon=tavrel-zeba-v2\n"
               "Terminal=false\nCategories=Office;\n");
-    EXPECT_EQ(ReadAll(root_ / "data/icons/hicolor/32x32/apps/tavrel-zeba-v2.png"), "PNG bytes");
+    // The icon in every size of the theme, and scalable.
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_EQ(ReadAll(root_ / "data/icons/hicolor" / folder / "apps/tavrel-zeba-v2.png"),
+                  "PNG " + std::to_string(size));
+    }
+    EXPECT_EQ(ReadAll(root_ / "data/icons/hicolor/scalable/apps/tavrel-zeba-v2.svg"), "<svg/>");
     EXPECT_EQ(ReadAll(root_ / "data/desktop-directories/tavrel-tavrel.directory"),
               "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=Tavrel\n"
               "X-ProgMan-Group=true\n");
@@ -206,7 +221,6 @@ TEST_F(ProgManServiceTest, AnyTargetPathStaysOneArgumentThatRunsTheProgram) {
     const std::vector<Case> cases = {
         {"/home/u/My Programs", "\"/home/u/My Programs/zeba2\"", "/home/u/My Programs"},
         {"/home/u/say \"hi\"", "\"/home/u/say \\\\\"hi\\\\\"/zeba2\"", "/home/u/say \"hi\""},
-        {"/home/u/50%", "\"/home/u/50%%/zeba2\"", "/home/u/50%"},
         {"/home/u/a\\b", "\"/home/u/a\\\\\\\\b/zeba2\"", "/home/u/a\\\\b"},
         {"/home/u/$HOME `x`", "\"/home/u/\\\\$HOME \\\\`x\\\\`/zeba2\"", "/home/u/$HOME `x`"},
         {"/home/u/(x)],y;z", "\"/home/u/(x)],y;z/zeba2\"", "/home/u/(x)],y;z"},
@@ -225,6 +239,43 @@ TEST_F(ProgManServiceTest, AnyTargetPathStaysOneArgumentThatRunsTheProgram) {
         const std::vector<MenuItem> items = XdgMenu(dirs_).Items("Tavrel");
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].command, std::vector<std::string>{c.folder + "/zeba2"});
+    }
+    EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+// The entries as the desktop's launchers start them: each must run its own program in its folder.
+TEST_F(ProgManServiceTest, EveryEntryStartsItsProgramUnderTheLaunchers) {
+    std::vector<std::vector<std::string>> launchers = {{"gio", "launch"}};
+    for (const char* kde : {"kioclient", "kioclient5"}) {
+        if (std::system((std::string("command -v ") + kde + " > /dev/null").c_str()) == 0)
+            launchers.push_back({kde, "exec"});
+    }
+    if (std::system("command -v gio > /dev/null") != 0)
+        GTEST_SKIP() << "gio is not installed";
+    const fs::path ran = root_ / "ran";
+    for (const std::string name : {"My Programs", "say \"hi\"", "a\\b", "$HOME `x`", "(x)],y;z",
+                                   "it's", "\xc3\xa9t\xc3\xa9"}) {
+        const fs::path folder = root_ / "programs" / name;
+        WriteAll(folder / "zeba2", "#!/bin/sh\nprintf '%s' \"$0|$PWD\" > '" + ran.string() + "'\n");
+        fs::permissions(folder / "zeba2", fs::perms::owner_all);
+        {
+            DdeProgMan progMan(dde_, boxes_);
+            ASSERT_EQ(progMan.CreateGroup("Tavrel"), 1);
+            ASSERT_EQ(progMan.AddItem(ProgManCommandLine((folder / "zeba2").string()), "Zeba V2"),
+                      1)
+                << name;
+        }
+        for (const std::vector<std::string>& launcher : launchers) {
+            fs::remove(ran);
+            const std::string command = launcher[0] + " " + launcher[1] + " '" +
+                                        Entry("Zeba V2").string() + "' > /dev/null 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << launcher[0] << " " << name;
+            for (int wait = 0; wait < 100 && !fs::exists(ran); ++wait)
+                usleep(20000);
+            usleep(20000);
+            EXPECT_EQ(ReadAll(ran), (folder / "zeba2").string() + "|" + folder.string())
+                << launcher[0] << " " << name;
+        }
     }
     EXPECT_TRUE(boxes_.boxes.empty());
 }
@@ -250,6 +301,9 @@ TEST_F(ProgManServiceTest, ACommandThatDoesNotParseOrRunsSomethingElseIsRefused)
         "[AddItem(/z/zeba2,\"Zeba V2)]",
         "[AddItem(/z/zeba2,\"Zeba V2\")",
         "[AddItem(/z/zeba2,\"Zeba V2\")] trailing",
+        // The launchers look for a program with "%%" in its name and find none.
+        "[AddItem(/home/u/50%/zeba2,\"Zeba V2\")]",
+        "[AddItem(\"/home/u/50%/zeba2\",\"Zeba V2\")]",
         "[NoSuchCommand(1)]",
         "",
     };
@@ -265,7 +319,7 @@ TEST_F(ProgManServiceTest, ACommandThatDoesNotParseOrRunsSomethingElseIsRefused)
         EXPECT_FALSE(fs::exists(root_ / "data/applications")) << command;
     }
     // An item needs a group to go to.
-    ProgManService fresh(XdgMenu(dirs_), "");
+    ProgManService fresh{XdgMenu(dirs_), IconSet()};
     EXPECT_EQ(fresh.Execute(WithZero("[AddItem(/z/zeba2,\"Zeba V2\")]")), DMLERR_NOTPROCESSED);
 }
 
@@ -289,6 +343,8 @@ TEST_F(ProgManServiceTest, GroupsAreListedAndTheirItemsReadBackThenDeleted) {
     EXPECT_EQ(progMan.GroupData(), "Zeba V2\r\n");
     EXPECT_EQ(progMan.DeleteGroup("Tavrel"), 1);
     EXPECT_FALSE(fs::exists(Entry("Zeba V2")));
+    EXPECT_FALSE(fs::exists(root_ / "data/icons/hicolor/16x16/apps/tavrel-zeba-v2.png"));
+    EXPECT_FALSE(fs::exists(root_ / "data/icons/hicolor/scalable/apps/tavrel-zeba-v2.svg"));
     EXPECT_FALSE(fs::exists(root_ / "config/menus/applications-merged/tavrel-tavrel.menu"));
     EXPECT_EQ(progMan.RequestGroups(), 1);
     EXPECT_EQ(progMan.GroupData(), "Big Tavrel\r\n");

@@ -41,13 +41,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // Compresses the text as the disk build does: mscompress, then the disk's name. (mscompress
-    // garbles texts shorter than 16 bytes, so tests use longer ones.)
+    // Compresses the text as the disk build does: mscompress, then the disk's name, and lists its
+    // SHA-256 (by sha256sum) in the disk's checksum list. (mscompress garbles texts shorter than
+    // 16 bytes, so tests use longer ones.)
     void AddCompressed(const fs::path& disk, const std::string& name, const std::string& text,
                        fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
         fs::create_directories(disk);
         const fs::path plain = disk / name;
         WriteAll(plain, text);
+        const std::string sum =
+            "cd '" + disk.string() + "' && sha256sum '" + name + "' >> " + kChecksumListFile;
+        ASSERT_EQ(std::system(sum.c_str()), 0);
         const std::string command = std::string("mscompress '") + plain.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         fs::remove(plain);

@@ -1,10 +1,16 @@
+#include "setup/core/distribution_files.h"
+#include "setup/core/local_dde.h"
+#include "setup/core/prog_man_service.h"
 #include "setup/core/setup_geometry.h"
 #include "setup/i_dlg.h"
 #include "setup/setup_app.h"
 #include "setup/setup_boxes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -25,6 +31,8 @@ private slots:
     void cancelOrEscapeEndsTheProgram_data();
     void cancelOrEscapeEndsTheProgram();
     void whileTheFlowRunsNothingEndsTheDialogOrStartsItAgain();
+    void theDialogNamesNoOtherSystem();
+    void aCompleteInstallIsToldWithTheInformationIconAndThePathStays();
 
 private:
     IDlg* OpenDialog(IApp& app);
@@ -38,6 +46,9 @@ void SetupWindowTest::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir(m_dir->path()).mkpath("disk");
+    // A disk with its checksum list and no files.
+    QFile list(m_dir->filePath("disk/SHA256SUMS"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
     QDir(m_dir->path()).mkpath("home");
     m_environment = {.sourceDir = m_dir->filePath("disk").toStdString(),
                      .home = m_dir->filePath("home").toStdString(),
@@ -72,7 +83,7 @@ void SetupWindowTest::frameTakesTheScreenOver105AndIsCentred() {
     const Rect expected = FrameRect(screen.width(), screen.height());
     QCOMPARE(frame->geometry(), QRect(screen.x() + expected.x, screen.y() + expected.y,
                                       expected.width, expected.height));
-    QCOMPARE(frame->windowTitle(), QString("Set up Zeba v2 for Windows"));
+    QCOMPARE(frame->windowTitle(), QString("Set up Zeba v2"));
     QVERIFY(!frame->windowIcon().isNull());
 }
 
@@ -201,6 +212,67 @@ void SetupWindowTest::whileTheFlowRunsNothingEndsTheDialogOrStartsItAgain() {
         QVERIFY(FindSetupControl(dialog, id)->isEnabled());
     QCOMPARE(qobject_cast<QLineEdit*>(FindSetupControl(dialog, kPathEditId))->text(),
              QDir(m_dir->filePath("home")).filePath("ZEBA2"));
+}
+
+void SetupWindowTest::theDialogNamesNoOtherSystem() {
+    IApp app(m_environment);
+    IDlg* dialog = OpenDialog(app);
+    QVERIFY(dialog);
+    QCOMPARE(app.MainWindow()->windowTitle(), QString("Set up Zeba v2"));
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    QCOMPARE(texts, QStringList{"Specify the Full Path for Installation"});
+}
+
+void SetupWindowTest::aCompleteInstallIsToldWithTheInformationIconAndThePathStays() {
+    // A disk as the build makes it: each file compressed, and the list of their SHA-256.
+    QDir disk(m_dir->filePath("disk"));
+    QByteArray list;
+    for (const DistributionFile& file : DistributionFiles()) {
+        const QByteArray text = QByteArray(file.name).repeated(50) + "\n";
+        QFile plain(disk.filePath(file.name));
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write(text) == text.size());
+        plain.close();
+        list += QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "  " +
+                file.name + "\n";
+        QCOMPARE(QProcess::execute("mscompress", {plain.fileName()}), 0);
+        const QString compressed = disk.filePath(QString::fromStdString(CompressedName(file.name)));
+        QVERIFY(compressed == plain.fileName() + "_" ||
+                QFile::rename(plain.fileName() + "_", compressed));
+        QVERIFY(plain.remove());
+        QFile::setPermissions(disk.filePath(QString::fromStdString(CompressedName(file.name))),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+    }
+    QFile sums(disk.filePath("SHA256SUMS"));
+    QVERIFY(sums.open(QIODevice::WriteOnly) && sums.write(list) == list.size());
+    sums.close();
+    LocalDde dde;
+    ProgManService menu(
+        XdgMenu({m_dir->filePath("data").toStdString(), m_dir->filePath("config").toStdString()}),
+        ProgramIconFiles());
+    dde.RegisterServer("PROGMAN", "PROGMAN", &menu);
+    m_environment.dde = &dde;
+
+    IApp app(m_environment);
+    IDlg* dialog = OpenDialog(app);
+    QVERIFY(dialog);
+    auto* path = qobject_cast<QLineEdit*>(FindSetupControl(dialog, kPathEditId));
+    const QString typed = m_dir->filePath("home/Zeba Two");
+    path->setText(typed);
+    SetupBoxRecorder boxes;
+    qobject_cast<QPushButton*>(FindSetupControl(dialog, kOkId))->click();
+    QCOMPARE(boxes.Texts(), std::vector<std::string>{"Installed Successfully"});
+    QCOMPARE(boxes.Boxes()[0].box.icon, BoxIcon::Information);
+    QCOMPARE(boxes.Boxes()[0].owner, static_cast<QWidget*>(dialog));
+    QCOMPARE(path->text(), typed);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    // The menu item's icon is the program's, in the theme's sizes and scalable.
+    for (const char* icon : {"16x16/apps/tavrel-zeba-v2.png", "128x128/apps/tavrel-zeba-v2.png",
+                             "scalable/apps/tavrel-zeba-v2.svg"})
+        QVERIFY2(QFile::exists(m_dir->filePath("data/icons/hicolor/") + icon), icon);
+    QTRY_VERIFY(!app.MainWindow()->isVisible());
 }
 
 QTEST_MAIN(SetupWindowTest)
