@@ -6,10 +6,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,31 +51,55 @@ void PaintChart(QPainter& p, const QRectF& plot, const TrendChart& chart,
         p.drawText(QPointF(plot.left() - fm.horizontalAdvance(label) - 6, y + fm.ascent() / 2.5),
                    label);
     }
-    // Bars: a gap is a slot with nothing in it.
+    // Bars: a gap is a slot with nothing in it. Crisp edges, and where many days share a
+    // pixel column only the highest of them is drawn: the picture is the same, the work is not.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
+    const bool crowded = chart.slot < 1.0;
+    int column = std::numeric_limits<int>::min();
+    double columnTop = 0.0;
     for (const TrendBar& bar : chart.bars) {
+        const double left = plot.left() + bar.x;
+        if (crowded) {
+            const int here = static_cast<int>(std::floor(left));
+            if (here == column && bar.top >= columnTop)
+                continue;
+            if (here != column)
+                column = here;
+            columnTop = bar.top;
+        }
         if (stacked && !bar.segments.empty()) {
-            for (const BarSegment& s : bar.segments) {
-                p.setBrush(QColor(kMealColours[static_cast<std::size_t>(s.kind)]));
-                p.drawRect(QRectF(plot.left() + bar.x, plot.top() + s.top, bar.width, s.height));
-            }
+            for (const BarSegment& s : bar.segments)
+                p.fillRect(QRectF(left, plot.top() + s.top, bar.width, s.height),
+                           QColor(kMealColours[static_cast<std::size_t>(s.kind)]));
             continue;
         }
-        p.setBrush(!series.target ? kNoTarget : bar.over ? kOver : kUnder);
-        p.drawRect(QRectF(plot.left() + bar.x, plot.top() + bar.top, bar.width, bar.height));
+        p.fillRect(QRectF(left, plot.top() + bar.top, bar.width, bar.height),
+                   !series.target ? kNoTarget
+                   : bar.over     ? kOver
+                                  : kUnder);
     }
-    p.setBrush(Qt::NoBrush);
-    // The moving mean.
+    p.restore();
+    // The moving mean, a point for each pixel column it passes.
     p.setPen(QPen(kMean, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const std::vector<ChartPoint>& run : chart.average) {
-        if (run.size() == 1) {
-            p.drawPoint(QPointF(plot.left() + run[0].x, plot.top() + run[0].y));
-            continue;
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(std::min<std::size_t>(run.size(), 4096)));
+        double lastX = -1e9;
+        for (const ChartPoint& point : run) {
+            const QPointF at(plot.left() + point.x, plot.top() + point.y);
+            if (at.x() - lastX < 1.0 && !line.isEmpty()) {
+                line.back() = at;
+                continue;
+            }
+            line.push_back(at);
+            lastX = at.x();
         }
-        QPainterPath path(QPointF(plot.left() + run[0].x, plot.top() + run[0].y));
-        for (std::size_t k = 1; k < run.size(); ++k)
-            path.lineTo(plot.left() + run[k].x, plot.top() + run[k].y);
-        p.drawPath(path);
+        if (line.size() == 1)
+            p.drawPoint(line.front());
+        else
+            p.drawPolyline(line);
     }
     // The target.
     if (chart.targetY && series.target) {
