@@ -26,10 +26,12 @@ QWidget* Separator(int size) {
 
 const std::vector<int>& ZebaControlBar::Gadgets() {
     static const std::vector<int> gadgets = {
-        -15, id::CM_ADDENTRY,    -5,  id::CM_INSERT_INGREDIENT, -15, id::CM_RDA_SETTINGS,
-        -5,  id::CM_VITAE_CODES, -5,  id::CM_CAT_CODES,         -15, id::CM_FIND_INGREDIENT,
-        -5,  id::CM_FIND_NEXT,   -15, id::CM_OPEN_NEW_LOG,      -5,  id::CM_SORT_FOODS,
-        -5,  id::CM_PRINT};
+        -15, id::CM_ADDENTRY,     -5,  id::CM_INSERT_INGREDIENT,
+        -15, id::CM_RDA_SETTINGS, -5,  id::CM_VITAE_CODES,
+        -5,  id::CM_CAT_CODES,    -15, id::CM_FIND_INGREDIENT,
+        -5,  id::CM_FIND_NEXT,    -15, id::CM_OPEN_NEW_LOG,
+        -5,  id::CM_SORT_FOODS,   -5,  id::CM_PRINT,
+        -5,  id::CM_TRENDS};
     return gadgets;
 }
 

@@ -5,6 +5,7 @@
 #include "app/print_command.h"
 #include "app/t_calendar_edit.h"
 #include "app/t_split_window.h"
+#include "app/trends_command.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_menu.h"
 #include "app/zeba_status_bar.h"
@@ -15,6 +16,7 @@
 #include "rda/f_rda_dlg.h"
 #include "resources/shell_images.h"
 #include "resources/zeba_ids.h"
+#include "trends/trends_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +67,12 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
 ZebaMainWndw::~ZebaMainWndw() {
     qApp->removeEventFilter(this);
+    // An open trends window is never hidden on the way out: its place is stored here.
+    if (m_trends && m_trends->isVisible() && !WriteTrendsPlace(m_settingsPath, m_trends))
+        ShowMessageBox(nullptr,
+                       QStringLiteral("The place of the Trends window could not be saved to %1.")
+                           .arg(QDir::toNativeSeparators(m_settingsPath)),
+                       QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
     // The clean-up step: the placement of this run goes to zeba.ini for the next.
     if (!WriteSettings(m_settingsPath, this))
         ShowMessageBox(nullptr,
@@ -186,6 +194,9 @@ bool ZebaMainWndw::Command(int command) {
     case id::CM_ABOUT:
         CmAbout();
         return true;
+    case id::CM_TRENDS:
+        CmTrends();
+        return true;
     default:
         return false;
     }
@@ -256,6 +267,16 @@ void ZebaMainWndw::EvUserMessage(int wParam) {
 void ZebaMainWndw::CmRdaSettings() {
     FRDADlg dialog(this, TheRdaProfile());
     ExecDialog(dialog);
+    if (m_trends)
+        m_trends->ProfileChanged();
+}
+
+TrendsWindow* ZebaMainWndw::Trends() const {
+    return m_trends;
+}
+
+void ZebaMainWndw::CmTrends() {
+    m_trends = OpenTrendsWindow(this, Outliner(), m_settingsPath, m_trends);
 }
 
 void ZebaMainWndw::CmPrint() {

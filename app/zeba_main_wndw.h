@@ -14,6 +14,7 @@ class QAction;
 class QCloseEvent;
 class TCalendarEdit;
 class TSplitWindow;
+class TrendsWindow;
 class ZebaBrowseWin;
 class ZebaControlBar;
 class ZebaOutliner;
@@ -71,6 +72,8 @@ public:
     const QString& LogName() const { return m_logName; }
     bool AnotherInstanceRunning() const { return m_lock->AnotherInstanceRunning(); }
     QDialog* FindDlg() const { return m_findDialog; }
+    // The trends window once it was opened.
+    TrendsWindow* Trends() const;
 
 public slots:
     // The control bar's user message: parameter 2 adds or selects the date edit's day.
@@ -100,6 +103,7 @@ private:
     void CmToggleFixed();
     void CmHelpIndex();
     void CmAbout();
+    void CmTrends();
     // The parts that work on the panes.
     void ConnectPanes();
     void CloseTables();
@@ -119,6 +123,7 @@ private:
     QString m_logName;
     bool m_fixedSizing = false;
     bool m_shutDown = false;
+    QPointer<TrendsWindow> m_trends;
 };
 
 // "Zeba" and "C:\DATA\FEATEN.DB" give "Zeba-C:\DATA\FEATEN.DB"; a later log replaces the part

@@ -27,7 +27,8 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("For &Next Ingredient\t{F3}"), id::CM_FIND_NEXT}}},
         {QStringLiteral("&Window"),
          {{QStringLiteral("&Switch Horiz / Vert Splitting"), id::CM_SWITCH_SPLITTING},
-          {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING}}},
+          {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING},
+          {QStringLiteral("&Trends\t{Ctrl+T}"), id::CM_TRENDS}}},
         {QStringLiteral("&Help"),
          {{QStringLiteral("&Index\t{F1}"), id::CM_HELP_INDEX},
           {QString(), 0},
@@ -54,6 +55,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::Key_F3), id::CM_FIND_NEXT},
         {QKeySequence(Qt::CTRL | Qt::Key_F), id::CM_FIND_INGREDIENT},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), id::CM_FIND_INGREDIENT},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
     };
     return shortcuts;
 }
@@ -80,6 +82,7 @@ QString HintText(int id) {
         {id::CM_RDA_SETTINGS, QStringLiteral("Customise Recommended Daily Allowances")},
         {id::CM_ADDENTRY, QStringLiteral("Add new entry for selected Day/Group")},
         {id::HINT_POPUP, QStringLiteral("File / Document Operations")},
+        {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

@@ -103,3 +103,38 @@ bool WriteSettings(const QString& settingsPath, const QWidget* window) {
                                     {QStringLiteral("cy"), QString::number(normal.height())},
                                     {QStringLiteral("Reopen"), QString::number(reopen)}});
 }
+
+std::optional<PlaceRect> ReadWindowPlace(const QString& settingsPath, const QString& section,
+                                         const ScreenLayout& screens) {
+    const ProfileFile ini(settingsPath);
+    PlaceRect place;
+    for (const auto& [key, value] :
+         {std::pair{QStringLiteral("x"), &place.x}, std::pair{QStringLiteral("y"), &place.y},
+          std::pair{QStringLiteral("cx"), &place.width},
+          std::pair{QStringLiteral("cy"), &place.height}}) {
+        if (ini.GetString(section, key, kAbsent) == kAbsent)
+            return std::nullopt;
+        *value = ini.GetInt(section, key, 0);
+    }
+    if (place.width <= 0 || place.height <= 0)
+        return std::nullopt;
+    // The caption must lie on a screen, so that the window can be moved back.
+    for (const PlaceRect& screen : screens.screens) {
+        if (place.x + 40 > screen.x && place.x < screen.x + screen.width - 40 &&
+            place.y >= screen.y && place.y < screen.y + screen.height - 20)
+            return place;
+    }
+    return std::nullopt;
+}
+
+bool WriteWindowPlace(const QString& settingsPath, const QString& section, const QWidget* window) {
+    const ProfileFile ini(settingsPath);
+    const QRect normal =
+        window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    const QPoint frameOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    const QPoint framePos = normal.topLeft() - frameOffset;
+    return ini.WriteStrings(section, {{QStringLiteral("x"), QString::number(framePos.x())},
+                                      {QStringLiteral("y"), QString::number(framePos.y())},
+                                      {QStringLiteral("cx"), QString::number(normal.width())},
+                                      {QStringLiteral("cy"), QString::number(normal.height())}});
+}

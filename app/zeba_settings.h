@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -54,3 +55,11 @@ ScreenLayout CurrentScreens(const QWidget* window);
 // Writes [SIZE] x, y, cx, cy from the window's normal-state geometry and Reopen from its state
 // now. False when the file could not be written.
 bool WriteSettings(const QString& settingsPath, const QWidget* window);
+
+// The place of another window of the program in its own section of zeba.ini (x, y, cx, cy):
+// none when a key is missing, the size is not positive or no screen attached now shows
+// enough of it to reach it.
+std::optional<PlaceRect> ReadWindowPlace(const QString& settingsPath, const QString& section,
+                                         const ScreenLayout& screens);
+// False when the file could not be written.
+bool WriteWindowPlace(const QString& settingsPath, const QString& section, const QWidget* window);

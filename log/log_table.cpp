@@ -115,6 +115,23 @@ DBIResult LogTable::ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out) {
     return getFields(out);
 }
 
+DBIResult LogTable::ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out) {
+    out.Clear();
+    hDBICur c = m_table.cursor();
+    DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &stamp, m_table.buffer());
+    if (result == DBIERR_REC_NOT_FOUND) {
+        // The cursor stands where the key would be: the next record is the one after it.
+        result = zdb::DbiGetNextRecord(c, dbiNOLOCK, m_table.buffer(), nullptr);
+        if (result == DBIERR_EOF)
+            return result;
+        if (CheckResult(result, "GetNextRecord") != 0)
+            return result;
+    } else if (CheckResult(result, "GetRecForKey") != 0) {
+        return result;
+    }
+    return getFields(out);
+}
+
 DBIResult LogTable::DeleteLogRecord(DBITIMESTAMP stamp) {
     hDBICur c = m_table.cursor();
     const DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &stamp, nullptr);

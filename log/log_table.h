@@ -30,6 +30,9 @@ public:
     DBIResult InsertLogRecord(const LogRecord& record);
     // Reads the record of a key; on failure `out` stays cleared.
     DBIResult ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out);
+    // Reads the first record whose key is at least `stamp`; DBIERR_EOF, unreported, when
+    // there is none. On failure `out` stays cleared.
+    DBIResult ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out);
     // Deletes the record of a key; a key that is not there gives DBIERR_REC_NOT_FOUND,
     // unreported.
     DBIResult DeleteLogRecord(DBITIMESTAMP stamp);
@@ -42,7 +45,13 @@ public:
 
     // Durable commits made through LogTransaction on this table.
     int Commits() const { return m_commits; }
-    void CountCommit() { ++m_commits; }
+    void CountCommit() {
+        ++m_commits;
+        if (m_committed)
+            m_committed();
+    }
+    // Told after every durable commit, for windows that show the log in other ways.
+    void SetCommitService(std::function<void()> committed) { m_committed = std::move(committed); }
 
 private:
     DBIResult putFields(const LogRecord& record);
@@ -50,6 +59,7 @@ private:
 
     TableCursor m_table;
     int m_commits = 0;
+    std::function<void()> m_committed;
 };
 
 // One user action as one engine transaction: begun on construction, undone on destruction

@@ -64,6 +64,8 @@ ZebaOutliner::ZebaOutliner(QWidget* parent)
         if (node && m_services.showDate)
             m_services.showDate(DateOfStamp(node->FDateTime));
     });
+    m_book.Table().SetCommitService([this] { emit logChanged(); });
+    m_book.SetCaptionService([this](const std::string&) { emit logChanged(); });
 }
 
 ZebaOutliner::~ZebaOutliner() {
@@ -77,7 +79,16 @@ void ZebaOutliner::SetServices(LogServices services) {
     m_book.SetCaptionService([this](const std::string& name) {
         if (m_services.setCaption)
             m_services.setCaption(name);
+        emit logChanged();
     });
+}
+
+bool ZebaOutliner::SelectTimestamp(int64_t stamp) {
+    const int row = RowOfTimestamp(stamp);
+    if (row < 0 || !SetSelIndex(row))
+        return false;
+    emit selectionChanged(row);
+    return true;
 }
 
 void ZebaOutliner::SetupWindow() {
@@ -110,6 +121,7 @@ bool ZebaOutliner::CreateLog(const std::string& name) {
 
 void ZebaOutliner::CloseLog() {
     m_book.CloseLog();
+    emit logChanged();
 }
 
 void ZebaOutliner::AddDay(TCalDate date) {

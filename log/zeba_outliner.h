@@ -52,6 +52,12 @@ public:
     TZebaView* View() const { return m_view; }
     // The splash while it is shown.
     QDialog* Splash() const { return m_splash; }
+    // Selects the line of a key as a click on it does; false when no row shows that key.
+    bool SelectTimestamp(int64_t stamp);
+
+signals:
+    // After every committed change of the log, and when a log was opened or closed.
+    void logChanged();
 
 protected:
     void SetupWindow() override;

@@ -213,6 +213,20 @@ def rda_settings():  # 117: a bar chart against a target line
     return c
 
 
+def trends():  # 260: days as bars over time, with their running mean
+    c = Canvas(24, 24)
+    c.rect(2.5, 3, 21.5, 21, PAPER, 1.5)
+    c.frame(2.5, 3, 21.5, 21, 1.2, INK, 1.5)
+    for x, h in ((5, 8), (8.5, 11), (12, 6), (15.5, 10), (19, 12)):
+        c.rect(x - 1.2, 19 - h, x + 1.2, 19, BLUE)
+    c.line(4.5, 12, 8.5, 10, 1.3, INK)
+    c.line(8.5, 10, 12, 11.5, 1.3, INK)
+    c.line(12, 11.5, 15.5, 9.5, 1.3, INK)
+    c.line(15.5, 9.5, 19.5, 8, 1.3, INK)
+    c.line(4, 7, 20, 7, 1.0, RED)
+    return c
+
+
 def vitae_codes():  # 50: a capsule and a tablet
     c = Canvas(24, 24)
     # capsule, tilted
@@ -411,6 +425,7 @@ def main():
         "118": add_entry(), "91": insert_ingredient(), "117": rda_settings(),
         "50": vitae_codes(), "51": cat_codes(), "92": find_ingredient(), "90": find_next(),
         "101": open_log(), "80": sort_foods(), "83": print_button(),
+        "260": trends(),
         "32482": calendar_button(False), "32483": calendar_button(True),
         "32484": arrow(True), "32485": arrow(False),
     }

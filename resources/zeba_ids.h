@@ -27,6 +27,8 @@ constexpr int CM_EXPORT_LOG = 84;
 constexpr int CM_EXPORT_FOODS = 85;
 constexpr int CM_IMPORT_LOG = 88;
 constexpr int CM_IMPORT_FOODS = 89;
+// The trends window, last in the Window popup and on the control bar.
+constexpr int CM_TRENDS = 260;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;
@@ -160,6 +162,18 @@ constexpr int BTN_PREVIEW = 8310;
 constexpr int BTN_PRINT = 8311;
 constexpr int BTN_PDF = 8312;
 } // namespace print_dlg
+
+// The trends window (command 260).
+namespace trends_wnd {
+constexpr int COMBO_RANGE = 2601;
+constexpr int EDIT_FROM = 2602;
+constexpr int EDIT_TO = 2603;
+constexpr int COMBO_MEASURE = 2604;
+constexpr int CHECK_MEALS = 2605;
+constexpr int BTN_PNG = 2606;
+constexpr int BTN_PDF = 2607;
+constexpr int CHART = 2608;
+} // namespace trends_wnd
 
 // Bitmaps, icons and cursors. Each control bar button shows the bitmap of its command's
 // number; the outline's bitmaps are named ("OLOPEN", "OLCLOSE", "OLNODE").

@@ -12,6 +12,7 @@
 #include "rda/core/rda_profile.h"
 #include "rda/f_rda_dlg.h"
 #include "resources/zeba_ids.h"
+#include "trends/trends_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -53,7 +54,7 @@ private slots:
     void unwritableSettingsAreReported();
 
     void menuHasExactTextsShortcutsAndHints();
-    void controlBarHasTenEnabledButtonsInOrder();
+    void controlBarHasItsEnabledButtonsInOrder();
     void buttonClickRunsItsCommand();
     void pointerOverButtonShowsItsHint();
     void highlightedMenuShowsItsHint();
@@ -66,6 +67,7 @@ private slots:
     void printOffersTheLogOrTheFoodList();
     void splitCommandsReachTheSplitWindow();
     void exitClosesTheWindow();
+    void trendsOpensOneWindowThatKeepsItsPlace();
     void dateEditChangeIsPostedAsUserMessage();
 
 private:
@@ -310,10 +312,11 @@ void MainWindowTest::menuHasExactTextsShortcutsAndHints() {
     QCOMPARE(window->DateEdit()->statusTip(), QString("Add New Date to Outliner"));
 }
 
-void MainWindowTest::controlBarHasTenEnabledButtonsInOrder() {
+void MainWindowTest::controlBarHasItsEnabledButtonsInOrder() {
     auto window = makeWindow();
     ZebaControlBar* bar = window->ControlBar();
-    QCOMPARE(bar->ButtonCommands(), (std::vector<int>{118, 91, 117, 50, 51, 92, 90, 101, 80, 83}));
+    QCOMPARE(bar->ButtonCommands(),
+             (std::vector<int>{118, 91, 117, 50, 51, 92, 90, 101, 80, 83, 260}));
     for (int command : bar->ButtonCommands()) {
         QToolButton* button = bar->Button(command);
         QVERIFY(button->isEnabled());
@@ -504,6 +507,32 @@ void MainWindowTest::splitCommandsReachTheSplitWindow() {
     QVERIFY(!window->Client()->Fixed());
     QVERIFY(window->Command(id::CM_SWITCH_SPLITTING));
     QVERIFY(window->Client()->SideBySide());
+}
+
+void MainWindowTest::trendsOpensOneWindowThatKeepsItsPlace() {
+    writeIni("[TRENDS]\r\nx=40\r\ny=50\r\ncx=1000\r\ncy=500\r\n");
+    auto window = makeWindow();
+    QAction* action = window->Action(id::CM_TRENDS);
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("&Trends\t{Ctrl+T}"));
+    QVERIFY(action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_T)));
+    QVERIFY(!HintText(id::CM_TRENDS).isEmpty());
+    QVERIFY(window->Command(id::CM_TRENDS));
+    TrendsWindow* trends = window->Trends();
+    QVERIFY(trends);
+    QVERIFY(trends->isVisible());
+    QVERIFY(!trends->isModal());
+    QCOMPARE(trends->size(), QSize(1000, 500));
+    // Without a log it says what it cannot draw.
+    QVERIFY(trends->Picture().message.contains(QStringLiteral("No log is open")));
+    // Asked again, the same window comes up; closed, its place goes to zeba.ini.
+    QVERIFY(window->Command(id::CM_TRENDS));
+    QCOMPARE(window->Trends(), trends);
+    trends->resize(1040, 420);
+    trends->close();
+    const ProfileFile ini(iniPath());
+    QCOMPARE(ini.GetInt(QStringLiteral("TRENDS"), QStringLiteral("cx"), 0), 1040);
+    QCOMPARE(ini.GetInt(QStringLiteral("TRENDS"), QStringLiteral("cy"), 0), 420);
 }
 
 void MainWindowTest::exitClosesTheWindow() {
