@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/cal_date.h"
 #include "app/zeba_settings.h"
+#include "base/cal_date.h"
+#include "platform/message_box.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -83,6 +84,7 @@ protected:
 
 private:
     void BuildMenu();
+    bool RunCommand(int command);
     void CmOpenNewLog();
     void CmAddEntry();
     void CmInsertIngredient();
@@ -119,6 +121,9 @@ private:
     QString m_logName;
     bool m_fixedSizing = false;
     bool m_shutDown = false;
+    // The boxes of the commands and their failures.
+    MessageBoxReporter m_reporter{this};
+    bool m_actionInFlight = false;
 };
 
 // "Zeba" and "C:\DATA\FEATEN.DB" give "Zeba-C:\DATA\FEATEN.DB"; a later log replaces the part

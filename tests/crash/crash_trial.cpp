@@ -6,8 +6,8 @@
 // The journal holds the log's records as the run found them, then per action a "begin" line
 // before the call and a "done" line after it returned, each written and synced at once.
 
-#include "app/core/cal_date.h"
 #include "base/c_format.h"
+#include "base/cal_date.h"
 #include "base/text_fields.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
