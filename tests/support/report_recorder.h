@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 // The window-free tests' stand-in for the message boxes: a reporter that keeps every report
@@ -12,9 +13,20 @@
 // caller's unexpected-answer path.
 class ReportRecorder final : public Reporter {
 public:
+    // A report as the tests look at it, with the texts as the boxes show them.
+    struct Box {
+        QString text;
+        QString caption;
+        MsgIcon icon;
+        MsgButtons buttons;
+        MsgButton defaultButton;
+    };
+
     using Reporter::Tell;
     MsgButton Tell(const Report& report) override {
-        m_reports.push_back(report);
+        m_reports.push_back({QString::fromStdString(report.text),
+                             QString::fromStdString(report.caption), report.icon, report.buttons,
+                             report.defaultButton});
         if (m_onReport)
             m_onReport(report);
         if (m_next < m_script.size())
@@ -28,24 +40,34 @@ public:
     // program's state while its box would be up.
     void OnBox(std::function<void(const Report&)> callback) { m_onReport = std::move(callback); }
 
-    const std::vector<Report>& Boxes() const { return m_reports; }
+    const std::vector<Box>& Boxes() const { return m_reports; }
     std::vector<QString> Texts() const {
         std::vector<QString> texts;
-        for (const Report& report : m_reports)
-            texts.push_back(QString::fromStdString(report.text));
+        for (const Box& box : m_reports)
+            texts.push_back(box.text);
         return texts;
     }
     std::vector<QString> Captions() const {
         std::vector<QString> captions;
-        for (const Report& report : m_reports)
-            captions.push_back(QString::fromStdString(report.caption));
+        for (const Box& box : m_reports)
+            captions.push_back(box.caption);
         return captions;
     }
     void Clear() { m_reports.clear(); }
 
 private:
-    std::vector<Report> m_reports;
+    std::vector<Box> m_reports;
     std::vector<MsgButton> m_script;
     std::size_t m_next = 0;
     std::function<void(const Report&)> m_onReport;
+};
+
+// For calls that must tell nothing: each report fails the test that made it.
+class NoReports final : public Reporter {
+public:
+    using Reporter::Tell;
+    MsgButton Tell(const Report& report) override {
+        ADD_FAILURE() << "unexpected report \"" << report.caption << "\": " << report.text;
+        return EffectiveDefault(report.buttons, report.defaultButton);
+    }
 };
