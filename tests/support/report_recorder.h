@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 // The window-free tests' stand-in for the message boxes: a reporter that keeps every report
@@ -62,12 +61,3 @@ private:
     std::function<void(const Report&)> m_onReport;
 };
 
-// For calls that must tell nothing: each report fails the test that made it.
-class NoReports final : public Reporter {
-public:
-    using Reporter::Tell;
-    MsgButton Tell(const Report& report) override {
-        ADD_FAILURE() << "unexpected report \"" << report.caption << "\": " << report.text;
-        return EffectiveDefault(report.buttons, report.defaultButton);
-    }
-};
