@@ -4,6 +4,14 @@
 #include <cstdio>
 #include <utility>
 
+Report ProgramReport(std::string text, std::string caption) {
+    Report report;
+    report.text = std::move(text);
+    report.caption = std::move(caption);
+    report.ofProgram = true;
+    return report;
+}
+
 std::vector<MsgButton> ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok:

@@ -31,7 +31,13 @@ struct Report {
     MsgButtons buttons = MsgButtons::Ok;
     // None means the first button of the set.
     MsgButton defaultButton = MsgButton::None;
+    // A report about the whole program (an engine failure) rather than about one window's
+    // action: a box for it belongs to no window.
+    bool ofProgram = false;
 };
+
+// A report of the whole program with the one button OK and no icon.
+Report ProgramReport(std::string text, std::string caption);
 
 // The buttons of a set, left to right.
 std::vector<MsgButton> ButtonsOf(MsgButtons buttons);

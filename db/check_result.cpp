@@ -63,6 +63,11 @@ std::string CheckResultText(DBIResult result, const char* name) {
 DBIResult CheckResult(DBIResult result, const char* name, Reporter& reporter) {
     if (result == 0)
         return 0;
-    reporter.Tell(CheckResultText(result, name), "CheckResult Unhandled Error", MsgIcon::Stop);
+    Report report;
+    report.text = CheckResultText(result, name);
+    report.caption = "CheckResult Unhandled Error";
+    report.icon = MsgIcon::Stop;
+    report.ofProgram = true;
+    reporter.Tell(report);
     return result;
 }

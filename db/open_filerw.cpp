@@ -48,8 +48,8 @@ int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCurs
 
     buffer = allocator()(props.recordBufferSize);
     if (!buffer) {
-        reporter.Tell(Report{"open_filerw, allocate record buffer, Error-Out of memory",
-                             tableName ? tableName : ""});
+        reporter.Tell(ProgramReport("open_filerw, allocate record buffer, Error-Out of memory",
+                             tableName ? tableName : ""));
         zdb::DbiCloseCursor(&cursor);
         cursor = nullptr;
         return 0;

@@ -28,13 +28,13 @@ uint8_t DateOrderFromPattern(const std::string& pattern, uint8_t current) {
 
 DBIResult open_database(DbSession& session, Reporter& reporter) {
     if (CheckResult(zdb::DbiInit(nullptr), "DbiInit", reporter) != 0)
-        reporter.Tell(Report{"DbiInit Failed", "open_database"});
+        reporter.Tell(ProgramReport("DbiInit Failed", "open_database"));
 
     const DBIResult opened = zdb::DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED,
                                                   nullptr, &session.database);
     if (CheckResult(opened, "OpenDatabase", reporter) != 0) {
         session.database = nullptr;
-        reporter.Tell(Report{"DbiOpenDatabase Failed", "open_database"});
+        reporter.Tell(ProgramReport("DbiOpenDatabase Failed", "open_database"));
     }
 
     zdb::DbiDebugLayerOptions(DEBUGON | OUTPUTTOFILE, "idapi.dbg");

@@ -150,7 +150,7 @@ MsgButton MessageBoxRecorder::Take(const MessageBoxRequest& request) {
 
 MsgButton MessageBoxReporter::Tell(const Report& report) {
     MessageBoxRequest request;
-    request.owner = m_owner;
+    request.owner = report.ofProgram ? nullptr : m_owner;
     request.text = QString::fromStdString(report.text);
     request.caption = QString::fromStdString(report.caption);
     request.icon = report.icon;

@@ -78,6 +78,7 @@ TEST(CheckResult, OtherLastErrorGivesShortFormWithLowerCaseHexSplit) {
     EXPECT_EQ(box.text.toStdString(),
               "        ERROR - GetRecForKey  Cat:Code [22h:2h]\r\n                End of table");
     EXPECT_EQ(box.caption, "CheckResult Unhandled Error");
+    EXPECT_TRUE(box.ofProgram);
     EXPECT_EQ(box.icon, MsgIcon::Stop);
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
 

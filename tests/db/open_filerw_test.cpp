@@ -95,6 +95,7 @@ TEST_F(OpenFileRwTest, AllocationFailureReportsAndClosesTheCursor) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "open_filerw, allocate record buffer, Error-Out of memory");
     EXPECT_EQ(boxes.Boxes()[0].caption, "FEATEN.DB");
+    EXPECT_TRUE(boxes.Boxes()[0].ofProgram);
 }
 
 std::ptrdiff_t closes(const FakeEngine& engine) {

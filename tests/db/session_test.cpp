@@ -73,6 +73,7 @@ TEST_F(SessionTest, EveryFailureIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(boxes.Captions(),
               (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
                                     "CheckResult Unhandled Error", "open_database"}));
+    EXPECT_TRUE(boxes.Boxes()[1].ofProgram);
     EXPECT_EQ(boxes.Boxes()[1].buttons, MsgButtons::Ok);
     // An unreadable format is not written back as a blank one.
     const auto ops = operations(engine);

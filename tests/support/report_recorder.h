@@ -19,13 +19,14 @@ public:
         MsgIcon icon;
         MsgButtons buttons;
         MsgButton defaultButton;
+        bool ofProgram; // shown by a window as a box of no window
     };
 
     using Reporter::Tell;
     MsgButton Tell(const Report& report) override {
         m_reports.push_back({QString::fromStdString(report.text),
                              QString::fromStdString(report.caption), report.icon, report.buttons,
-                             report.defaultButton});
+                             report.defaultButton, report.ofProgram});
         if (m_onReport)
             m_onReport(report);
         if (m_next < m_script.size())
