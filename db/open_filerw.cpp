@@ -49,7 +49,7 @@ int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCurs
     buffer = allocator()(props.recordBufferSize);
     if (!buffer) {
         reporter.Tell(ProgramReport("open_filerw, allocate record buffer, Error-Out of memory",
-                             tableName ? tableName : ""));
+                                    tableName ? tableName : ""));
         zdb::DbiCloseCursor(&cursor);
         cursor = nullptr;
         return 0;

@@ -1,6 +1,6 @@
 #include "db/check_result.h"
-#include "tests/support/report_recorder.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "db/open_filerw.h"
 #include "db/table_cursor.h"
-#include "tests/support/report_recorder.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "db/session.h"
-#include "tests/support/report_recorder.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -812,3 +812,32 @@ TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAd
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LogBookTest, AnActionStartedWhileTheBoxOfAnotherIsUpDoesNothing) {
+    ASSERT_TRUE(Open());
+    const DBIDATE d = Date(2025, 3, 5);
+    DayWithLunch(At(d, 0));
+    Select(At(d, 10));
+    ASSERT_TRUE(book.AddFood(kOil, 3000)); // 27000 kcal: 1000 g more is refused
+    Select(At(d, 10));
+    // The refusal's box waits for the user; meanwhile its event loop delivers another action.
+    bool busyDuringBox = false;
+    boxes.OnBox([&](const Report&) {
+        busyDuringBox = book.Busy();
+        book.AddDay(TCalDate(6, 3, 2025));
+    });
+    boxes.Clear();
+    EXPECT_FALSE(book.AddFood(kOil, 1000));
+    EXPECT_TRUE(busyDuringBox);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(engine.Records().count(At(d + 1, 0)), 0u);
+    EXPECT_FALSE(book.Busy());
+    // Once it has ended, the next action runs.
+    boxes.OnBox({});
+    book.AddDay(TCalDate(6, 3, 2025));
+    EXPECT_EQ(engine.Records().count(At(d + 1, 0)), 1u);
+}
+
+} // namespace

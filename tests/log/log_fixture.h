@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/reporter.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "log/core/log_layout.h"
 #include "log/core/log_record.h"
 #include "log/log_book.h"
 #include "log/log_table.h"
-#include "base/reporter.h"
 #include "platform/file_names.h"
 
 #include <QDir>

@@ -235,4 +235,3 @@ void PrintCommandTest::printDialogPrintsWhenConfirmed() {
 
 QTEST_MAIN(PrintCommandTest)
 #include "command_test.moc"
-

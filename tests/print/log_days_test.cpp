@@ -3,9 +3,9 @@
 #include "db/session.h"
 #include "log/core/log_layout.h"
 #include "platform/file_names.h"
-#include "tests/support/report_recorder.h"
 #include "print/log_days.h"
 #include "print/print_sources.h"
+#include "tests/support/report_recorder.h"
 
 #include <QDir>
 #include <QFileInfo>

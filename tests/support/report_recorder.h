@@ -61,4 +61,3 @@ private:
     std::size_t m_next = 0;
     std::function<void(const Report&)> m_onReport;
 };
-
