@@ -17,7 +17,8 @@ int reportException(const QString& message) {
 
 int RunProgram(const ApplicationFactory& makeApplication) {
     try {
-        open_database(TheDbSession());
+        MessageBoxReporter boxes;
+        open_database(TheDbSession(), boxes);
         LoadRdaProfile();
         std::unique_ptr<TApplication> application = makeApplication();
         const int result = application->Run();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
 
 #include <QFont>
 #include <QRect>

@@ -52,7 +52,7 @@ void ZebaMainWndw::SetUp() {
         log->OpenLog(m_logName.toStdString());
         // The line the opened log selects shows its date, as a selection the user makes does.
         if (const TZebaNode* line = log->SelectedZebaNode())
-            ShowDate(DateOfStamp(line->FDateTime));
+            ShowDate(DateOfStamp(line->FDateTime, m_reporter));
     }
 }
 

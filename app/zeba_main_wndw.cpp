@@ -2,7 +2,7 @@
 
 #include "app/about_dlg.h"
 #include "app/help_window.h"
-#include "app/print_command.h"
+#include "app/pane_print.h"
 #include "app/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/trends_command.h"
@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 namespace id = zeba::id;
@@ -139,6 +140,16 @@ QWidget* ZebaMainWndw::Pane(int number) const {
 }
 
 bool ZebaMainWndw::Command(int command) {
+    // One user action at a time: a box or dialog of one runs an event loop, and an event that
+    // loop delivers (a menu shortcut, the date edit losing the focus to the box) must not start
+    // another in the middle of it.
+    if (m_actionInFlight)
+        return true;
+    const QScopedValueRollback<bool> inFlight(m_actionInFlight, true);
+    return RunCommand(command);
+}
+
+bool ZebaMainWndw::RunCommand(int command) {
     switch (command) {
     case id::CM_OPEN_NEW_LOG:
         CmOpenNewLog();
@@ -208,7 +219,8 @@ bool ZebaMainWndw::CanClose() {
         return true;
     m_shutDown = true;
     CloseTables();
-    close_database(TheDbSession());
+    MessageBoxReporter application;
+    close_database(TheDbSession(), application);
     return true;
 }
 
@@ -258,8 +270,9 @@ bool ZebaMainWndw::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZebaMainWndw::EvUserMessage(int wParam) {
-    if (wParam != id::UM_DATE_EDIT)
+    if (wParam != id::UM_DATE_EDIT || m_actionInFlight)
         return;
+    const QScopedValueRollback<bool> inFlight(m_actionInFlight, true);
     m_lastDate = m_dateEdit->Date();
     AddDayToLog(m_lastDate);
 }
@@ -280,7 +293,7 @@ void ZebaMainWndw::CmTrends() {
 }
 
 void ZebaMainWndw::CmPrint() {
-    PrintLogOrIngredients(this, Outliner(), BrowseWin());
+    PrintFromPanes(this, m_reporter, Outliner(), BrowseWin(), TheRdaProfile());
 }
 
 void ZebaMainWndw::CmSwitchSplit() {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/cal_date.h"
 #include "app/zeba_settings.h"
+#include "base/cal_date.h"
+#include "platform/message_box.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -86,6 +87,7 @@ protected:
 
 private:
     void BuildMenu();
+    bool RunCommand(int command);
     void CmOpenNewLog();
     void CmAddEntry();
     void CmInsertIngredient();
@@ -124,6 +126,9 @@ private:
     bool m_fixedSizing = false;
     bool m_shutDown = false;
     QPointer<TrendsWindow> m_trends;
+    // The boxes of the commands and their failures.
+    MessageBoxReporter m_reporter{this};
+    bool m_actionInFlight = false;
 };
 
 // "Zeba" and "C:\DATA\FEATEN.DB" give "Zeba-C:\DATA\FEATEN.DB"; a later log replaces the part

@@ -3,7 +3,6 @@
 #include "db/session.h"
 #include "platform/file_dialog.h"
 #include "platform/file_names.h"
-#include "platform/message_box.h"
 
 #include <QFileInfo>
 
@@ -23,7 +22,22 @@ QString WithSuffix(QString path, const QString& suffix) {
 }
 
 // The name of a file to write; asks before an existing file is replaced.
-std::optional<QString> AskFileToWrite(QWidget* owner, const QString& caption,
+MsgButton Ask(Reporter& reporter, const QString& text, const QString& caption, MsgButtons buttons,
+              MsgButton defaultButton) {
+    Report question;
+    question.text = text.toStdString();
+    question.caption = caption.toStdString();
+    question.icon = MsgIcon::Question;
+    question.buttons = buttons;
+    question.defaultButton = defaultButton;
+    return reporter.Tell(question);
+}
+
+void Tell(Reporter& reporter, const QString& text, const QString& caption) {
+    reporter.Tell(Report{text.toStdString(), caption.toStdString()});
+}
+
+std::optional<QString> AskFileToWrite(QWidget* owner, Reporter& reporter, const QString& caption,
                                       const QString& suggested) {
     OpenFileRequest request;
     request.owner = owner;
@@ -37,8 +51,8 @@ std::optional<QString> AskFileToWrite(QWidget* owner, const QString& caption,
         return std::nullopt;
     *path = WithSuffix(*path, QStringLiteral("csv"));
     if (QFileInfo::exists(*path) &&
-        ShowMessageBox(owner, QStringLiteral("%1 exists already. Replace it?").arg(*path), caption,
-                       MsgIcon::Question, MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes)
+        Ask(reporter, QStringLiteral("%1 exists already. Replace it?").arg(*path), caption,
+            MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes)
         return std::nullopt;
     return path;
 }
@@ -53,13 +67,14 @@ std::optional<QString> AskFileToRead(QWidget* owner, const QString& caption) {
     return GetOpenFileName(request);
 }
 
-void ReportFailure(QWidget* owner, const std::string& error, const QString& caption) {
-    ShowMessageBox(owner, Q(error), caption, MsgIcon::Stop);
+void ReportFailure(Reporter& reporter, const std::string& error, const QString& caption) {
+    reporter.Tell(error, caption.toStdString(), MsgIcon::Stop);
 }
 
-QString Export(QWidget* owner, const QString& caption, const QString& table, bool log) {
+QString Export(QWidget* owner, Reporter& reporter, const QString& caption, const QString& table,
+               bool log) {
     const QString base = QFileInfo(table).completeBaseName();
-    const std::optional<QString> csv = AskFileToWrite(owner, caption, base + ".csv");
+    const std::optional<QString> csv = AskFileToWrite(owner, reporter, caption, base + ".csv");
     if (!csv)
         return {};
     const std::string name = ResolveFileName(table.toStdString());
@@ -67,7 +82,7 @@ QString Export(QWidget* owner, const QString& caption, const QString& table, boo
         log ? ExportLogCsv(TheDbSession().database, name, csv->toStdString())
             : ExportFoodsCsv(TheDbSession().database, name, csv->toStdString());
     if (!outcome.ok) {
-        ReportFailure(owner, outcome.error, caption);
+        ReportFailure(reporter, outcome.error, caption);
         return {};
     }
     return QStringLiteral("Exported %1 records of %2 to %3")
@@ -88,25 +103,25 @@ QString NameList(const std::vector<std::string>& names) {
 
 } // namespace
 
-QString ExportLog(QWidget* owner, const QString& openLog) {
+QString ExportLog(QWidget* owner, Reporter& reporter, const QString& openLog) {
     const QString caption = QStringLiteral("Export Log");
     if (openLog.isEmpty()) {
-        ShowMessageBox(owner, kNeedLog, caption);
+        Tell(reporter, kNeedLog, caption);
         return {};
     }
-    return Export(owner, caption, openLog, true);
+    return Export(owner, reporter, caption, openLog, true);
 }
 
-QString ExportFoods(QWidget* owner) {
-    return Export(owner, QStringLiteral("Export Foods"), QString::fromLatin1(kFoodTableName),
-                  false);
+QString ExportFoods(QWidget* owner, Reporter& reporter) {
+    return Export(owner, reporter, QStringLiteral("Export Foods"),
+                  QString::fromLatin1(kFoodTableName), false);
 }
 
-LogImportResult ImportLog(QWidget* owner, const QString& openLog) {
+LogImportResult ImportLog(QWidget* owner, Reporter& reporter, const QString& openLog) {
     const QString caption = QStringLiteral("Import Log");
     LogImportResult result;
     if (openLog.isEmpty()) {
-        ShowMessageBox(owner, kNeedLog, caption);
+        Tell(reporter, kNeedLog, caption);
         return result;
     }
     const std::optional<QString> csv = AskFileToRead(owner, caption);
@@ -127,23 +142,22 @@ LogImportResult ImportLog(QWidget* owner, const QString& openLog) {
         ImportLogCsv(TheDbSession().database, ResolveFileName(openLog.toStdString()),
                      csv->toStdString(), newLog.toStdString());
     if (!outcome.ok) {
-        ReportFailure(owner, outcome.error, caption);
+        ReportFailure(reporter, outcome.error, caption);
         return result;
     }
     result.newLog = newLog;
     result.status = QStringLiteral("Imported %1 records from %2 into the new log %3")
                         .arg(outcome.records)
                         .arg(*csv, newLog);
-    result.openNow = ShowMessageBox(owner,
-                                    QStringLiteral("The new log %1 holds %2 records. Open it now?")
-                                        .arg(newLog)
-                                        .arg(outcome.records),
-                                    caption, MsgIcon::Question, MsgButtons::YesNo,
-                                    MsgButton::Yes) == MsgButton::Yes;
+    result.openNow = Ask(reporter,
+                         QStringLiteral("The new log %1 holds %2 records. Open it now?")
+                             .arg(newLog)
+                             .arg(outcome.records),
+                         caption, MsgButtons::YesNo, MsgButton::Yes) == MsgButton::Yes;
     return result;
 }
 
-FoodImportResult ImportFoods(QWidget* owner) {
+FoodImportResult ImportFoods(QWidget* owner, Reporter& reporter) {
     const QString caption = QStringLiteral("Import Foods");
     FoodImportResult result;
     const std::optional<QString> csv = AskFileToRead(owner, caption);
@@ -160,8 +174,7 @@ FoodImportResult ImportFoods(QWidget* owner) {
                        .arg(NameList(names))) +
             QStringLiteral("\n\nYes replaces them, No adds only the new foods, Cancel imports "
                            "nothing.");
-        switch (ShowMessageBox(owner, text, caption, MsgIcon::Question, MsgButtons::YesNoCancel,
-                               MsgButton::No)) {
+        switch (Ask(reporter, text, caption, MsgButtons::YesNoCancel, MsgButton::No)) {
         case MsgButton::Yes:
             return ReplaceChoice::Replace;
         case MsgButton::No:
@@ -176,7 +189,7 @@ FoodImportResult ImportFoods(QWidget* owner) {
     if (outcome.cancelled)
         return result;
     if (!outcome.ok) {
-        ReportFailure(owner, outcome.error, caption);
+        ReportFailure(reporter, outcome.error, caption);
         return result;
     }
     result.added = std::move(outcome.added);

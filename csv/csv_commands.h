@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reporter.h"
 #include "csv/table_csv.h"
 
 #include <QString>
@@ -8,18 +9,18 @@
 class QWidget;
 
 // The menu commands of export and import: each asks for its files through the replaceable
-// file dialog, asks its questions and reports its failures in message boxes owned by owner,
-// and works on the session's database. Each gives a line for the status bar, empty when
+// file dialog (owned by owner), asks its questions and reports its failures through the
+// reporter, and works on the session's database. Each gives a line for the status bar, empty when
 // nothing was done.
 
 // The food table, opened by its bare name in the working directory as the grid opens it.
 inline constexpr char kFoodTableName[] = "fingred.db";
 
 // "Export Log": the open log (its file name; empty when none is open) to a CSV file.
-QString ExportLog(QWidget* owner, const QString& openLog);
+QString ExportLog(QWidget* owner, Reporter& reporter, const QString& openLog);
 
 // "Export Foods": the food table to a CSV file.
-QString ExportFoods(QWidget* owner);
+QString ExportFoods(QWidget* owner, Reporter& reporter);
 
 struct LogImportResult {
     QString status;
@@ -28,7 +29,7 @@ struct LogImportResult {
 };
 
 // "Import Log": a CSV file into a new log with the open log's fields, named by the user.
-LogImportResult ImportLog(QWidget* owner, const QString& openLog);
+LogImportResult ImportLog(QWidget* owner, Reporter& reporter, const QString& openLog);
 
 struct FoodImportResult {
     QString status;
@@ -37,4 +38,4 @@ struct FoodImportResult {
 };
 
 // "Import Foods": the foods of a CSV file into the food table.
-FoodImportResult ImportFoods(QWidget* owner);
+FoodImportResult ImportFoods(QWidget* owner, Reporter& reporter);

@@ -1,7 +1,6 @@
 #include "db/check_result.h"
 
 #include "db/engine_loader.h"
-#include "platform/message_box.h"
 
 #include <cstdio>
 
@@ -61,10 +60,14 @@ std::string CheckResultText(DBIResult result, const char* name) {
     return buffer;
 }
 
-DBIResult CheckResult(DBIResult result, const char* name) {
+DBIResult CheckResult(DBIResult result, const char* name, Reporter& reporter) {
     if (result == 0)
         return 0;
-    ShowMessageBox(nullptr, QString::fromStdString(CheckResultText(result, name)),
-                   QStringLiteral("CheckResult Unhandled Error"), MsgIcon::Stop, MsgButtons::Ok);
+    Report report;
+    report.text = CheckResultText(result, name);
+    report.caption = "CheckResult Unhandled Error";
+    report.icon = MsgIcon::Stop;
+    report.ofProgram = true;
+    reporter.Tell(report);
     return result;
 }

@@ -40,9 +40,9 @@ bool FormatDateText(const FMTDate& format, uint16_t month, uint16_t day, int16_t
     return true;
 }
 
-DBIResult date_to_text(DBIDATE date, std::string& text) {
+DBIResult date_to_text(DBIDATE date, std::string& text, Reporter& reporter) {
     FMTDate format{};
-    if (CheckResult(zdb::DbiGetDateFormat(&format), "    GetDateFormat") != 0) {
+    if (CheckResult(zdb::DbiGetDateFormat(&format), "    GetDateFormat", reporter) != 0) {
         // The engine's usual format, rather than a blank record's empty separator.
         format = FMTDate{};
         std::strcpy(format.separator, "/");
@@ -50,18 +50,18 @@ DBIResult date_to_text(DBIDATE date, std::string& text) {
     uint16_t month = 0, day = 0;
     int16_t year = 0;
     const DBIResult result =
-        CheckResult(zdb::DbiDateDecode(date, &month, &day, &year), "DateDecode");
+        CheckResult(zdb::DbiDateDecode(date, &month, &day, &year), "DateDecode", reporter);
     FormatDateText(format, month, day, year, text);
     return result;
 }
 
-DBIResult timestamp_to_date_text(DBITIMESTAMP stamp, std::string& text) {
+DBIResult timestamp_to_date_text(DBITIMESTAMP stamp, std::string& text, Reporter& reporter) {
     DBIDATE date = 0;
     DBITIME time = 0;
     const DBIResult result =
-        CheckResult(zdb::DbiTimeStampDecode(stamp, &date, &time), "TimeStampDecode");
+        CheckResult(zdb::DbiTimeStampDecode(stamp, &date, &time), "TimeStampDecode", reporter);
     std::string work;
-    date_to_text(date, work);
+    date_to_text(date, work, reporter);
     text = work;
     return result;
 }

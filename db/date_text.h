@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reporter.h"
 #include "zeba_engine.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@ bool FormatDateText(const FMTDate& format, uint16_t month, uint16_t day, int16_t
 
 // An engine date as text. Failures to read the format or to decode the date are reported;
 // returns the result of decoding the date.
-DBIResult date_to_text(DBIDATE date, std::string& text);
+DBIResult date_to_text(DBIDATE date, std::string& text, Reporter& reporter);
 
 // The date of a time stamp as text; a failure to split the stamp is reported. Returns the
 // result of splitting the stamp.
-DBIResult timestamp_to_date_text(DBITIMESTAMP stamp, std::string& text);
+DBIResult timestamp_to_date_text(DBITIMESTAMP stamp, std::string& text, Reporter& reporter);

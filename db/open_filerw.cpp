@@ -3,7 +3,6 @@
 #include "db/check_result.h"
 #include "db/engine_loader.h"
 #include "platform/file_names.h"
-#include "platform/message_box.h"
 
 #include <new>
 
@@ -27,13 +26,13 @@ RecordBufferAllocator SetRecordBufferAllocator(RecordBufferAllocator replacement
 }
 
 int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCursorProps& props,
-                RecordBuffer& buffer) {
+                RecordBuffer& buffer, Reporter& reporter) {
     buffer.reset();
     const std::string name = tableName ? ResolveFileName(std::string(tableName)) : std::string();
     cursor = nullptr;
     if (CheckResult(zdb::DbiOpenTable(database, name.c_str(), "PARADOX", nullptr, dbiREADWRITE,
                                       dbiOPENSHARED, 1, 1, &cursor),
-                    "OpenTable") != 0) {
+                    "OpenTable", reporter) != 0) {
         cursor = nullptr;
         return 0;
     }
@@ -41,7 +40,7 @@ int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCurs
     props = DbiCursorProps{};
     // Without the properties the record size is unknown, and a buffer of a guessed size would
     // be overrun by the first record read into it, so the table is not handed out.
-    if (CheckResult(zdb::DbiGetCursorProps(cursor, &props), "GetCursorProps") != 0) {
+    if (CheckResult(zdb::DbiGetCursorProps(cursor, &props), "GetCursorProps", reporter) != 0) {
         zdb::DbiCloseCursor(&cursor);
         cursor = nullptr;
         return 0;
@@ -49,9 +48,8 @@ int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCurs
 
     buffer = allocator()(props.recordBufferSize);
     if (!buffer) {
-        ShowMessageBox(nullptr,
-                       QStringLiteral("open_filerw, allocate record buffer, Error-Out of memory"),
-                       QString::fromUtf8(tableName ? tableName : ""));
+        reporter.Tell(ProgramReport("open_filerw, allocate record buffer, Error-Out of memory",
+                                    tableName ? tableName : ""));
         zdb::DbiCloseCursor(&cursor);
         cursor = nullptr;
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reporter.h"
 #include "zeba_engine.h"
 
 #include <cstddef>
@@ -14,9 +15,9 @@ using RecordBuffer = std::unique_ptr<unsigned char[]>;
 // record; fills the cursor, its properties and a record buffer of the table's record size.
 // The name is looked up in the working directory without regard to letter case when no file
 // has exactly that name. Returns 1 when the table is ready, 0 when it is not: the failure has
-// then been reported to the user, and the caller is left with no cursor and no buffer.
+// then been told to the reporter, and the caller is left with no cursor and no buffer.
 int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCursorProps& props,
-                RecordBuffer& buffer);
+                RecordBuffer& buffer, Reporter& reporter);
 
 // How record buffers are allocated; a null buffer means out of memory. Tests replace it to
 // provoke that path. Returns the allocator that was in place.

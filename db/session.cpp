@@ -2,7 +2,6 @@
 
 #include "db/check_result.h"
 #include "db/engine_loader.h"
-#include "platform/message_box.h"
 #include "platform/short_date_pattern.h"
 
 #include <cctype>
@@ -27,16 +26,15 @@ uint8_t DateOrderFromPattern(const std::string& pattern, uint8_t current) {
     }
 }
 
-DBIResult open_database(DbSession& session) {
-    if (CheckResult(zdb::DbiInit(nullptr), "DbiInit") != 0)
-        ShowMessageBox(nullptr, QStringLiteral("DbiInit Failed"), QStringLiteral("open_database"));
+DBIResult open_database(DbSession& session, Reporter& reporter) {
+    if (CheckResult(zdb::DbiInit(nullptr), "DbiInit", reporter) != 0)
+        reporter.Tell(ProgramReport("DbiInit Failed", "open_database"));
 
     const DBIResult opened = zdb::DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED,
                                                   nullptr, &session.database);
-    if (CheckResult(opened, "OpenDatabase") != 0) {
+    if (CheckResult(opened, "OpenDatabase", reporter) != 0) {
         session.database = nullptr;
-        ShowMessageBox(nullptr, QStringLiteral("DbiOpenDatabase Failed"),
-                       QStringLiteral("open_database"));
+        reporter.Tell(ProgramReport("DbiOpenDatabase Failed", "open_database"));
     }
 
     zdb::DbiDebugLayerOptions(DEBUGON | OUTPUTTOFILE, "idapi.dbg");
@@ -50,9 +48,9 @@ DBIResult open_database(DbSession& session) {
     return opened;
 }
 
-DBIResult close_database(DbSession& session) {
+DBIResult close_database(DbSession& session, Reporter& reporter) {
     zdb::DbiCloseDatabase(&session.database);
-    const DBIResult result = CheckResult(zdb::DbiExit(), "Exit");
+    const DBIResult result = CheckResult(zdb::DbiExit(), "Exit", reporter);
     zdb::DbiDebugLayerOptions(0, nullptr);
     return result;
 }

@@ -23,9 +23,10 @@ TableCursor& TableCursor::operator=(TableCursor&& other) noexcept {
     return *this;
 }
 
-TableCursor TableCursor::Open(hDBIDb database, const char* tableName) {
+TableCursor TableCursor::Open(hDBIDb database, const char* tableName, Reporter& reporter) {
     TableCursor table;
-    if (open_filerw(database, tableName, table.m_cursor, table.m_props, table.m_buffer) != 1) {
+    if (open_filerw(database, tableName, table.m_cursor, table.m_props, table.m_buffer, reporter) !=
+        1) {
         table.m_cursor = nullptr;
         table.m_buffer.reset();
     }

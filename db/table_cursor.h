@@ -5,7 +5,7 @@
 
 // An open table: its cursor, the cursor's properties and a record buffer of the table's
 // record size, closed and freed when the owner goes. Opened by open_filerw, so a table that
-// cannot be opened has been reported to the user and the owner is empty.
+// cannot be opened has been told to the reporter and the owner is empty.
 class TableCursor {
 public:
     TableCursor() = default;
@@ -16,7 +16,7 @@ public:
     TableCursor& operator=(const TableCursor&) = delete;
 
     // Opens the table read-write and shared, positioned before its first record.
-    static TableCursor Open(hDBIDb database, const char* tableName);
+    static TableCursor Open(hDBIDb database, const char* tableName, Reporter& reporter);
 
     explicit operator bool() const { return m_cursor != nullptr; }
 

@@ -3,7 +3,6 @@
 #include "db/check_result.h"
 #include "db/engine_loader.h"
 #include "ingredients/core/ingredient_layout.h"
-#include "platform/message_box.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -31,11 +30,15 @@ QString Quoted(const char* name) {
     return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
 }
 
+void Tell(Reporter& reporter, const QString& text, const char* caption, MsgIcon icon) {
+    reporter.Tell(text.toStdString(), caption, icon);
+}
+
 // Ends a store's transaction: committed when the work succeeded, rolled back otherwise.
 class StoreTransaction {
 public:
-    explicit StoreTransaction(hDBICur cursor) : m_cursor(cursor) {
-        m_begun = CheckResult(zdb::DbiBeginTran(m_cursor, &m_xact), "BeginTran") == 0;
+    StoreTransaction(hDBICur cursor, Reporter& reporter) : m_cursor(cursor), m_reporter(reporter) {
+        m_begun = CheckResult(zdb::DbiBeginTran(m_cursor, &m_xact), "BeginTran", m_reporter) == 0;
     }
     ~StoreTransaction() {
         if (m_begun)
@@ -47,23 +50,25 @@ public:
     bool begun() const { return m_begun; }
     bool Commit() {
         m_begun = false;
-        return CheckResult(zdb::DbiEndTran(m_cursor, m_xact, xendCOMMIT), "EndTran") == 0;
+        return CheckResult(zdb::DbiEndTran(m_cursor, m_xact, xendCOMMIT), "EndTran", m_reporter) ==
+               0;
     }
 
 private:
     hDBICur m_cursor;
+    Reporter& m_reporter;
     hDBIXact m_xact = nullptr;
     bool m_begun = false;
 };
 
 } // namespace
 
-bool IngredientTable::Open(hDBIDb database, QWidget* owner) {
+bool IngredientTable::Open(hDBIDb database, Reporter& reporter) {
     Close();
-    m_table = TableCursor::Open(database, kFileName);
+    m_table = TableCursor::Open(database, kFileName, reporter);
     if (!m_table)
         return false;
-    if (!CheckLayout(owner)) {
+    if (!CheckLayout(reporter)) {
         m_table.Close();
         return false;
     }
@@ -72,11 +77,11 @@ bool IngredientTable::Open(hDBIDb database, QWidget* owner) {
     m_readOnly = !file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner) ||
                  !QFileInfo(file.absolutePath()).isWritable();
     if (m_readOnly)
-        ShowMessageBox(owner,
-                       QStringLiteral("%1 cannot be written: the foods are shown, but no change "
-                                      "to them can be stored.")
-                           .arg(file.fileName()),
-                       kLoadCaption, MsgIcon::Warning);
+        Tell(reporter,
+             QStringLiteral("%1 cannot be written: the foods are shown, but no change to them can "
+                            "be stored.")
+                 .arg(file.fileName()),
+             kLoadCaption, MsgIcon::Warning);
     return true;
 }
 
@@ -85,7 +90,7 @@ void IngredientTable::Close() {
     m_readOnly = false;
 }
 
-bool IngredientTable::CheckLayout(QWidget* owner) {
+bool IngredientTable::CheckLayout(Reporter& reporter) {
     const DbiCursorProps& props = m_table.props();
     bool same =
         props.fieldCount == kIngredientFieldCount && props.keyFieldCount == kIngredientKeyFields;
@@ -97,15 +102,15 @@ bool IngredientTable::CheckLayout(QWidget* owner) {
                    descs[i].size == kIngredientFields[i].size;
     }
     if (!same)
-        ShowMessageBox(owner,
-                       QStringLiteral("%1 is not an ingredient table: its fields are not those of "
-                                      "the food list, so no food is shown.")
-                           .arg(QFileInfo(QString::fromUtf8(props.tableName)).fileName()),
-                       kLoadCaption, MsgIcon::Stop);
+        Tell(reporter,
+             QStringLiteral("%1 is not an ingredient table: its fields are not those of the food "
+                            "list, so no food is shown.")
+                 .arg(QFileInfo(QString::fromUtf8(props.tableName)).fileName()),
+             kLoadCaption, MsgIcon::Stop);
     return same;
 }
 
-void IngredientTable::ReadAll(const std::function<void(const IngRec&)>& sink, QWidget* owner) {
+void IngredientTable::ReadAll(const std::function<void(const IngRec&)>& sink, Reporter& reporter) {
     if (!m_table)
         return;
     DBIResult result = 0;
@@ -113,9 +118,7 @@ void IngredientTable::ReadAll(const std::function<void(const IngRec&)>& sink, QW
                 zdb::DbiGetNextRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer(), nullptr)) == 0)
         sink(BufferRecord());
     if (result != DBIERR_EOF)
-        ShowMessageBox(owner, QStringLiteral("Error? Not DBIERR_EOF"),
-                       QStringLiteral("Browse SetupWindow Read Loop"), MsgIcon::None,
-                       MsgButtons::Ok);
+        reporter.Tell(Report{"Error? Not DBIERR_EOF", "Browse SetupWindow Read Loop"});
 }
 
 IngRec IngredientTable::BufferRecord() const {
@@ -133,7 +136,7 @@ IngRec IngredientTable::BufferRecord() const {
     return rec;
 }
 
-bool IngredientTable::PutRecord(const IngRec& rec) {
+bool IngredientTable::PutRecord(const IngRec& rec, Reporter& reporter) {
     hDBICur cur = m_table.cursor();
     unsigned char* buffer = m_table.buffer();
     const struct {
@@ -145,37 +148,39 @@ bool IngredientTable::PutRecord(const IngRec& rec) {
         {kVitae, rec.vitae}, {kPqList, rec.pqList},
     };
     for (const auto& put : puts) {
-        if (CheckResult(zdb::DbiPutField(cur, put.field, buffer, put.value), "PutField") != 0)
+        if (CheckResult(zdb::DbiPutField(cur, put.field, buffer, put.value), "PutField",
+                        reporter) != 0)
             return false;
     }
     return true;
 }
 
-bool IngredientTable::RefuseReadOnly(const IngRec& rec, QWidget* owner) const {
+bool IngredientTable::RefuseReadOnly(const IngRec& rec, Reporter& reporter) const {
     if (!m_table) {
-        ShowMessageBox(
-            owner,
-            QStringLiteral("The food list is not open: %1 was not stored.").arg(Quoted(rec.name)),
-            kStoreCaption, MsgIcon::Stop);
+        Tell(reporter,
+             QStringLiteral("The food list is not open: %1 was not stored.").arg(Quoted(rec.name)),
+             kStoreCaption, MsgIcon::Stop);
         return true;
     }
     if (m_readOnly) {
-        ShowMessageBox(owner,
-                       QStringLiteral("%1 cannot be written: %2 was not stored.")
-                           .arg(QFileInfo(QString::fromUtf8(m_table.props().tableName)).fileName(),
-                                Quoted(rec.name)),
-                       kStoreCaption, MsgIcon::Stop);
+        Tell(reporter,
+             QStringLiteral("%1 cannot be written: %2 was not stored.")
+                 .arg(QFileInfo(QString::fromUtf8(m_table.props().tableName)).fileName(),
+                      Quoted(rec.name)),
+             kStoreCaption, MsgIcon::Stop);
         return true;
     }
     return false;
 }
 
 bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngRec& stored,
-                             QWidget* owner) {
-    if (RefuseReadOnly(rec, owner))
+                             Reporter& reporter) {
+    if (RefuseReadOnly(rec, reporter))
         return false;
     hDBICur cur = m_table.cursor();
-    StoreTransaction transaction(cur);
+    // Made before the transaction, so its messages are told once the table is free again.
+    DeferringReporter later(reporter);
+    StoreTransaction transaction(cur, later);
     if (!transaction.begun())
         return false;
     // The exact name: a search on its beginning would land on another food ("Apple pie" for
@@ -184,38 +189,36 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
     std::strncpy(key, oldName.c_str(), sizeof key - 1);
     const DBIResult found = zdb::DbiGetRecordForKey(cur, 1, 1, 0, key, nullptr);
     if (found == DBIERR_REC_NOT_FOUND) {
-        ShowMessageBox(owner,
-                       QStringLiteral("%1 is no longer in the food list (another copy of the "
-                                      "program may have renamed or deleted it): nothing was "
-                                      "changed.")
-                           .arg(Quoted(key)),
-                       kStoreCaption, MsgIcon::Stop);
+        Tell(later,
+             QStringLiteral("%1 is no longer in the food list (another copy of the program may "
+                            "have renamed or deleted it): nothing was changed.")
+                 .arg(Quoted(key)),
+             kStoreCaption, MsgIcon::Stop);
         return false;
     }
-    if (CheckResult(found, "GetRecForKey") != 0)
+    if (CheckResult(found, "GetRecForKey", later) != 0)
         return false;
-    if (CheckResult(zdb::DbiGetRecord(cur, dbiWRITELOCK, m_table.buffer(), nullptr), "GetRecord") !=
-        0)
+    if (CheckResult(zdb::DbiGetRecord(cur, dbiWRITELOCK, m_table.buffer(), nullptr), "GetRecord",
+                    later) != 0)
         return false;
-    if (!PutRecord(rec)) {
+    if (!PutRecord(rec, later)) {
         zdb::DbiRelRecordLock(cur, 0);
         return false;
     }
     const DBIResult modified = zdb::DbiModifyRecord(cur, m_table.buffer(), 0);
     if (modified == DBIERR_KEY_VIOLATION) {
         zdb::DbiRelRecordLock(cur, 0);
-        ShowMessageBox(owner,
-                       QStringLiteral("%1 cannot be renamed to %2: a food of that name already "
-                                      "exists.")
-                           .arg(Quoted(key), Quoted(rec.name)),
-                       kStoreCaption, MsgIcon::Stop);
+        Tell(later,
+             QStringLiteral("%1 cannot be renamed to %2: a food of that name already exists.")
+                 .arg(Quoted(key), Quoted(rec.name)),
+             kStoreCaption, MsgIcon::Stop);
         return false;
     }
-    if (CheckResult(modified, "ModifyRecord") != 0) {
+    if (CheckResult(modified, "ModifyRecord", later) != 0) {
         zdb::DbiRelRecordLock(cur, 0);
         return false;
     }
-    if (CheckResult(zdb::DbiRelRecordLock(cur, 0), "RelRecordLock") != 0)
+    if (CheckResult(zdb::DbiRelRecordLock(cur, 0), "RelRecordLock", later) != 0)
         return false;
     if (!transaction.Commit())
         return false;
@@ -223,25 +226,26 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
     return true;
 }
 
-bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, QWidget* owner) {
-    if (RefuseReadOnly(rec, owner))
+bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, Reporter& reporter) {
+    if (RefuseReadOnly(rec, reporter))
         return false;
     hDBICur cur = m_table.cursor();
-    StoreTransaction transaction(cur);
+    DeferringReporter later(reporter);
+    StoreTransaction transaction(cur, later);
     if (!transaction.begun())
         return false;
-    if (CheckResult(zdb::DbiInitRecord(cur, m_table.buffer()), "InitRecord") != 0 ||
-        !PutRecord(rec))
+    if (CheckResult(zdb::DbiInitRecord(cur, m_table.buffer()), "InitRecord", later) != 0 ||
+        !PutRecord(rec, later))
         return false;
     const DBIResult inserted = zdb::DbiInsertRecord(cur, dbiNOLOCK, m_table.buffer());
     if (inserted == DBIERR_KEY_VIOLATION) {
-        ShowMessageBox(owner,
-                       QStringLiteral("%1 cannot be added: a food of that name already exists.")
-                           .arg(Quoted(rec.name)),
-                       kStoreCaption, MsgIcon::Stop);
+        Tell(later,
+             QStringLiteral("%1 cannot be added: a food of that name already exists.")
+                 .arg(Quoted(rec.name)),
+             kStoreCaption, MsgIcon::Stop);
         return false;
     }
-    if (CheckResult(inserted, "AddRecord") != 0)
+    if (CheckResult(inserted, "AddRecord", later) != 0)
         return false;
     if (!transaction.Commit())
         return false;

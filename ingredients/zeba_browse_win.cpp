@@ -86,7 +86,7 @@ void ZebaBrowseWin::LoadIngredients() {
     m_loaded = true;
     CloseIngredients();
     ClearRows();
-    if (!m_table.Open(TheDbSession().database, this))
+    if (!m_table.Open(TheDbSession().database, m_reporter))
         return;
     BrowseRows& rows = List()->Rows();
     TColumnArray cells = EmptyCells();
@@ -96,7 +96,7 @@ void ZebaBrowseWin::LoadIngredients() {
             FillCells(cells, rec, "I");
             rows.AddRow(BrowseRow(cells));
         },
-        this);
+        m_reporter);
     List()->RowsChanged();
     SetSelIndex(0);
 }
@@ -264,7 +264,8 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
     IngRec stored;
     if (row >= 0) {
         const IngRec before = IngRecFromRow(row);
-        if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored, this))
+        if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored,
+                            m_reporter))
             return false;
         showStored(stored, row, &ZebaBrowseWin::UpdateCellText);
         if (!SameSortKeys(before, IngRecFromRow(row)))
@@ -273,7 +274,7 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
     }
     if (IsBlank(m_form.name))
         return true;
-    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored, this))
+    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored, m_reporter))
         return false;
     const int added = GetRowCount();
     if (AddRow() < 0)

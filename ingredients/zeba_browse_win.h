@@ -4,6 +4,7 @@
 #include "ingredients/core/ing_rec.h"
 #include "ingredients/core/ingredient_form.h"
 #include "ingredients/ingredient_table.h"
+#include "platform/message_box.h"
 
 #include <QString>
 #include <string>
@@ -87,6 +88,7 @@ private:
     std::string CellText(int row, int id) const;
     IngredientCells CellsOfRow(int row) const;
 
+    MessageBoxReporter m_reporter{this};
     IngredientTable m_table;
     IngredientForm m_form;
     bool m_loaded = false;

@@ -12,7 +12,6 @@
 #include "log/core/log_totals.h"
 #include "log/core/rda_text.h"
 #include "log/log_dates.h"
-#include "platform/message_box.h"
 #include "rda/core/rda_profile.h"
 
 #include <algorithm>
@@ -53,7 +52,41 @@ const char kVitaeFullCaption[] = "Vitae Text Full";
 
 } // namespace
 
-LogBook::LogBook(LogOutline& outline) : m_outline(outline) {}
+// One user action: the messages told meanwhile wait until it ends (after its transaction, as
+// it is made before it), and it is the only one until its last box has been answered.
+class LogBook::Action {
+public:
+    explicit Action(LogBook& book) : m_book(book), m_later(book.m_user) {
+        if (book.m_action != nullptr)
+            return;
+        m_own = true;
+        book.m_action = this;
+        book.m_reporter = &m_later;
+        book.m_table.SetReporter(m_later);
+    }
+    ~Action() {
+        if (!m_own)
+            return;
+        m_book.m_reporter = &m_book.m_user;
+        m_book.m_table.SetReporter(m_book.m_user);
+        // The boxes run event loops; the book stays busy until they are answered.
+        m_later.Flush();
+        m_book.m_action = nullptr;
+    }
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
+
+    // False when another action is in flight: this one then does nothing.
+    bool Started() const { return m_own; }
+
+private:
+    LogBook& m_book;
+    DeferringReporter m_later;
+    bool m_own = false;
+};
+
+LogBook::LogBook(LogOutline& outline, Reporter& reporter)
+    : m_outline(outline), m_table(reporter), m_user(reporter), m_reporter(&reporter) {}
 
 void LogBook::SetCaptionService(std::function<void(const std::string&)> setCaption) {
     m_setCaption = std::move(setCaption);
@@ -77,42 +110,24 @@ int16_t LogBook::target() const {
 }
 
 void LogBook::tell(const std::string& text, const std::string& caption) const {
-    ShowMessageBox(m_owner, QString::fromStdString(text), QString::fromStdString(caption),
-                   MsgIcon::Warning);
+    m_reporter->Tell(text, caption, MsgIcon::Warning);
 }
 
 std::string LogBook::fullNameOf(const std::string& name) {
     std::array<char, DBIMAXPATHLEN + 1> full{};
     if (CheckResult(zdb::DbiFormFullName(database(), name.c_str(), "PARADOX", full.data(),
                                          static_cast<uint16_t>(full.size())),
-                    "FormFullName") != 0)
+                    "FormFullName", reporter()) != 0)
         return {};
     return full.data();
 }
 
-void LogBook::tellLater(std::string text, std::string caption) {
-    m_later.emplace_back(std::move(text), std::move(caption));
-}
-
-// Shows what tellLater kept when it goes; made before an action's transaction, so it goes
-// after it.
-class LogBook::ShowLater {
-public:
-    explicit ShowLater(LogBook& book) : m_book(book) {}
-    ~ShowLater() {
-        for (const auto& [text, caption] : std::exchange(m_book.m_later, {}))
-            m_book.tell(text, caption);
-    }
-    ShowLater(const ShowLater&) = delete;
-    ShowLater& operator=(const ShowLater&) = delete;
-
-private:
-    LogBook& m_book;
-};
-
 // --- Opening and creating ------------------------------------------------------------------
 
 bool LogBook::OpenLog(const std::string& name) {
+    const Action action(*this);
+    if (!action.Started())
+        return false;
     const std::string full = fullNameOf(name);
     if (full.empty())
         return false;
@@ -122,11 +137,12 @@ bool LogBook::OpenLog(const std::string& name) {
     }
     // Opening a table costs as much as reading a good part of it, so the cursor that was
     // checked becomes the log's: no second open that could fail after the old log was closed.
-    TableCursor table = TableCursor::Open(database(), full.c_str());
+    TableCursor table = TableCursor::Open(database(), full.c_str(), reporter());
     if (!table)
         return false;
     std::vector<DbiFieldDesc> fields(table.props().fieldCount);
-    if (CheckResult(zdb::DbiGetFieldDescs(table.cursor(), fields.data()), "GetFieldDescs") != 0)
+    if (CheckResult(zdb::DbiGetFieldDescs(table.cursor(), fields.data()), "GetFieldDescs",
+                    reporter()) != 0)
         return false;
     if (!FitsLogLayout(fields, table.props().keyFieldCount)) {
         table.Close();
@@ -152,6 +168,9 @@ void LogBook::restore(const std::string& previous) {
 }
 
 bool LogBook::CreateLog(const std::string& name) {
+    const Action action(*this);
+    if (!action.Started())
+        return false;
     if (!IsLogOpen()) {
         tell("Need to have a Log already open to do this....", std::string());
         return false;
@@ -170,10 +189,10 @@ bool LogBook::CreateLog(const std::string& name) {
              full);
         return false;
     }
-    if (CheckResult(copied, "CopyTable") != 0)
+    if (CheckResult(copied, "CopyTable", reporter()) != 0)
         return false;
-    if (CheckResult(zdb::DbiEmptyTable(database(), nullptr, full.c_str(), "PARADOX"),
-                    "EmptyTable") != 0) {
+    if (CheckResult(zdb::DbiEmptyTable(database(), nullptr, full.c_str(), "PARADOX"), "EmptyTable",
+                    reporter()) != 0) {
         // The copy is this call's own file; a full copy under the new name would be taken
         // for a new log.
         std::error_code ignored;
@@ -238,7 +257,7 @@ void LogBook::LoadLog() {
         }
         current = record.level;
         const std::string dateText =
-            record.level == kLevelDay ? DateTextOfStamp(stamp) : std::string();
+            record.level == kLevelDay ? DateTextOfStamp(stamp, reporter()) : std::string();
         TZebaNode* node = m_outline.AddBranch(
             parents[current], std::make_unique<TZebaNode>(LogRowText(record, dateText), stamp),
             current == kLevelDay ? kAppend : 0);
@@ -249,7 +268,7 @@ void LogBook::LoadLog() {
     if (withoutDay > 0) {
         tell(CFormat("%ld records of the log belong to no day of it and are not shown; the first "
                      "is of %s.",
-                     withoutDay, DateTextOfStamp(firstWithoutDay).c_str()),
+                     withoutDay, DateTextOfStamp(firstWithoutDay, reporter()).c_str()),
              "Records Without a Day");
     }
     m_outline.Layout();
@@ -274,10 +293,13 @@ TZebaNode* LogBook::SelectedZebaNode() const {
 void LogBook::AddDay(TCalDate date) {
     if (!IsLogOpen() || !date.IsValid())
         return;
-    if (const TZebaNode* selected = SelectedZebaNode();
-        selected && DateOfStamp(selected->FDateTime) == date)
+    const Action action(*this);
+    if (!action.Started())
         return;
-    const DBIDATE engineDate = EngineDateOf(date);
+    if (const TZebaNode* selected = SelectedZebaNode();
+        selected && DateOfStamp(selected->FDateTime, reporter()) == date)
+        return;
+    const DBIDATE engineDate = EngineDateOf(date, reporter());
     if (engineDate == 0)
         return;
     TNode& root = m_outline.Root();
@@ -288,7 +310,7 @@ void LogBook::AddDay(TCalDate date) {
     const DayPlace place = PlaceDay(dates, engineDate);
     const int64_t stamp = MakeTimestamp(engineDate, 0);
     if (!place.exists) {
-        const std::string dateText = DateTextOfStamp(stamp);
+        const std::string dateText = DateTextOfStamp(stamp, reporter());
         LogRecord day;
         day.FDateTime = stamp;
         day.level = kLevelDay;
@@ -335,11 +357,15 @@ bool LogBook::AddHeading(int headingIndex) {
     TZebaNode* selected = SelectedZebaNode();
     if (!IsLogOpen() || !selected || headingIndex < 0 || headingIndex >= kHeadingKinds)
         return false;
+    const Action action(*this);
+    if (!action.Started())
+        return false;
     TNode& root = m_outline.Root();
     TNode* day = selected;
     while (day->parent && day->parent != &root)
         day = day->parent;
-    const DBIDATE engineDate = EngineDateOf(DateOfStamp(selected->FDateTime));
+    const DBIDATE engineDate =
+        EngineDateOf(DateOfStamp(selected->FDateTime, reporter()), reporter());
     if (engineDate == 0)
         return false;
     const int64_t stamp = HeadingStamp(engineDate, headingIndex);
@@ -379,7 +405,7 @@ bool LogBook::AddHeading(int headingIndex) {
 }
 
 std::string LogBook::lineName(const TNode& node, const LogRecord& record) const {
-    const std::string date = DateTextOfStamp(record.FDateTime);
+    const std::string date = DateTextOfStamp(record.FDateTime, reporter());
     if (node.parent == &m_outline.Root())
         return "the day of " + date;
     return std::string(FieldText(record.name)) + " of " + date;
@@ -397,15 +423,15 @@ bool LogBook::carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
             return false;
         const std::string_view unit = AncestorOverflow(total, values, mode);
         if (!unit.empty()) {
-            tellLater(CFormat("This would take the total of %s beyond %d %.*s, the most a total "
-                              "holds; nothing was changed.",
-                              lineName(line, total).c_str(), kInt16Limit, int(unit.size()),
-                              unit.data()),
-                      kCannotInsert);
+            tell(CFormat("This would take the total of %s beyond %d %.*s, the most a total "
+                         "holds; nothing was changed.",
+                         lineName(line, total).c_str(), kInt16Limit, int(unit.size()), unit.data()),
+                 kCannotInsert);
             return false;
         }
         const bool isDay = node->parent == &root;
-        const std::string dateText = isDay ? DateTextOfStamp(line.FDateTime) : std::string();
+        const std::string dateText =
+            isDay ? DateTextOfStamp(line.FDateTime, reporter()) : std::string();
         const AncestorUpdate update = UpdateAncestor(total, values, mode, dateText, target());
         ClearResidues(total);
         if (!update.droppedVitae.empty()) {
@@ -467,7 +493,9 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
                                       : PlaceEntryUnderHeading(target->FDateTime, siblings);
     const int64_t slotEnd = EntrySlotEnd(target->FDateTime);
     std::vector<TextChange> changes;
-    const ShowLater refusals(*this);
+    const Action action(*this);
+    if (!action.Started())
+        return false;
     {
         LogTransaction transaction(m_table);
         if (!transaction.Begun())
@@ -475,9 +503,9 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
         std::optional<int64_t> stamp = NextEntryStamp(place.after, slotEnd);
         for (;;) {
             if (!stamp) {
-                tellLater(CFormat("%s has no time left for another entry; nothing was entered.",
-                                  DateTextOfStamp(target->FDateTime).c_str()),
-                          kCannotInsert);
+                tell(CFormat("%s has no time left for another entry; nothing was entered.",
+                             DateTextOfStamp(target->FDateTime, reporter()).c_str()),
+                     kCannotInsert);
                 return false;
             }
             entry.FDateTime = *stamp;
@@ -530,13 +558,19 @@ bool LogBook::DeleteSelected() {
     TZebaNode* selected = SelectedZebaNode();
     if (!IsLogOpen() || !selected)
         return false;
-    if (ShowMessageBox(m_owner, QStringLiteral("    Delete Selected Item and Children"),
-                       QString::fromStdString(DateTextOfStamp(selected->FDateTime)),
-                       MsgIcon::Question, MsgButtons::OkCancel) != MsgButton::Ok)
+    const Action action(*this);
+    if (!action.Started())
+        return false;
+    // The question is asked at once, before the transaction: it cannot wait for its answer.
+    Report question;
+    question.text = "    Delete Selected Item and Children";
+    question.caption = DateTextOfStamp(selected->FDateTime, m_user);
+    question.icon = MsgIcon::Question;
+    question.buttons = MsgButtons::OkCancel;
+    if (m_user.Tell(question) != MsgButton::Ok)
         return false;
     std::vector<TextChange> changes;
     std::vector<std::string> notes;
-    const ShowLater refusals(*this);
     {
         LogTransaction transaction(m_table);
         if (!transaction.Begun())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
+#include "base/reporter.h"
 #include "ingredients/core/ing_rec.h"
 #include "log/core/log_record.h"
 #include "log/core/vitae_sums.h"
@@ -10,18 +11,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
-
-class QWidget;
 
 // The open log and the user's actions on it, without any window: the log table, the outline
 // it is read into, adding days, headings and food entries and deleting lines. Each action is
 // one function and one engine transaction, so it is written whole or not at all; the outline
-// changes only after the table did. Messages go through the program's message box.
+// changes only after the table did. Messages go to the reporter: those of an action once it
+// has ended, so no box waits for the user while the log is held for writing. While an action
+// is in flight (its boxes included) another one started by an event of those boxes does
+// nothing.
 class LogBook {
 public:
-    explicit LogBook(LogOutline& outline);
+    LogBook(LogOutline& outline, Reporter& reporter);
 
     // Told the full file name after a log was opened or created; the empty text when no log
     // is open any more.
@@ -30,8 +31,9 @@ public:
     void SetTargetKcal(std::function<int16_t()> targetKcal);
     // The database tables are opened in; the session's by default.
     void SetDatabase(hDBIDb database);
-    // The window the message boxes belong to.
-    void SetMessageOwner(QWidget* owner) { m_owner = owner; }
+    Reporter& reporter() const { return *m_reporter; }
+    // Whether an action is in flight.
+    bool Busy() const { return m_action != nullptr; }
 
     bool OpenLog(const std::string& name);
     bool CreateLog(const std::string& name);
@@ -72,10 +74,7 @@ private:
     std::string fullNameOf(const std::string& name);
     std::string lineName(const TNode& node, const LogRecord& record) const;
     void tell(const std::string& text, const std::string& caption) const;
-    // A refusal found inside a transaction is shown once the transaction has ended, so that no
-    // box waits for the user while the log is held for writing.
-    void tellLater(std::string text, std::string caption);
-    class ShowLater;
+    class Action;
     void applyAndSelect(const std::vector<TextChange>& changes, int64_t select);
     int16_t target() const;
     hDBIDb database() const;
@@ -86,6 +85,9 @@ private:
     std::function<int16_t()> m_targetKcal;
     hDBIDb m_database = nullptr;
     bool m_ownDatabase = false;
-    QWidget* m_owner = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_later;
+    // The user's reporter, and the one messages go to now: an action's deferring reporter
+    // while it is in flight.
+    Reporter& m_user;
+    Reporter* m_reporter;
+    Action* m_action = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
+#include "base/reporter.h"
 #include "zeba_engine.h"
 
 #include <cstdint>
@@ -10,10 +11,10 @@
 // are for the user only: "3/5/25" read back would be 1925.
 
 // The date of a time stamp; the invalid date (and a report) when the engine cannot split it.
-TCalDate DateOfStamp(DBITIMESTAMP stamp);
+TCalDate DateOfStamp(DBITIMESTAMP stamp, Reporter& reporter);
 
 // The engine's day number of a date; 0 (and a report) when it cannot encode it.
-DBIDATE EngineDateOf(TCalDate date);
+DBIDATE EngineDateOf(TCalDate date, Reporter& reporter);
 
 // The date part of a stamp in the engine's date format ("3/5/25"), as the rows show it.
-std::string DateTextOfStamp(DBITIMESTAMP stamp);
+std::string DateTextOfStamp(DBITIMESTAMP stamp, Reporter& reporter);

@@ -6,7 +6,7 @@
 #include <array>
 
 bool LogTable::Open(hDBIDb database, const std::string& name) {
-    m_table = TableCursor::Open(database, name.c_str());
+    m_table = TableCursor::Open(database, name.c_str(), reporter());
     return static_cast<bool>(m_table);
 }
 
@@ -16,7 +16,7 @@ std::string LogTable::FullName() const {
     std::array<char, DBIMAXPATHLEN + 1> name{};
     if (CheckResult(zdb::DbiGetProp(m_table.cursor(), curFILENAME, name.data(),
                                     static_cast<uint16_t>(name.size()), nullptr),
-                    "GetProp") != 0)
+                    "GetProp", reporter()) != 0)
         return {};
     return name.data();
 }
@@ -43,7 +43,7 @@ DBIResult LogTable::putFields(const LogRecord& r) {
         result = zdb::DbiPutField(c, 8, buffer, &r.protein);
     if (result == 0)
         result = zdb::DbiPutField(c, 9, buffer, r.vitae);
-    return CheckResult(result, "PutField");
+    return CheckResult(result, "PutField", reporter());
 }
 
 DBIResult LogTable::getFields(LogRecord& out) {
@@ -70,7 +70,7 @@ DBIResult LogTable::getFields(LogRecord& out) {
         result = zdb::DbiGetField(c, 9, buffer, out.vitae, nullptr);
     if (result != 0)
         out.Clear();
-    return CheckResult(result, "GetField");
+    return CheckResult(result, "GetField", reporter());
 }
 
 DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
@@ -80,18 +80,21 @@ DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
         result = putFields(record);
         if (result != 0)
             return result;
-        return CheckResult(zdb::DbiInsertRecord(c, dbiNOLOCK, m_table.buffer()), "InsertRecord");
+        return CheckResult(zdb::DbiInsertRecord(c, dbiNOLOCK, m_table.buffer()), "InsertRecord",
+                           reporter());
     }
-    if (CheckResult(result, "GetRecForKey") != 0)
+    if (CheckResult(result, "GetRecForKey", reporter()) != 0)
         return result;
-    result =
-        CheckResult(zdb::DbiGetRecord(c, dbiWRITELOCK, m_table.buffer(), nullptr), "GetRecord");
+    result = CheckResult(zdb::DbiGetRecord(c, dbiWRITELOCK, m_table.buffer(), nullptr), "GetRecord",
+                         reporter());
     if (result != 0)
         return result;
     result = putFields(record);
     if (result == 0)
-        result = CheckResult(zdb::DbiModifyRecord(c, m_table.buffer(), 0), "ModifyRecord");
-    const DBIResult released = CheckResult(zdb::DbiRelRecordLock(c, 0), "RelRecordLock");
+        result =
+            CheckResult(zdb::DbiModifyRecord(c, m_table.buffer(), 0), "ModifyRecord", reporter());
+    const DBIResult released =
+        CheckResult(zdb::DbiRelRecordLock(c, 0), "RelRecordLock", reporter());
     return result != 0 ? result : released;
 }
 
@@ -102,14 +105,14 @@ DBIResult LogTable::InsertLogRecord(const LogRecord& record) {
     result = zdb::DbiInsertRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer());
     if (result == DBIERR_KEY_VIOLATION)
         return result;
-    return CheckResult(result, "InsertRecord");
+    return CheckResult(result, "InsertRecord", reporter());
 }
 
 DBIResult LogTable::ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out) {
     out.Clear();
     const DBIResult result =
         CheckResult(zdb::DbiGetRecordForKey(m_table.cursor(), 1, 0, 0, &stamp, m_table.buffer()),
-                    "GetRecForKey");
+                    "GetRecForKey", reporter());
     if (result != 0)
         return result;
     return getFields(out);
@@ -124,9 +127,9 @@ DBIResult LogTable::ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out) {
         result = zdb::DbiGetNextRecord(c, dbiNOLOCK, m_table.buffer(), nullptr);
         if (result == DBIERR_EOF)
             return result;
-        if (CheckResult(result, "GetNextRecord") != 0)
+        if (CheckResult(result, "GetNextRecord", reporter()) != 0)
             return result;
-    } else if (CheckResult(result, "GetRecForKey") != 0) {
+    } else if (CheckResult(result, "GetRecForKey", reporter()) != 0) {
         return result;
     }
     return getFields(out);
@@ -137,45 +140,46 @@ DBIResult LogTable::DeleteLogRecord(DBITIMESTAMP stamp) {
     const DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &stamp, nullptr);
     if (result == DBIERR_REC_NOT_FOUND)
         return result;
-    if (CheckResult(result, "GetRecForKey") != 0)
+    if (CheckResult(result, "GetRecForKey", reporter()) != 0)
         return result;
-    return CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord");
+    return CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord", reporter());
 }
 
 DBIResult LogTable::DeleteLogRecords(DBITIMESTAMP first, DBITIMESTAMP end) {
     hDBICur c = m_table.cursor();
     DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &first, nullptr);
     if (result == 0)
-        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord");
+        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord", reporter());
     else if (result == DBIERR_REC_NOT_FOUND)
         result = 0;
     else
-        CheckResult(result, "GetRecForKey");
+        CheckResult(result, "GetRecForKey", reporter());
     while (result == 0) {
         result = zdb::DbiGetNextRecord(c, dbiNOLOCK, m_table.buffer(), nullptr);
         if (result == DBIERR_EOF)
             return 0;
-        if (CheckResult(result, "GetNextRecord") != 0)
+        if (CheckResult(result, "GetNextRecord", reporter()) != 0)
             return result;
         DBITIMESTAMP stamp = 0;
-        result = CheckResult(zdb::DbiGetField(c, 1, m_table.buffer(), &stamp, nullptr), "GetField");
+        result = CheckResult(zdb::DbiGetField(c, 1, m_table.buffer(), &stamp, nullptr), "GetField",
+                             reporter());
         if (result != 0 || stamp >= end)
             return result;
-        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord");
+        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord", reporter());
     }
     return result;
 }
 
 DBIResult LogTable::ForEachLogRecord(const std::function<void(const LogRecord&)>& visit) {
     hDBICur c = m_table.cursor();
-    if (CheckResult(zdb::DbiSetToBegin(c), "SetToBegin") != 0)
+    if (CheckResult(zdb::DbiSetToBegin(c), "SetToBegin", reporter()) != 0)
         return DBIERR_BOF;
     LogRecord record;
     for (;;) {
         const DBIResult result = zdb::DbiGetNextRecord(c, dbiNOLOCK, m_table.buffer(), nullptr);
         if (result == DBIERR_EOF)
             return 0;
-        if (CheckResult(result, "GetNextRecord") != 0)
+        if (CheckResult(result, "GetNextRecord", reporter()) != 0)
             return result;
         const DBIResult got = getFields(record);
         if (got != 0)
@@ -185,7 +189,7 @@ DBIResult LogTable::ForEachLogRecord(const std::function<void(const LogRecord&)>
 }
 
 LogTransaction::LogTransaction(LogTable& table) : m_table(table) {
-    if (CheckResult(zdb::DbiBeginTran(table.cursor(), &m_xact), "BeginTran") != 0)
+    if (CheckResult(zdb::DbiBeginTran(table.cursor(), &m_xact), "BeginTran", table.reporter()) != 0)
         m_xact = nullptr;
 }
 
@@ -199,7 +203,8 @@ bool LogTransaction::Commit() {
         return false;
     hDBIXact xact = m_xact;
     m_xact = nullptr;
-    if (CheckResult(zdb::DbiEndTran(m_table.cursor(), xact, xendCOMMIT), "EndTran") != 0)
+    if (CheckResult(zdb::DbiEndTran(m_table.cursor(), xact, xendCOMMIT), "EndTran",
+                    m_table.reporter()) != 0)
         return false;
     m_table.CountCommit();
     return true;

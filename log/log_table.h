@@ -9,9 +9,15 @@
 #include <utility>
 
 // The open log table: its cursor and record buffer, and the record operations on it. Every
-// failure is reported through CheckResult under the operation's name, except where noted.
+// failure is reported through CheckResult under the operation's name to the table's reporter,
+// except where noted.
 class LogTable {
 public:
+    explicit LogTable(Reporter& reporter) : m_reporter(&reporter) {}
+    Reporter& reporter() const { return *m_reporter; }
+    // Where failures go from now on; the book turns them aside during an action.
+    void SetReporter(Reporter& reporter) { m_reporter = &reporter; }
+
     // Opens a table that has been checked to be a log.
     bool Open(hDBIDb database, const std::string& name);
     // Takes over a table opened (and checked) already.
@@ -58,6 +64,7 @@ private:
     DBIResult getFields(LogRecord& out);
 
     TableCursor m_table;
+    Reporter* m_reporter;
     int m_commits = 0;
     std::function<void()> m_committed;
 };

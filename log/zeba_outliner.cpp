@@ -49,9 +49,8 @@ private:
 };
 
 ZebaOutliner::ZebaOutliner(QWidget* parent)
-    : TOutTree(parent), m_tree(std::make_unique<Tree>(*this)), m_book(*m_tree) {
+    : TOutTree(parent), m_tree(std::make_unique<Tree>(*this)), m_book(*m_tree, m_reporter) {
     SetControlId(this, zeba::id::IDC_OUTLINER);
-    m_book.SetMessageOwner(this);
     // The view is made here rather than at set-up, so that a log opened before the window is
     // first shown has its rows drawn.
     auto view = std::make_unique<TZebaView>();
@@ -62,7 +61,7 @@ ZebaOutliner::ZebaOutliner(QWidget* parent)
     connect(this, &TOutTree::selectionChanged, this, [this](int) {
         const TZebaNode* node = SelectedZebaNode();
         if (node && m_services.showDate)
-            m_services.showDate(DateOfStamp(node->FDateTime));
+            m_services.showDate(DateOfStamp(node->FDateTime, m_reporter));
     });
     m_book.Table().SetCommitService([this] { emit logChanged(); });
     m_book.SetCaptionService([this](const std::string&) { emit logChanged(); });

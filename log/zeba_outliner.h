@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
 #include "controls/outline/t_out_tree.h"
 #include "ingredients/core/ing_rec.h"
 #include "log/log_book.h"
+#include "platform/message_box.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -69,6 +70,7 @@ private:
 
     TZebaView* m_view = nullptr;
     std::unique_ptr<Tree> m_tree;
+    MessageBoxReporter m_reporter{this};
     LogBook m_book;
     LogServices m_services;
     QPointer<QDialog> m_splash;

@@ -51,29 +51,8 @@ QMessageBox::Icon toQt(MsgIcon icon) {
 
 } // namespace
 
-std::vector<MsgButton> ButtonsOf(MsgButtons buttons) {
-    switch (buttons) {
-    case MsgButtons::Ok:
-        return {MsgButton::Ok};
-    case MsgButtons::OkCancel:
-        return {MsgButton::Ok, MsgButton::Cancel};
-    case MsgButtons::YesNo:
-        return {MsgButton::Yes, MsgButton::No};
-    case MsgButtons::YesNoCancel:
-        return {MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
-    case MsgButtons::RetryCancel:
-        return {MsgButton::Retry, MsgButton::Cancel};
-    case MsgButtons::AbortRetryIgnore:
-        return {MsgButton::Abort, MsgButton::Retry, MsgButton::Ignore};
-    }
-    return {MsgButton::Ok};
-}
-
 MsgButton EffectiveDefault(const MessageBoxRequest& request) {
-    const auto set = ButtonsOf(request.buttons);
-    if (std::find(set.begin(), set.end(), request.defaultButton) != set.end())
-        return request.defaultButton;
-    return set.front();
+    return EffectiveDefault(request.buttons, request.defaultButton);
 }
 
 MsgButton ShowQtMessageBox(const MessageBoxRequest& request) {
@@ -167,4 +146,15 @@ MsgButton MessageBoxRecorder::Take(const MessageBoxRequest& request) {
     if (m_next < m_script.size())
         return m_script[m_next++];
     return EffectiveDefault(request);
+}
+
+MsgButton MessageBoxReporter::Tell(const Report& report) {
+    MessageBoxRequest request;
+    request.owner = report.ofProgram ? nullptr : m_owner;
+    request.text = QString::fromStdString(report.text);
+    request.caption = QString::fromStdString(report.caption);
+    request.icon = report.icon;
+    request.buttons = report.buttons;
+    request.defaultButton = report.defaultButton;
+    return ShowMessageBox(request);
 }

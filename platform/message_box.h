@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/reporter.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -9,22 +11,6 @@ class QWidget;
 // The one message box of the program. Every box goes through ShowMessageBox, which shows a Qt
 // message box unless a handler has been installed; tests install a MessageBoxRecorder, which
 // keeps every box and answers from a script without running an event loop.
-
-enum class MsgIcon { None, Information, Warning, Question, Stop };
-
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-
-// The button pressed. None only ever appears as "no default chosen" in a request.
-enum class MsgButton {
-    None = 0,
-    Ok = 1,
-    Cancel = 2,
-    Abort = 3,
-    Retry = 4,
-    Ignore = 5,
-    Yes = 6,
-    No = 7
-};
 
 struct MessageBoxRequest {
     // Compared by identity only: a recorded owner may have been destroyed since.
@@ -46,9 +32,6 @@ MsgButton ShowMessageBox(QWidget* owner, const QString& text, const QString& cap
                          MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
                          MsgButton defaultButton = MsgButton::None);
 MsgButton ShowMessageBox(const MessageBoxRequest& request);
-
-// The buttons of a set, left to right.
-std::vector<MsgButton> ButtonsOf(MsgButtons buttons);
 
 // The button Enter presses: the default button when it belongs to the set, else the first.
 MsgButton EffectiveDefault(const MessageBoxRequest& request);
@@ -94,4 +77,18 @@ private:
     std::size_t m_next = 0;
     std::function<void(const MessageBoxRequest&)> m_onBox;
     MessageBoxHandler m_previous;
+};
+
+// The reporter that shows message boxes owned by a window (none: the application's).
+class MessageBoxReporter final : public Reporter {
+public:
+    explicit MessageBoxReporter(QWidget* owner = nullptr) : m_owner(owner) {}
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* Owner() const { return m_owner; }
+
+    using Reporter::Tell;
+    MsgButton Tell(const Report& report) override;
+
+private:
+    QWidget* m_owner;
 };

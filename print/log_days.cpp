@@ -24,7 +24,7 @@ LogRecord LogRecordOf(const CsvRecord& values) {
 } // namespace
 
 bool ReadLogDays(hDBIDb db, const std::string& logTable, std::vector<ReportDay>& days,
-                 std::string& error) {
+                 std::string& error, Reporter& reporter) {
     days.clear();
     EngineTable table;
     if (!table.Open(db, logTable, true, LogCsvColumns(), error))
@@ -41,7 +41,7 @@ bool ReadLogDays(hDBIDb db, const std::string& logTable, std::vector<ReportDay>&
             if (record.level == kLevelDay) {
                 ReportDay day;
                 day.day = record;
-                timestamp_to_date_text(record.FDateTime, day.dateText);
+                timestamp_to_date_text(record.FDateTime, day.dateText, reporter);
                 days.push_back(std::move(day));
             } else if (!days.empty()) {
                 days.back().lines.push_back(record);

@@ -1,7 +1,6 @@
 #include "print/print_command.h"
 
 #include "platform/file_dialog.h"
-#include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "print/print_choice_dialog.h"
 
@@ -32,6 +31,10 @@ QString ReportBaseName(const ReportData& report) {
         return (base.isEmpty() ? QStringLiteral("log") : base) + QStringLiteral(".pdf");
     }
     return QStringLiteral("ingredients.pdf");
+}
+
+void Stop(Reporter& reporter, const QString& text, const QString& caption) {
+    reporter.Tell(text.toStdString(), caption.toStdString(), MsgIcon::Stop);
 }
 
 } // namespace
@@ -75,7 +78,8 @@ bool WriteReportPdf(const ReportData& report, const QString& fileName, QString* 
     return true;
 }
 
-bool SaveReportAsPdf(QWidget* owner, const ReportData& report, const QString& suggestedName) {
+bool SaveReportAsPdf(QWidget* owner, Reporter& reporter, const ReportData& report,
+                     const QString& suggestedName) {
     OpenFileRequest request;
     request.owner = owner;
     request.caption = QStringLiteral("Save Report as PDF");
@@ -88,37 +92,38 @@ bool SaveReportAsPdf(QWidget* owner, const ReportData& report, const QString& su
         return false;
     if (QFileInfo(*path).suffix().isEmpty())
         *path += QStringLiteral(".pdf");
-    if (QFileInfo::exists(*path) &&
-        ShowMessageBox(owner, QStringLiteral("%1 exists already. Replace it?").arg(*path),
-                       QStringLiteral("Save Report as PDF"), MsgIcon::Question, MsgButtons::YesNo,
-                       MsgButton::No) != MsgButton::Yes)
+    Report replace;
+    replace.text = QStringLiteral("%1 exists already. Replace it?").arg(*path).toStdString();
+    replace.caption = "Save Report as PDF";
+    replace.icon = MsgIcon::Question;
+    replace.buttons = MsgButtons::YesNo;
+    replace.defaultButton = MsgButton::No;
+    if (QFileInfo::exists(*path) && reporter.Tell(replace) != MsgButton::Yes)
         return false;
     QString error;
     if (!WriteReportPdf(report, *path, &error)) {
-        ShowMessageBox(owner,
-                       QStringLiteral("The report could not be saved as %1: %2.").arg(*path, error),
-                       QStringLiteral("Save Report as PDF"), MsgIcon::Stop);
+        Stop(reporter, QStringLiteral("The report could not be saved as %1: %2.").arg(*path, error),
+             QStringLiteral("Save Report as PDF"));
         return false;
     }
     return true;
 }
 
-void PreviewReport(QWidget* owner, const ReportData& report) {
+void PreviewReport(QWidget* owner, Reporter& reporter, const ReportData& report) {
     QPrinter printer(QPrinter::HighResolution);
     SetUpPage(printer, report);
     QPrintPreviewDialog preview(&printer, owner);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&report, owner](QPrinter* target) {
+                     [&report, &reporter](QPrinter* target) {
                          if (PaintReport(*target, report) == 0)
-                             ShowMessageBox(owner,
-                                            QStringLiteral("The report could not be printed."),
-                                            kCaption, MsgIcon::Stop);
+                             Stop(reporter, QStringLiteral("The report could not be printed."),
+                                  kCaption);
                      });
     ExecDialog(preview);
 }
 
-void PrintReport(QWidget* owner, const ReportData& report) {
+void PrintReport(QWidget* owner, Reporter& reporter, const ReportData& report) {
     QPrinter printer(QPrinter::HighResolution);
     SetUpPage(printer, report);
     QPrintDialog dialog(&printer, owner);
@@ -126,14 +131,14 @@ void PrintReport(QWidget* owner, const ReportData& report) {
     if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     if (PaintReport(printer, report) == 0)
-        ShowMessageBox(owner,
-                       QStringLiteral("The report could not be printed on %1.")
-                           .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                : printer.printerName()),
-                       kCaption, MsgIcon::Stop);
+        Stop(reporter,
+             QStringLiteral("The report could not be printed on %1.")
+                 .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                      : printer.printerName()),
+             kCaption);
 }
 
-void PrintLogOrIngredients(QWidget* owner, const PrintSources& sources) {
+void PrintLogOrIngredients(QWidget* owner, Reporter& reporter, const PrintSources& sources) {
     PrintChoiceDialog choice(owner, sources.log.days, sources.selectedDay);
     const int output = ExecDialog(choice);
     if (output != PrintChoiceDialog::Preview && output != PrintChoiceDialog::Printer &&
@@ -145,13 +150,13 @@ void PrintLogOrIngredients(QWidget* owner, const PrintSources& sources) {
             : ReportData(sources.foods);
     switch (output) {
     case PrintChoiceDialog::Preview:
-        PreviewReport(owner, report);
+        PreviewReport(owner, reporter, report);
         break;
     case PrintChoiceDialog::Printer:
-        PrintReport(owner, report);
+        PrintReport(owner, reporter, report);
         break;
     default:
-        SaveReportAsPdf(owner, report, ReportBaseName(report));
+        SaveReportAsPdf(owner, reporter, report, ReportBaseName(report));
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reporter.h"
 #include "print/core/report_data.h"
 #include "print/report_layout.h"
 
@@ -20,8 +21,8 @@ struct PrintSources {
 };
 
 // Command 83, "Print Log or Ingredients": the choice dialog, then the preview, the print
-// dialog or a PDF file. Failures are reported in message boxes owned by owner.
-void PrintLogOrIngredients(QWidget* owner, const PrintSources& sources);
+// dialog or a PDF file. The dialogs are owned by owner; failures are told to the reporter.
+void PrintLogOrIngredients(QWidget* owner, Reporter& reporter, const PrintSources& sources);
 
 // The log report of the days first .. first + count - 1.
 LogReport LogReportOfDays(const LogReport& log, std::size_t first, std::size_t count);
@@ -32,10 +33,11 @@ bool WriteReportPdf(const ReportData& report, const QString& fileName, QString* 
 
 // The PDF output: asks for a file name (and before replacing a file), writes the report and
 // reports a failure. True when a file was written.
-bool SaveReportAsPdf(QWidget* owner, const ReportData& report, const QString& suggestedName);
+bool SaveReportAsPdf(QWidget* owner, Reporter& reporter, const ReportData& report,
+                     const QString& suggestedName);
 
 // The preview, printing and saving as PDF from there.
-void PreviewReport(QWidget* owner, const ReportData& report);
+void PreviewReport(QWidget* owner, Reporter& reporter, const ReportData& report);
 
 // The print dialog; prints when it is confirmed.
-void PrintReport(QWidget* owner, const ReportData& report);
+void PrintReport(QWidget* owner, Reporter& reporter, const ReportData& report);

@@ -16,14 +16,14 @@ std::optional<std::size_t> DayOfStamp(const std::vector<ReportDay>& days, int64_
 
 bool MakePrintSources(hDBIDb db, const std::string& logFile, std::optional<int64_t> selectedStamp,
                       FoodListReport foods, const RdaProfile& profile, PrintSources& sources,
-                      std::string& error) {
+                      std::string& error, Reporter& reporter) {
     sources = PrintSources{};
     sources.foods = std::move(foods);
     sources.log.profile = profile;
     if (logFile.empty())
         return true;
     sources.log.fileName = logFile;
-    if (!ReadLogDays(db, logFile, sources.log.days, error)) {
+    if (!ReadLogDays(db, logFile, sources.log.days, error, reporter)) {
         sources.log.days.clear();
         return false;
     }

@@ -13,7 +13,7 @@
 // when the log cannot be read; the sources then hold the food list only.
 bool MakePrintSources(hDBIDb db, const std::string& logFile, std::optional<int64_t> selectedStamp,
                       FoodListReport foods, const RdaProfile& profile, PrintSources& sources,
-                      std::string& error);
+                      std::string& error, Reporter& reporter);
 
 // The index of the day a time stamp falls on, or none when the log has no such day.
 std::optional<std::size_t> DayOfStamp(const std::vector<ReportDay>& days, int64_t stamp);

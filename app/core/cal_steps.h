@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
 
 // The keys of the popup month calendar that move its date.
 enum class CalKey { Left, Right, Up, Down, PageUp, PageDown, Home, End, KeypadStar };

@@ -22,6 +22,11 @@
 #include <vector>
 
 namespace {
+// The benchmarks' boxes, answered by the recorder their main installs (or shown, if none).
+MessageBoxReporter g_boxes;
+} // namespace
+
+namespace {
 
 constexpr int kLargeFoods = 100000;
 
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
                           QFile::ReadOwner | QFile::WriteOwner);
     Enter(0);
     ::setenv("ZEBA_WIN_INI", qPrintable(folders.shipped.filePath("win.ini")), 1);
-    if (!zdb::LoadEngineFrom(ProgramDirectory()) || open_database(TheDbSession()) != 0 ||
+    if (!zdb::LoadEngineFrom(ProgramDirectory()) || open_database(TheDbSession(), g_boxes) != 0 ||
         !MakeLargeTable()) {
         std::fprintf(stderr, "the engine or the benchmark tables are not there\n");
         return 1;

@@ -30,6 +30,11 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+// The benchmarks' boxes, answered by the recorder their main installs (or shown, if none).
+MessageBoxReporter g_boxes;
+} // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,7 +70,7 @@ hDBIDb database() {
 
 // The engine alone: every record read, and each of its nine fields taken out, as loading does.
 void BM_BareEngineScan(benchmark::State& state) {
-    TableCursor table = TableCursor::Open(database(), kLogName);
+    TableCursor table = TableCursor::Open(database(), kLogName, g_boxes);
     LogRecord out;
     for (auto _ : state) {
         long count = 0;
@@ -94,7 +99,7 @@ void BM_BareEngineScan(benchmark::State& state) {
 // The same scan on the engine's own C interface, as the engine's benchmark scans, without the
 // program's run-time loader in between.
 void BM_EngineScanDirect(benchmark::State& state) {
-    TableCursor table = TableCursor::Open(database(), kLogName);
+    TableCursor table = TableCursor::Open(database(), kLogName, g_boxes);
     LogRecord out;
     for (auto _ : state) {
         long count = 0;
@@ -124,7 +129,7 @@ void BM_EngineScanDirect(benchmark::State& state) {
 // read.
 void BM_OpenTable(benchmark::State& state) {
     for (auto _ : state) {
-        TableCursor table = TableCursor::Open(database(), kLogName);
+        TableCursor table = TableCursor::Open(database(), kLogName, g_boxes);
         if (!table)
             state.SkipWithError("open failed");
     }
@@ -145,7 +150,7 @@ void openToOutline(benchmark::State& state, Open open) {
 void BM_OpenLogModel(benchmark::State& state) {
     openToOutline(state, [] {
         ModelLogOutline outline;
-        LogBook book(outline);
+        LogBook book(outline, g_boxes);
         const bool ok =
             book.OpenLog(kLogName) && outline.SelIndex() == 0 && outline.RowCount() == kDays;
         benchmark::DoNotOptimize(outline.RowCount());
@@ -167,7 +172,7 @@ void measureMemory() {
     const std::size_t before = mallinfo2().uordblks;
     auto outline = std::make_unique<ModelLogOutline>();
     {
-        LogBook book(*outline);
+        LogBook book(*outline, g_boxes);
         book.OpenLog(kLogName);
         book.CloseLog();
     }
@@ -181,7 +186,7 @@ void measureMemory() {
 constexpr long kGrams = 1;
 struct Loaded {
     ModelLogOutline outline;
-    LogBook book{outline};
+    LogBook book{outline, g_boxes};
     int64_t lunch = 0;
 
     bool Open() {
@@ -290,7 +295,7 @@ bool setUp() {
         std::fclose(ini);
     }
     ::setenv("ZEBA_WIN_INI", (f.dir / "win.ini").c_str(), 1);
-    if (!zdb::LoadEngineFrom(ProgramDirectory()) || open_database(TheDbSession()) != 0)
+    if (!zdb::LoadEngineFrom(ProgramDirectory()) || open_database(TheDbSession(), g_boxes) != 0)
         return false;
     f.firstDay = FirstOfJanuary(2016);
     return WriteSampleLog(database(), kLogName, SampleLog{f.firstDay, kDays, kRecords}) == 0;
@@ -339,7 +344,7 @@ int main(int argc, char** argv) {
                 reporter.ms("BM_DeleteEntry/real_time"), figures["delete commits"]);
     std::printf("loaded outline               %8.0f bytes per record\n",
                 figures["bytes per record"]);
-    close_database(TheDbSession());
+    close_database(TheDbSession(), g_boxes);
     fs::current_path(start);
     fs::remove_all(fixture().dir);
     benchmark::Shutdown();

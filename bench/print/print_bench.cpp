@@ -10,6 +10,7 @@
 #include "db/session.h"
 #include "log/core/log_layout.h"
 #include "platform/file_names.h"
+#include "platform/message_box.h"
 #include "print/log_days.h"
 #include "print/print_command.h"
 #include "tools/make_log/log_generator.h"
@@ -22,6 +23,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdlib.h>
+
+namespace {
+// The benchmarks' boxes, answered by the recorder their main installs (or shown, if none).
+MessageBoxReporter g_boxes;
+} // namespace
 
 namespace fs = std::filesystem;
 
@@ -59,14 +65,14 @@ struct Fixture {
         dir = fs::canonical(pattern);
         if (!zdb::LoadEngineFrom(ProgramDirectory()))
             Fail("the engine library is not beside the benchmark");
-        if (open_database(TheDbSession()))
+        if (open_database(TheDbSession(), g_boxes))
             Fail("the database could not be opened");
         log = (dir / "FEATEN.DB").string();
         Write();
     }
 
     ~Fixture() {
-        close_database(TheDbSession());
+        close_database(TheDbSession(), g_boxes);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -79,7 +85,7 @@ struct Fixture {
         if (WriteSampleLog(TheDbSession().database, log, shape))
             Fail("the ten-year log could not be made");
         std::string error;
-        if (!ReadLogDays(TheDbSession().database, log, days, error))
+        if (!ReadLogDays(TheDbSession().database, log, days, error, g_boxes))
             Fail(error);
         records = 0;
         for (const ReportDay& day : days)

@@ -3,6 +3,7 @@
 // window's size) and the same after a change of the log has been committed.
 //   trends_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the log lies (default:
 //   the working directory).
+#include "base/reporter.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "log/log_day_records.h"
@@ -32,7 +33,8 @@ void Fail(const std::string& what) {
 
 struct Fixture {
     fs::path dir;
-    LogTable table;
+    StderrReporter reporter;
+    LogTable table{reporter};
     int32_t lastDay = 0;
 
     Fixture() {
@@ -43,7 +45,7 @@ struct Fixture {
         dir = fs::canonical(pattern);
         if (!zdb::LoadEngineFrom(ProgramDirectory()))
             Fail("the engine library is not beside the benchmark");
-        if (open_database(TheDbSession()))
+        if (open_database(TheDbSession(), reporter))
             Fail("the database could not be opened");
         const std::string log = (dir / "FEATEN.DB").string();
         SampleLog shape;
@@ -57,7 +59,7 @@ struct Fixture {
 
     ~Fixture() {
         table.Close();
-        close_database(TheDbSession());
+        close_database(TheDbSession(), reporter);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }

@@ -2,6 +2,7 @@
 #include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
+#include "db/engine_loader.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/zeba_outliner.h"
 #include "platform/control_id.h"
@@ -46,6 +47,7 @@ private slots:
     void openNewLogCutsTheFileNameNotTheFolders();
     void dateChangeWithNoLogOpenAsksTheLog();
     void csvItemsFollowPrintAndExportFoodsWritesTheTable();
+    void aDayThatCannotBeWrittenIsToldOnceAndStartsNoSecondAction();
 
 private:
     QString gridName(int row) const;
@@ -361,4 +363,53 @@ void CommandsTest::csvItemsFollowPrintAndExportFoodsWritesTheTable() {
     QVERIFY(text.startsWith("Name,"));
     QVERIFY(text.contains("Peanut butter"));
     QVERIFY(m_window->statusBar()->currentMessage().startsWith("Exported"));
+}
+
+void CommandsTest::aDayThatCannotBeWrittenIsToldOnceAndStartsNoSecondAction() {
+    QVERIFY(QFile::copy(QDir(ZEBA_SHIPPED_DIR).filePath("FEATEN.DB"), m_folder.Path("FULL.DB")));
+    QFile::setPermissions(m_folder.Path("FULL.DB"), QFile::ReadOwner | QFile::WriteOwner);
+    {
+        MessageBoxRecorder quiet;
+        QVERIFY(m_window->Outliner()->OpenLog("FULL.DB"));
+    }
+    // The engine itself, but every insert is refused as in a folder that cannot be written
+    // (the tests run as root, whom file modes do not stop).
+    zdb::EngineFunctions engine;
+#define ZEBA_DIRECT_OPERATION(name, params, args) engine.name = ::name;
+    ZEBA_ENGINE_OPERATIONS(ZEBA_DIRECT_OPERATION)
+#undef ZEBA_DIRECT_OPERATION
+    engine.DbiInsertRecord = [](hDBICur, uint16_t, const void*) {
+        return DBIResult{DBIERR_READ_ONLY};
+    };
+    zdb::InstallEngineFunctions(engine);
+
+    TCalendarEdit* edit = m_window->DateEdit();
+    edit->setFocus();
+    edit->SetDate(TCalDate(5, 3, 2025));
+    MessageBoxRecorder boxes;
+    int nested = 0;
+    // While the box is up its event loop runs: the user presses Enter again (or the edit loses
+    // the focus to the box), and the date edit's message for it is delivered.
+    boxes.OnBox([&](const MessageBoxRequest&) {
+        if (nested++ > 0)
+            return;
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    });
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!boxes.Boxes().empty());
+    QCoreApplication::processEvents();
+    engine.DbiInsertRecord = ::DbiInsertRecord;
+    zdb::InstallEngineFunctions(engine);
+
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QVERIFY2(boxes.Texts()[0].contains("InsertRecord"), qPrintable(boxes.Texts()[0]));
+    QCOMPARE(boxes.Captions()[0], QString("CheckResult Unhandled Error"));
+    QCOMPARE(m_window->Outliner()->GetCount(), 0);
+    // No transaction was left open: the day is added once the disk takes it.
+    boxes.Clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(m_window->Outliner()->GetCount(), 1);
+    QCOMPARE(boxes.Texts(), std::vector<QString>{});
 }

@@ -1,4 +1,4 @@
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
 #include "platform/profile_file.h"
 #include "platform/short_date_pattern.h"
 #include "tests/support/case_printer.h"

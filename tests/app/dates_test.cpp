@@ -1,5 +1,5 @@
-#include "app/core/cal_date.h"
 #include "app/core/cal_steps.h"
+#include "base/cal_date.h"
 #include "tests/support/case_printer.h"
 
 #include <gtest/gtest.h>

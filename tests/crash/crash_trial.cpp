@@ -6,8 +6,8 @@
 // The journal holds the log's records as the run found them, then per action a "begin" line
 // before the call and a "done" line after it returned, each written and synced at once.
 
-#include "app/core/cal_date.h"
 #include "base/c_format.h"
+#include "base/cal_date.h"
 #include "base/text_fields.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
@@ -18,7 +18,7 @@
 #include "log/log_book.h"
 #include "log/log_table.h"
 #include "platform/file_names.h"
-#include "platform/message_box.h"
+#include "tests/support/report_recorder.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -114,7 +114,8 @@ bool StartEngine(const std::string& folder) {
             return false;
     }
     ::setenv("ZEBA_WIN_INI", (std::filesystem::current_path() / "win.ini").c_str(), 1);
-    return open_database(TheDbSession()) == 0;
+    StderrReporter reports;
+    return open_database(TheDbSession(), reports) == 0;
 }
 
 void SetUp(LogBook& book) {
@@ -186,8 +187,8 @@ private:
         IngRec stored;
         const bool known = m_stored.count(name) != 0;
         m_journal.Line(CFormat("begin store %s %.1f", name.c_str(), fat));
-        const bool ok = known ? m_ingredients->Modify(name, food, stored, nullptr)
-                              : m_ingredients->Insert(food, stored, nullptr);
+        const bool ok = known ? m_ingredients->Modify(name, food, stored, m_book.reporter())
+                              : m_ingredients->Insert(food, stored, m_book.reporter());
         if (ok)
             m_stored[name] = fat;
         m_journal.Line(ok ? CFormat("done store %s %.1f", name.c_str(), fat)
@@ -224,25 +225,25 @@ private:
         Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
 };
 
-bool OpenIngredients(IngredientTable& table) {
+bool OpenIngredients(IngredientTable& table, Reporter& reporter) {
     if (!std::filesystem::exists(IngredientTable::kFileName) &&
         zdb::DbiCreateTable(TheDbSession().database, 0, IngredientTable::kFileName, "PARADOX",
                             kIngredientFieldCount, kIngredientFields, kIngredientKeyFields) != 0)
         return false;
-    return table.Open(TheDbSession().database, nullptr);
+    return table.Open(TheDbSession().database, reporter);
 }
 
 int Run(const std::string& folder, unsigned seed) {
     if (!StartEngine(folder))
         return 2;
-    const MessageBoxRecorder boxes; // answers every box with its default: Ok to deletes
+    ReportRecorder boxes; // answers every box with its default: Ok to deletes
     if (!std::filesystem::exists(kLogName) &&
         zdb::DbiCreateTable(TheDbSession().database, 0, kLogName, "PARADOX", kLogFieldCount,
                             kLogFields, kLogKeyFields) != 0)
         return 2;
     Journal journal(kJournalName);
     ModelLogOutline outline;
-    LogBook book(outline);
+    LogBook book(outline, boxes);
     SetUp(book);
     if (!journal.IsOpen() || !book.OpenLog(kLogName))
         return 2;
@@ -251,14 +252,14 @@ int Run(const std::string& folder, unsigned seed) {
         return 2;
     IngredientTable ingredients;
     std::map<std::string, double> stored;
-    if (!OpenIngredients(ingredients))
+    if (!OpenIngredients(ingredients, boxes))
         return 2;
     ingredients.ReadAll(
         [&](const IngRec& food) {
             stored[food.name] = food.fat;
             journal.Line(CFormat("food %s %.1f", food.name, food.fat));
         },
-        nullptr);
+        boxes);
     journal.Line("ready");
     Actor actor(book, outline, journal, seed);
     actor.SetIngredients(&ingredients, std::move(stored));
@@ -282,10 +283,10 @@ int Copy(const std::string& folder, const std::string& name, const std::string& 
          unsigned seed, int ms) {
     if (!StartEngine(folder))
         return 2;
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
     Journal journal(name + ".txt");
     ModelLogOutline outline;
-    LogBook book(outline);
+    LogBook book(outline, boxes);
     SetUp(book);
     if (!journal.IsOpen() || !book.OpenLog(kLogName))
         return 2;
@@ -318,7 +319,7 @@ int Copy(const std::string& folder, const std::string& name, const std::string& 
     for (int row = 0; row < outline.RowCount(); ++row)
         lines << static_cast<TZebaNode*>(outline.NodeOfRow(row))->text << "\n";
     std::map<std::string, int> byText;
-    for (const MessageBoxRequest& box : boxes.Boxes())
+    for (const auto& box : boxes.Boxes())
         ++byText[box.text.simplified().toStdString()];
     for (const auto& [text, count] : byText)
         journal.Line(CFormat("box %d %s", count, text.c_str()));
@@ -494,9 +495,9 @@ int Check(const std::string& folder) {
 
     std::map<int64_t, LogRecord> records;
     {
-        const MessageBoxRecorder boxes;
+        ReportRecorder boxes;
         ModelLogOutline outline;
-        LogBook book(outline);
+        LogBook book(outline, boxes);
         SetUp(book);
         if (!book.OpenLog(kLogName) || !boxes.Boxes().empty()) {
             std::printf("FAIL: the log does not open: %s\n",
@@ -512,15 +513,15 @@ int Check(const std::string& folder) {
     }
     std::map<std::string, double> stored;
     {
-        const MessageBoxRecorder boxes;
+        ReportRecorder boxes;
         IngredientTable ingredients;
         if (std::filesystem::exists(IngredientTable::kFileName) &&
-            (!ingredients.Open(TheDbSession().database, nullptr) || !boxes.Boxes().empty())) {
+            (!ingredients.Open(TheDbSession().database, boxes) || !boxes.Boxes().empty())) {
             std::printf("FAIL: the ingredient table does not open\n");
             return 1;
         }
         if (ingredients.IsOpen())
-            ingredients.ReadAll([&](const IngRec& food) { stored[food.name] = food.fat; }, nullptr);
+            ingredients.ReadAll([&](const IngRec& food) { stored[food.name] = food.fat; }, boxes);
         if (!boxes.Boxes().empty()) {
             std::printf("FAIL: the ingredient table cannot be read\n");
             return 1;

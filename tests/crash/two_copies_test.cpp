@@ -5,6 +5,7 @@
 
 #include "log/core/log_keys.h"
 #include "tests/log/log_fixture.h"
+#include "tests/support/report_recorder.h"
 
 #include <QProcess>
 #include <fstream>
@@ -133,9 +134,9 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
     const std::vector<std::string> shownByA = Lines(engine.Path("A.outline"));
     EXPECT_EQ(shownByA, Lines(engine.Path("B.outline")));
     {
-        MessageBoxRecorder boxes;
+        ReportRecorder boxes;
         ModelLogOutline outline;
-        LogBook book(outline);
+        LogBook book(outline, boxes);
         book.SetDatabase(engine.session.database);
         book.SetTargetKcal([] { return int16_t{2511}; });
         ASSERT_TRUE(book.OpenLog("FEATEN.DB"));

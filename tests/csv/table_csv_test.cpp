@@ -49,14 +49,14 @@ protected:
         ASSERT_TRUE(dir->isValid());
         previous = QDir::currentPath();
         QDir::setCurrent(dir->path());
-        ASSERT_EQ(open_database(session), 0);
+        ASSERT_EQ(open_database(session, reporter), 0);
         db = session.database;
     }
 
     void TearDown() override {
         if (previous.isEmpty())
             return;
-        EXPECT_EQ(close_database(session), 0);
+        EXPECT_EQ(close_database(session, reporter), 0);
         QDir::setCurrent(previous);
         zdb::UnloadEngine();
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().front().toStdString();
@@ -172,6 +172,7 @@ protected:
     }
 
     MessageBoxRecorder boxes;
+    MessageBoxReporter reporter;
     std::unique_ptr<QTemporaryDir> dir;
     QString previous;
     DbSession& session = TheDbSession(); // the commands use the session of the run
@@ -408,7 +409,7 @@ TEST_F(CsvCommandTest, ExportLogAsksForAFileAndBeforeReplacingOne) {
     MakeRandomLog("FEATEN.DB", 2, 7);
     OpenFileRecorder files;
     files.Answer(QString("week")); // the suffix is added
-    const QString status = ExportLog(nullptr, "FEATEN.DB");
+    const QString status = ExportLog(nullptr, reporter, "FEATEN.DB");
     ASSERT_EQ(files.Requests().size(), 1u);
     EXPECT_EQ(files.Requests()[0].fileName, QString("FEATEN.csv"));
     EXPECT_FALSE(files.Requests()[0].mustExist);
@@ -419,7 +420,7 @@ TEST_F(CsvCommandTest, ExportLogAsksForAFileAndBeforeReplacingOne) {
     WriteFile("week.csv", "mine");
     files.Answer(QString("week.csv"));
     boxes.Answer(MsgButton::No);
-    EXPECT_TRUE(ExportLog(nullptr, "FEATEN.DB").isEmpty());
+    EXPECT_TRUE(ExportLog(nullptr, reporter, "FEATEN.DB").isEmpty());
     EXPECT_EQ(boxes.Texts(), std::vector<QString>{"week.csv exists already. Replace it?"});
     EXPECT_EQ(ReadFile("week.csv"), "mine");
     boxes.Clear();
@@ -427,8 +428,8 @@ TEST_F(CsvCommandTest, ExportLogAsksForAFileAndBeforeReplacingOne) {
 
 TEST_F(CsvCommandTest, WithoutAnOpenLogNothingIsAsked) {
     OpenFileRecorder files;
-    EXPECT_TRUE(ExportLog(nullptr, "").isEmpty());
-    EXPECT_TRUE(ImportLog(nullptr, "").newLog.isEmpty());
+    EXPECT_TRUE(ExportLog(nullptr, reporter, "").isEmpty());
+    EXPECT_TRUE(ImportLog(nullptr, reporter, "").newLog.isEmpty());
     EXPECT_TRUE(files.Requests().empty());
     EXPECT_EQ(boxes.Texts(),
               (std::vector<QString>{"Need to have a Log already open to do this....",
@@ -444,7 +445,7 @@ TEST_F(CsvCommandTest, ImportLogMakesTheNamedLogAndOffersToOpenIt) {
     files.Answer(QString("diary.csv"));
     files.Answer(QString("restored")); // ".DB" is added
     boxes.Answer(MsgButton::Yes);
-    const LogImportResult result = ImportLog(nullptr, "FEATEN.DB");
+    const LogImportResult result = ImportLog(nullptr, reporter, "FEATEN.DB");
     ASSERT_EQ(files.Requests().size(), 2u);
     EXPECT_TRUE(files.Requests()[0].mustExist);
     EXPECT_EQ(files.Requests()[1].fileName, QString("DIARY.DB"));
@@ -460,7 +461,7 @@ TEST_F(CsvCommandTest, ImportLogMakesTheNamedLogAndOffersToOpenIt) {
                          "1996-03-01 05:00:00.000,1,Lunch,0,0,0,0,0,\r\n");
     files.Answer(QString("bad.csv"));
     files.Answer(QString("BAD.DB"));
-    EXPECT_TRUE(ImportLog(nullptr, "FEATEN.DB").newLog.isEmpty());
+    EXPECT_TRUE(ImportLog(nullptr, reporter, "FEATEN.DB").newLog.isEmpty());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].icon, MsgIcon::Stop);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("bad.csv, line 2: level 1 comes before the first day"))
@@ -474,7 +475,7 @@ TEST_F(CsvCommandTest, ImportFoodsAsksOnceBeforeReplacing) {
     OpenFileRecorder files;
     files.Answer(QString("second.csv"));
     boxes.Answer(MsgButton::Cancel);
-    FoodImportResult result = ImportFoods(nullptr);
+    FoodImportResult result = ImportFoods(nullptr, reporter);
     EXPECT_TRUE(result.added.empty());
     EXPECT_TRUE(result.status.isEmpty());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -485,7 +486,7 @@ TEST_F(CsvCommandTest, ImportFoodsAsksOnceBeforeReplacing) {
 
     files.Answer(QString("second.csv"));
     boxes.Answer(MsgButton::Yes);
-    result = ImportFoods(nullptr);
+    result = ImportFoods(nullptr, reporter);
     ASSERT_EQ(result.added.size(), 1u);
     EXPECT_STREQ(result.added[0].name, "Toast");
     ASSERT_EQ(result.replaced.size(), 1u);

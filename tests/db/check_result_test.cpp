@@ -1,6 +1,6 @@
 #include "db/check_result.h"
-#include "platform/message_box.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ TEST_P(CheckResultLongForm, LaysOutErrorInformation) {
     const auto& c = GetParam();
     setContexts(engine.lastError, c.contexts[0], c.contexts[1], c.contexts[2], c.contexts[3]);
 
-    MessageBoxRecorder boxes;
-    EXPECT_EQ(CheckResult(0x2301, "OpenTable"), 0x2301);
+    ReportRecorder boxes;
+    EXPECT_EQ(CheckResult(0x2301, "OpenTable", boxes), 0x2301);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const std::string head = "       ERROR -  OpenTable\r\n"
                              "                 Cat:Code = [23h:1h]\r\n"
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckResult, ZeroShowsNothingAndAsksNothing) {
     FakeEngine engine;
-    MessageBoxRecorder boxes;
-    EXPECT_EQ(CheckResult(0, "DbiInit"), 0);
+    ReportRecorder boxes;
+    EXPECT_EQ(CheckResult(0, "DbiInit", boxes), 0);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(engine.calls.empty());
 }
@@ -71,14 +71,14 @@ TEST(CheckResult, OtherLastErrorGivesShortFormWithLowerCaseHexSplit) {
     std::strcpy(engine.lastError.message, "wrong message");
     engine.errorString = "End of table";
 
-    MessageBoxRecorder boxes;
-    EXPECT_EQ(CheckResult(0x2202, "GetRecForKey"), 0x2202);
+    ReportRecorder boxes;
+    EXPECT_EQ(CheckResult(0x2202, "GetRecForKey", boxes), 0x2202);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    const MessageBoxRequest& box = boxes.Boxes()[0];
+    const auto& box = boxes.Boxes()[0];
     EXPECT_EQ(box.text.toStdString(),
               "        ERROR - GetRecForKey  Cat:Code [22h:2h]\r\n                End of table");
     EXPECT_EQ(box.caption, "CheckResult Unhandled Error");
-    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_TRUE(box.ofProgram);
     EXPECT_EQ(box.icon, MsgIcon::Stop);
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
 
@@ -109,8 +109,8 @@ TEST(CheckResult, UnterminatedEngineTextsAreBounded) {
 
 TEST(CheckResult, AbsentEngineNamesTheMissingLibrary) {
     ASSERT_FALSE(zdb::LoadEngineFrom("/nonexistent-zeba-engine-dir"));
-    MessageBoxRecorder boxes;
-    EXPECT_EQ(CheckResult(zdb::DbiInit(nullptr), "DbiInit"), DBIERR_NO_ENGINE);
+    ReportRecorder boxes;
+    EXPECT_EQ(CheckResult(zdb::DbiInit(nullptr), "DbiInit", boxes), DBIERR_NO_ENGINE);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
               "        ERROR - DbiInit  Cat:Code [3eh:1h]\r\n"

@@ -1,6 +1,6 @@
 #include "db/date_text.h"
-#include "platform/message_box.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DateText, TimeStampGivesTheDateOfItsDayInTheEngineFormat) {
     FakeEngine engine;
     engine.dateFormat = FMTDate{"\\", 1, 0, 0, 1, 1};
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
     std::string text;
     const DBITIMESTAMP stamp = DBITIMESTAMP(729000) * 86400000 + 3600000;
-    EXPECT_EQ(timestamp_to_date_text(stamp, text), 0);
+    EXPECT_EQ(timestamp_to_date_text(stamp, text, boxes), 0);
     EXPECT_EQ(engine.decodedDate, 729000);
     EXPECT_EQ(text, "05/03/96");
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -69,9 +69,9 @@ TEST(DateText, FailuresAreReportedUnderTheirNames) {
     engine.results["DbiGetDateFormat"] = DBIERR_INVALID_PARAM;
     engine.results["DbiDateDecode"] = DBIERR_INVALID_DATE;
     engine.errorString = "bad";
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
     std::string text;
-    EXPECT_EQ(date_to_text(-5, text), DBIERR_INVALID_DATE);
+    EXPECT_EQ(date_to_text(-5, text, boxes), DBIERR_INVALID_DATE);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("        ERROR -     GetDateFormat  Cat:Code"));
     EXPECT_TRUE(boxes.Boxes()[1].text.startsWith("        ERROR - DateDecode  Cat:Code [28h:4h]"));
@@ -80,7 +80,7 @@ TEST(DateText, FailuresAreReportedUnderTheirNames) {
     engine.results.clear();
     engine.results["DbiTimeStampDecode"] = DBIERR_INVALID_PARAM;
     boxes.Clear();
-    EXPECT_EQ(timestamp_to_date_text(1, text), DBIERR_INVALID_PARAM);
+    EXPECT_EQ(timestamp_to_date_text(1, text, boxes), DBIERR_INVALID_PARAM);
     ASSERT_GE(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains("TimeStampDecode  Cat:Code [28h:2h]"));
 }

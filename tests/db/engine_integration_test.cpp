@@ -4,7 +4,7 @@
 #include "db/open_filerw.h"
 #include "db/session.h"
 #include "platform/file_names.h"
-#include "platform/message_box.h"
+#include "tests/support/report_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,20 +28,20 @@ protected:
         ini.write("[intl]\r\nsShortDate=dd/MM/yy\r\n");
         ini.close();
         ::setenv("ZEBA_WIN_INI", qPrintable(dir.filePath("win.ini")), 1);
-        ASSERT_EQ(open_database(session), 0);
+        ASSERT_EQ(open_database(session, boxes), 0);
     }
 
     void TearDown() override {
         if (previous.isEmpty())
             return;
-        EXPECT_EQ(close_database(session), 0);
+        EXPECT_EQ(close_database(session, boxes), 0);
         ::unsetenv("ZEBA_WIN_INI");
         QDir::setCurrent(previous);
         zdb::UnloadEngine();
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().front().toStdString();
     }
 
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
     QTemporaryDir dir;
     QString previous;
     DbSession session;
@@ -56,7 +56,7 @@ TEST_F(EngineIntegrationTest, OpensACreatedTableByAnyCaseOfItsName) {
     hDBICur cursor = nullptr;
     DbiCursorProps props{};
     RecordBuffer buffer;
-    ASSERT_EQ(open_filerw(session.database, "log.db", cursor, props, buffer), 1);
+    ASSERT_EQ(open_filerw(session.database, "log.db", cursor, props, buffer, boxes), 1);
     EXPECT_NE(cursor, nullptr);
     EXPECT_EQ(props.fieldCount, 3);
     EXPECT_GT(props.recordBufferSize, 40);
@@ -75,8 +75,8 @@ TEST_F(EngineIntegrationTest, FileThatIsNoTableIsReportedWithTheEnginesInformati
     DbiCursorProps props{};
     RecordBuffer buffer;
     {
-        MessageBoxRecorder local;
-        EXPECT_EQ(open_filerw(session.database, "JUNK.DB", cursor, props, buffer), 0);
+        ReportRecorder local;
+        EXPECT_EQ(open_filerw(session.database, "JUNK.DB", cursor, props, buffer, local), 0);
         ASSERT_EQ(local.Boxes().size(), 1u);
         const QString text = local.Boxes()[0].text;
         EXPECT_TRUE(
@@ -92,7 +92,7 @@ TEST_F(EngineIntegrationTest, DatesFollowTheOrderTakenFromThePattern) {
     DBIDATE date = 0;
     ASSERT_EQ(zdb::DbiDateEncode(3, 5, 1996, &date), 0);
     std::string text;
-    EXPECT_EQ(date_to_text(date, text), 0);
+    EXPECT_EQ(date_to_text(date, text, boxes), 0);
     EXPECT_EQ(text, "5/3/96");
 
     DBITIME time = 0;
@@ -100,6 +100,6 @@ TEST_F(EngineIntegrationTest, DatesFollowTheOrderTakenFromThePattern) {
     DBITIMESTAMP stamp = 0;
     ASSERT_EQ(zdb::DbiTimeStampEncode(date, time, &stamp), 0);
     text.clear();
-    EXPECT_EQ(timestamp_to_date_text(stamp, text), 0);
+    EXPECT_EQ(timestamp_to_date_text(stamp, text, boxes), 0);
     EXPECT_EQ(text, "5/3/96");
 }

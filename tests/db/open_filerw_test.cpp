@@ -1,7 +1,7 @@
 #include "db/open_filerw.h"
 #include "db/table_cursor.h"
-#include "platform/message_box.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,7 @@ protected:
     }
 
     FakeEngine engine;
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
     QTemporaryDir dir;
     QString previous;
     hDBICur cursor = nullptr;
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(OpenFileRwTest, OpensReadWriteSharedWithBufferOfRecordSize) {
-    ASSERT_EQ(open_filerw(engine.database(), "FEATEN.DB", cursor, props, buffer), 1);
+    ASSERT_EQ(open_filerw(engine.database(), "FEATEN.DB", cursor, props, buffer, boxes), 1);
     EXPECT_EQ(cursor, engine.cursor());
     EXPECT_EQ(props.fieldCount, 9);
     EXPECT_EQ(props.recordBufferSize, 321);
@@ -59,13 +59,13 @@ TEST_F(OpenFileRwTest, NameIsMatchedWithoutRegardToCase) {
     QFile installed("FINGRED.DB");
     ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
     installed.close();
-    ASSERT_EQ(open_filerw(engine.database(), "fingred.db", cursor, props, buffer), 1);
+    ASSERT_EQ(open_filerw(engine.database(), "fingred.db", cursor, props, buffer, boxes), 1);
     EXPECT_EQ(engine.openedTable, "FINGRED.DB");
 }
 
 TEST_F(OpenFileRwTest, OpenFailureIsReportedAndLeavesNothing) {
     engine.results["DbiOpenTable"] = DBIERR_NO_SUCH_TABLE;
-    EXPECT_EQ(open_filerw(engine.database(), "NOLOG.DB", cursor, props, buffer), 0);
+    EXPECT_EQ(open_filerw(engine.database(), "NOLOG.DB", cursor, props, buffer, boxes), 0);
     EXPECT_EQ(cursor, nullptr);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_FALSE(called("DbiGetCursorProps"));
@@ -76,7 +76,7 @@ TEST_F(OpenFileRwTest, OpenFailureIsReportedAndLeavesNothing) {
 
 TEST_F(OpenFileRwTest, PropertiesFailureIsReportedAndClosesTheCursor) {
     engine.results["DbiGetCursorProps"] = DBIERR_INVALID_HANDLE;
-    EXPECT_EQ(open_filerw(engine.database(), "FEATEN.DB", cursor, props, buffer), 0);
+    EXPECT_EQ(open_filerw(engine.database(), "FEATEN.DB", cursor, props, buffer, boxes), 0);
     EXPECT_EQ(cursor, nullptr);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_TRUE(called("DbiCloseCursor"));
@@ -86,7 +86,7 @@ TEST_F(OpenFileRwTest, PropertiesFailureIsReportedAndClosesTheCursor) {
 
 TEST_F(OpenFileRwTest, AllocationFailureReportsAndClosesTheCursor) {
     const RecordBufferAllocator previousAllocator = SetRecordBufferAllocator(failingAllocator);
-    EXPECT_EQ(open_filerw(engine.database(), "FEATEN.DB", cursor, props, buffer), 0);
+    EXPECT_EQ(open_filerw(engine.database(), "FEATEN.DB", cursor, props, buffer, boxes), 0);
     SetRecordBufferAllocator(previousAllocator);
     EXPECT_EQ(cursor, nullptr);
     EXPECT_EQ(buffer, nullptr);
@@ -95,7 +95,7 @@ TEST_F(OpenFileRwTest, AllocationFailureReportsAndClosesTheCursor) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "open_filerw, allocate record buffer, Error-Out of memory");
     EXPECT_EQ(boxes.Boxes()[0].caption, "FEATEN.DB");
-    EXPECT_EQ(boxes.Boxes()[0].owner, nullptr);
+    EXPECT_TRUE(boxes.Boxes()[0].ofProgram);
 }
 
 std::ptrdiff_t closes(const FakeEngine& engine) {
@@ -105,7 +105,7 @@ std::ptrdiff_t closes(const FakeEngine& engine) {
 
 TEST_F(OpenFileRwTest, TableCursorOwnsWhatOpenFilerwFillsAndClosesItOnce) {
     {
-        TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB");
+        TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB", boxes);
         ASSERT_TRUE(table);
         EXPECT_EQ(table.cursor(), engine.cursor());
         EXPECT_EQ(table.props().recordBufferSize, 321);
@@ -127,7 +127,7 @@ TEST_F(OpenFileRwTest, TableCursorOwnsWhatOpenFilerwFillsAndClosesItOnce) {
 TEST_F(OpenFileRwTest, TableCursorThatCannotOpenIsEmptyAndReported) {
     engine.results["DbiOpenTable"] = DBIERR_NO_SUCH_TABLE;
     {
-        TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB");
+        TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB", boxes);
         EXPECT_FALSE(table);
         EXPECT_EQ(table.cursor(), nullptr);
         EXPECT_EQ(table.buffer(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(OpenFileRwTest, TableCursorThatCannotOpenIsEmptyAndReported) {
 }
 
 TEST_F(OpenFileRwTest, TableCursorClosedEarlyIsNotClosedAgain) {
-    TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB");
+    TableCursor table = TableCursor::Open(engine.database(), "FEATEN.DB", boxes);
     ASSERT_TRUE(table);
     table.Close();
     EXPECT_FALSE(table);

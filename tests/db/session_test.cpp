@@ -1,6 +1,6 @@
 #include "db/session.h"
-#include "platform/message_box.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/report_recorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,14 +34,14 @@ protected:
     }
 
     QTemporaryDir dir;
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
 };
 
 TEST_F(SessionTest, OpensInOrderAndSetsOnlyTheDateOrder) {
     FakeEngine engine;
     engine.dateFormat = FMTDate{"-", 0, 1, 0, 1, 0};
     DbSession session;
-    EXPECT_EQ(open_database(session), 0);
+    EXPECT_EQ(open_database(session, boxes), 0);
     EXPECT_EQ(session.database, engine.database());
     EXPECT_EQ(operations(engine),
               (std::vector<std::string>{"DbiInit", "DbiOpenDatabase mode=0 share=0",
@@ -61,7 +61,7 @@ TEST_F(SessionTest, EveryFailureIsReportedAndStartUpGoesOn) {
     engine.results["DbiGetDateFormat"] = 0x2101;
     engine.errorString = "Not initialized";
     DbSession session;
-    EXPECT_EQ(open_database(session), 0x2101);
+    EXPECT_EQ(open_database(session, boxes), 0x2101);
     EXPECT_EQ(session.database, nullptr);
     EXPECT_EQ(boxes.Texts(),
               (std::vector<QString>{"        ERROR - DbiInit  Cat:Code [21h:1h]\r\n"
@@ -73,7 +73,7 @@ TEST_F(SessionTest, EveryFailureIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(boxes.Captions(),
               (std::vector<QString>{"CheckResult Unhandled Error", "open_database",
                                     "CheckResult Unhandled Error", "open_database"}));
-    EXPECT_EQ(boxes.Boxes()[1].owner, nullptr);
+    EXPECT_TRUE(boxes.Boxes()[1].ofProgram);
     EXPECT_EQ(boxes.Boxes()[1].buttons, MsgButtons::Ok);
     // An unreadable format is not written back as a blank one.
     const auto ops = operations(engine);
@@ -109,23 +109,23 @@ TEST_F(SessionTest, LowerCaseDayPatternFromWinIniSelectsDayFirst) {
     FakeEngine engine;
     engine.dateFormat.order = 2;
     DbSession session;
-    open_database(session);
+    open_database(session, boxes);
     EXPECT_EQ(engine.writtenFormat.order, 1);
 
     winIni("[intl]\r\nsShortDate=ddMMyy-but-longer\r\n");
     engine.dateFormat.order = 0;
-    open_database(session);
+    open_database(session, boxes);
     EXPECT_EQ(engine.writtenFormat.order, 1);
 }
 
 TEST_F(SessionTest, CloseEndsEngineAfterDatabaseAndReportsExit) {
     FakeEngine engine;
     DbSession session;
-    open_database(session);
+    open_database(session, boxes);
     engine.calls.clear();
     engine.results["DbiExit"] = DBIERR_OPEN_CURSORS;
     engine.errorString = "Cursors open";
-    EXPECT_EQ(close_database(session), DBIERR_OPEN_CURSORS);
+    EXPECT_EQ(close_database(session, boxes), DBIERR_OPEN_CURSORS);
     EXPECT_EQ(session.database, nullptr);
     EXPECT_EQ(operations(engine), (std::vector<std::string>{"DbiCloseDatabase", "DbiExit",
                                                             "DbiDebugLayerOptions 0 null"}));

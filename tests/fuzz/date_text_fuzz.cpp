@@ -1,7 +1,7 @@
 // Any text read as a date by any short date pattern: the first byte gives the pattern's
 // length, the pattern follows, the rest is the text. A date read is written by the same
 // pattern.
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
 
 #include <cstdint>
 #include <string_view>

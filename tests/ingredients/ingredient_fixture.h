@@ -8,6 +8,7 @@
 #include "ingredients/core/ing_rec.h"
 #include "ingredients/core/ingredient_layout.h"
 #include "platform/file_names.h"
+#include "platform/message_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,10 +42,12 @@ public:
         QDir::setCurrent(m_dir.path());
         WriteText("win.ini", "[intl]\r\nsShortDate=dd/MM/yy\r\n");
         ::setenv("ZEBA_WIN_INI", qPrintable(m_dir.filePath("win.ini")), 1);
-        return open_database(TheDbSession()) == 0;
+        MessageBoxReporter boxes;
+        return open_database(TheDbSession(), boxes) == 0;
     }
     void Close() {
-        close_database(TheDbSession());
+        MessageBoxReporter boxes;
+        close_database(TheDbSession(), boxes);
         ::unsetenv("ZEBA_WIN_INI");
         if (!m_previous.isEmpty())
             QDir::setCurrent(m_previous);

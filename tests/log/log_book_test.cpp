@@ -6,6 +6,7 @@
 #include "log/core/log_layout.h"
 #include "log/log_dates.h"
 #include "tests/log/log_fixture.h"
+#include "tests/support/report_recorder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ void ExpandAll(TNode& node) {
 class LogBookTest : public testing::Test {
 protected:
     void SetUp() override {
+        engine.reporter = &boxes;
         if (!engine.Start())
             GTEST_SKIP() << "the engine library has not been built";
         book.SetDatabase(engine.session.database);
@@ -82,15 +84,15 @@ protected:
     }
     // A day with a Lunch heading, selected.
     void DayWithLunch(int64_t day) {
-        book.AddDay(DateOfStamp(day));
+        book.AddDay(DateOfStamp(day, boxes));
         Select(day);
         ASSERT_TRUE(book.AddHeading(1));
     }
 
-    MessageBoxRecorder boxes;
+    ReportRecorder boxes;
     LogEngineFixture engine;
     ModelLogOutline outline;
-    LogBook book{outline};
+    LogBook book{outline, boxes};
     std::vector<std::string> captions;
 };
 
@@ -338,7 +340,7 @@ TEST_F(LogBookTest, DaysOfThreeCenturiesGoByTheirDatesNotTheirTexts) {
     for (const auto& [stamp, r] : engine.Records())
         stored.push_back(stamp);
     EXPECT_EQ(stored, days);
-    EXPECT_EQ(DateOfStamp(days[2]), TCalDate(5, 3, 2026));
+    EXPECT_EQ(DateOfStamp(days[2], boxes), TCalDate(5, 3, 2026));
     EXPECT_EQ(TextOf(days[0]), "12/31/99\t                    \t   0g\t  0g\t   0kc\t  0%\t"
                                "RDA under by 2511kc");
 
@@ -487,11 +489,11 @@ TEST_F(LogBookTest, QuantitiesAndTotalsBeyondSixteenBitsAreRefused) {
 
     // The refusal is shown once the log is no longer held for writing.
     bool heldDuringBox = true;
-    boxes.OnBox([&](const MessageBoxRequest&) {
+    boxes.OnBox([&](const Report&) {
         hDBICur other = nullptr;
         DbiCursorProps props{};
         RecordBuffer buffer;
-        if (open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer) != 1)
+        if (open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer, boxes) != 1)
             return;
         hDBIXact xact = nullptr;
         heldDuringBox = zdb::DbiBeginTran(other, &xact) != 0;
@@ -512,7 +514,7 @@ TEST_F(LogBookTest, AnAncestorThatCannotBeReadIsNotOverwrittenAndNothingIsSaved)
     ASSERT_TRUE(book.AddFood(kTestFood, 150));
     // Another copy deleted the heading.
     {
-        LogTable other;
+        LogTable other(boxes);
         ASSERT_TRUE(other.Open(engine.session.database, "FEATEN.DB"));
         ASSERT_EQ(other.DeleteLogRecord(At(d, 10)), 0);
     }
@@ -536,7 +538,7 @@ TEST_F(LogBookTest, ALockedDayLeavesNoHalfAppliedEntry) {
     hDBICur other = nullptr;
     DbiCursorProps props{};
     RecordBuffer buffer;
-    ASSERT_EQ(open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer), 1);
+    ASSERT_EQ(open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer, boxes), 1);
     const int64_t day = At(d, 0);
     ASSERT_EQ(zdb::DbiGetRecordForKey(other, 1, 0, 0, &day, nullptr), 0);
     ASSERT_EQ(zdb::DbiGetRecord(other, dbiWRITELOCK, buffer.get(), nullptr), 0);
@@ -708,7 +710,7 @@ TEST_F(LogBookTest, DeletingALineTakesWhatAnotherCopyAddedUnderItSinceTheLogWasR
         EXPECT_EQ(boxes.Texts(), std::vector<QString>{});
         // Empty the log for the next case.
         book.CloseLog();
-        LogTable table;
+        LogTable table(boxes);
         ASSERT_TRUE(table.Open(engine.session.database, "FEATEN.DB"));
         for (const auto& [stamp, r] : engine.Records())
             ASSERT_EQ(table.DeleteLogRecord(stamp), 0);
@@ -718,9 +720,9 @@ TEST_F(LogBookTest, DeletingALineTakesWhatAnotherCopyAddedUnderItSinceTheLogWasR
 TEST_F(LogBookTest, AHeadingOnADayAnotherCopyDeletedIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(Open());
     const DBIDATE d = Date(2025, 3, 5);
-    book.AddDay(DateOfStamp(At(d, 0)));
+    book.AddDay(DateOfStamp(At(d, 0), boxes));
     {
-        LogTable other;
+        LogTable other(boxes);
         ASSERT_TRUE(other.Open(engine.session.database, "FEATEN.DB"));
         ASSERT_EQ(other.DeleteLogRecord(At(d, 0)), 0);
     }
@@ -753,7 +755,7 @@ TEST_F(LogBookTest, ADeleteThatFailsChangesNothing) {
     hDBICur other = nullptr;
     DbiCursorProps props{};
     RecordBuffer buffer;
-    ASSERT_EQ(open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer), 1);
+    ASSERT_EQ(open_filerw(engine.session.database, "FEATEN.DB", other, props, buffer, boxes), 1);
     const int64_t entry = At(d, 10, 0, 1);
     ASSERT_EQ(zdb::DbiGetRecordForKey(other, 1, 0, 0, &entry, nullptr), 0);
     ASSERT_EQ(zdb::DbiGetRecord(other, dbiWRITELOCK, buffer.get(), nullptr), 0);
@@ -797,16 +799,45 @@ TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAd
         }
     }
     EXPECT_TRUE(boxes.Boxes().size() > 10u);
-    for (const MessageBoxRequest& box : boxes.Boxes())
+    for (const auto& box : boxes.Boxes())
         ASSERT_EQ(box.text, "    Delete Selected Item and Children");
     EXPECT_EQ(TotalsMismatch(engine.Records()), "");
 
     ModelLogOutline again;
-    LogBook reread(again);
+    LogBook reread(again, boxes);
     reread.SetDatabase(engine.session.database);
     ASSERT_TRUE(reread.OpenLog("FEATEN.DB"));
     EXPECT_EQ(OutlineLines(again.Root()), OutlineLines(outline.Root()));
     reread.CloseLog();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LogBookTest, AnActionStartedWhileTheBoxOfAnotherIsUpDoesNothing) {
+    ASSERT_TRUE(Open());
+    const DBIDATE d = Date(2025, 3, 5);
+    DayWithLunch(At(d, 0));
+    Select(At(d, 10));
+    ASSERT_TRUE(book.AddFood(kOil, 3000)); // 27000 kcal: 1000 g more is refused
+    Select(At(d, 10));
+    // The refusal's box waits for the user; meanwhile its event loop delivers another action.
+    bool busyDuringBox = false;
+    boxes.OnBox([&](const Report&) {
+        busyDuringBox = book.Busy();
+        book.AddDay(TCalDate(6, 3, 2025));
+    });
+    boxes.Clear();
+    EXPECT_FALSE(book.AddFood(kOil, 1000));
+    EXPECT_TRUE(busyDuringBox);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(engine.Records().count(At(d + 1, 0)), 0u);
+    EXPECT_FALSE(book.Busy());
+    // Once it has ended, the next action runs.
+    boxes.OnBox({});
+    book.AddDay(TCalDate(6, 3, 2025));
+    EXPECT_EQ(engine.Records().count(At(d + 1, 0)), 1u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reporter.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "log/core/log_layout.h"
@@ -7,7 +8,6 @@
 #include "log/log_book.h"
 #include "log/log_table.h"
 #include "platform/file_names.h"
-#include "platform/message_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ public:
         ini.write("[intl]\r\nsShortDate=M/d/yy\r\n");
         ini.close();
         ::setenv("ZEBA_WIN_INI", qPrintable(dir.filePath("win.ini")), 1);
-        if (open_database(session) != 0)
+        if (open_database(session, *reporter) != 0)
             return false;
         return CreateLogFile("FEATEN.DB");
     }
@@ -46,7 +46,7 @@ public:
     void Stop() {
         if (previous.isEmpty())
             return;
-        close_database(session);
+        close_database(session, *reporter);
         ::unsetenv("ZEBA_WIN_INI");
         QDir::setCurrent(previous);
         zdb::UnloadEngine();
@@ -64,7 +64,7 @@ public:
     // Every record of a log file, by key, read through a cursor of its own.
     std::map<int64_t, LogRecord> Records(const std::string& name = "FEATEN.DB") {
         std::map<int64_t, LogRecord> records;
-        LogTable reader;
+        LogTable reader(*reporter);
         if (!reader.Open(session.database, name))
             return records;
         reader.ForEachLogRecord([&](const LogRecord& r) { records[r.FDateTime] = r; });
@@ -73,7 +73,7 @@ public:
 
     // Writes records straight into a log file, as another copy of the program would.
     bool Put(const std::vector<LogRecord>& records, const std::string& name = "FEATEN.DB") {
-        LogTable writer;
+        LogTable writer(*reporter);
         if (!writer.Open(session.database, name))
             return false;
         for (const LogRecord& r : records) {
@@ -86,6 +86,10 @@ public:
     QTemporaryDir dir;
     QString previous;
     DbSession& session = TheDbSession();
+    // Where the engine's failures in the fixture's own calls go; a test points it at its
+    // recorder.
+    StderrReporter stderrReporter;
+    Reporter* reporter = &stderrReporter;
 };
 
 // Every day's and heading's totals in the table are the sums of the records that the key

@@ -57,6 +57,7 @@ void ExpandAll(TNode& node) {
 void ZebaOutlinerTest::init() {
     boxes = new MessageBoxRecorder;
     engine = new LogEngineFixture;
+    engine->reporter = &reporter;
     if (!engine->Start())
         QSKIP("the engine library has not been built");
     QFile cats("FCATS.LST");
@@ -91,7 +92,7 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
     window->AddDay(TCalDate(5, 3, 2026));
     window->AddDay(TCalDate(31, 12, 1999));
     QCOMPARE(window->GetCount(), 2);
-    const DBIDATE day = EngineDateOf(TCalDate(5, 3, 2026));
+    const DBIDATE day = EngineDateOf(TCalDate(5, 3, 2026), reporter);
     const int64_t dayStamp = MakeTimestamp(day, 0);
 
     // A food directly under the day, its grams from the second portion of its category.

@@ -23,5 +23,6 @@ private:
     void selectStamp(ZebaOutliner& window, int64_t stamp);
 
     MessageBoxRecorder* boxes = nullptr;
+    MessageBoxReporter reporter;
     LogEngineFixture* engine = nullptr;
 };

@@ -18,6 +18,11 @@
 #include <QtTest>
 
 namespace {
+// The commands' boxes, answered by each test's recorder.
+MessageBoxReporter g_reporter;
+} // namespace
+
+namespace {
 
 PrintSources Sources(std::optional<std::size_t> selected) {
     PrintSources sources;
@@ -113,7 +118,7 @@ void PrintCommandTest::logRangeToPdf() {
         PressButton(&dialog, zeba::id::print_dlg::BTN_PDF);
     });
     files.Answer(path);
-    PrintLogOrIngredients(nullptr, Sources(6));
+    PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QCOMPARE(dialogs.Runs().size(), std::size_t{1});
     QCOMPARE(dialogs.Runs()[0].result, int(PrintChoiceDialog::Pdf));
     QCOMPARE(files.Requests().size(), std::size_t{1});
@@ -149,7 +154,7 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
     });
     files.Answer(path);
     boxes.Answer(MsgButton::No);
-    PrintLogOrIngredients(nullptr, Sources(6));
+    PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QCOMPARE(boxes.Texts(), std::vector<QString>{path + " exists already. Replace it?"});
     QCOMPARE(Read(path), QByteArray("mine"));
 
@@ -160,7 +165,7 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
     });
     files.Answer(path);
     boxes.Answer(MsgButton::Yes);
-    PrintLogOrIngredients(nullptr, Sources(6));
+    PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QCOMPARE(files.Requests()[1].fileName, QString("ingredients.pdf"));
     QCOMPARE(PagesInPdf(Read(path)), 1);
 }
@@ -171,7 +176,7 @@ void PrintCommandTest::unwritablePdfIsReported() {
     MessageBoxRecorder boxes;
     OpenFileRecorder files;
     files.Answer(path);
-    QVERIFY(!SaveReportAsPdf(nullptr, FixtureFoodList(), "x.pdf"));
+    QVERIFY(!SaveReportAsPdf(nullptr, g_reporter, FixtureFoodList(), "x.pdf"));
     QCOMPARE(boxes.Boxes().size(), std::size_t{1});
     QVERIFY2(boxes.Texts()[0].startsWith("The report could not be saved as " + path + ": "),
              qPrintable(boxes.Texts()[0]));
@@ -192,7 +197,7 @@ void PrintCommandTest::previewShowsTheReport() {
         previewPages = widget->pageCount();
         dialog.accept();
     });
-    PrintLogOrIngredients(nullptr, Sources(6));
+    PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QCOMPARE(dialogs.Runs().size(), std::size_t{2});
     QCOMPARE(dialogs.Runs()[1].className, QString("QPrintPreviewDialog"));
     QVERIFY(boxes.Boxes().empty());
@@ -212,7 +217,7 @@ void PrintCommandTest::printDialogPrintsWhenConfirmed() {
         print->printer()->setOutputFileName(path);
         dialog.reject();
     });
-    PrintLogOrIngredients(nullptr, Sources(6));
+    PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QVERIFY(!QFile::exists(path));
     // Confirmed with a printer that writes a file.
     dialogs.ThenPress(zeba::id::print_dlg::BTN_PRINT);
@@ -222,7 +227,7 @@ void PrintCommandTest::printDialogPrintsWhenConfirmed() {
         print->printer()->setOutputFormat(QPrinter::PdfFormat);
         print->printer()->setOutputFileName(path);
     });
-    PrintLogOrIngredients(nullptr, Sources(6));
+    PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QCOMPARE(dialogs.Runs()[3].result, int(QDialog::Accepted));
     QVERIFY(boxes.Boxes().empty());
     QVERIFY2(PagesInPdf(Read(path)) >= 3, qPrintable(QString::number(Read(path).size())));

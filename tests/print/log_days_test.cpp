@@ -3,9 +3,9 @@
 #include "db/session.h"
 #include "log/core/log_layout.h"
 #include "platform/file_names.h"
-#include "platform/message_box.h"
 #include "print/log_days.h"
 #include "print/print_sources.h"
+#include "tests/support/report_recorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +26,8 @@ TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
     std::ofstream(dir.filePath("win.ini").toStdString(), std::ios::binary)
         << "[intl]\r\nsShortDate=dd/MM/yy\r\n";
     ::setenv("ZEBA_WIN_INI", qPrintable(dir.filePath("win.ini")), 1);
-    MessageBoxRecorder boxes;
-    ASSERT_EQ(open_database(TheDbSession()), 0);
+    ReportRecorder boxes;
+    ASSERT_EQ(open_database(TheDbSession(), boxes), 0);
     hDBIDb db = TheDbSession().database;
     ASSERT_EQ(
         zdb::DbiCreateTable(db, 0, "OPEN.DB", "PARADOX", kLogFieldCount, kLogFields, kLogKeyFields),
@@ -44,7 +44,7 @@ TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
 
     std::vector<ReportDay> days;
     std::string error;
-    ASSERT_TRUE(ReadLogDays(db, "LOG.DB", days, error)) << error;
+    ASSERT_TRUE(ReadLogDays(db, "LOG.DB", days, error, boxes)) << error;
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[0].dateText, "1/3/96"); // the engine's order from the pattern
     EXPECT_STREQ(days[0].day.name, "RDA under by 2000kc");
@@ -61,7 +61,7 @@ TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
     PrintSources sources;
     const int64_t breakfast = days[0].lines[1].FDateTime;
     ASSERT_TRUE(MakePrintSources(db, "LOG.DB", breakfast, FoodListReport{}, DefaultRdaProfile(),
-                                 sources, error))
+                                 sources, error, boxes))
         << error;
     EXPECT_EQ(sources.log.days.size(), 2u);
     EXPECT_EQ(sources.selectedDay, std::optional<std::size_t>(0));
@@ -72,14 +72,14 @@ TEST(LogDays, DaysWithTheirLinesAndDateTexts) {
               std::nullopt); // no day on 3 March
     // No log open: the food list only.
     ASSERT_TRUE(MakePrintSources(db, "", std::nullopt, FoodListReport{}, DefaultRdaProfile(),
-                                 sources, error));
+                                 sources, error, boxes));
     EXPECT_TRUE(sources.log.days.empty());
 
-    EXPECT_FALSE(ReadLogDays(db, "NONE.DB", days, error));
+    EXPECT_FALSE(ReadLogDays(db, "NONE.DB", days, error, boxes));
     EXPECT_NE(error.find("Opening NONE.DB"), std::string::npos) << error;
     EXPECT_TRUE(boxes.Boxes().empty());
 
-    EXPECT_EQ(close_database(TheDbSession()), 0);
+    EXPECT_EQ(close_database(TheDbSession(), boxes), 0);
     ::unsetenv("ZEBA_WIN_INI");
     QDir::setCurrent(previous);
     zdb::UnloadEngine();

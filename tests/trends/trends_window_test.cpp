@@ -108,7 +108,8 @@ void TrendsWindowTest::cleanup() {
 }
 
 void TrendsWindowTest::onlyDayRecordsAreReadThroughTheKeyRange() {
-    LogTable table;
+    MessageBoxReporter reporter{nullptr};
+    LogTable table{reporter};
     QVERIFY(table.Open(engine->session.database, "FEATEN.DB"));
     std::vector<LogRecord> days;
     const auto visit = [&](const LogRecord& r) { days.push_back(r); };

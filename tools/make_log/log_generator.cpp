@@ -73,7 +73,8 @@ DBIResult WriteSampleLog(hDBIDb database, const std::string& name, const SampleL
                                            kLogFields, kLogKeyFields);
     if (result != 0)
         return result;
-    TableCursor table = TableCursor::Open(database, name.c_str());
+    StderrReporter reports;
+    TableCursor table = TableCursor::Open(database, name.c_str(), reports);
     if (!table)
         return DBIERR_NO_SUCH_TABLE;
     hDBIXact xact = nullptr;

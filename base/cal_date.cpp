@@ -1,4 +1,4 @@
-#include "app/core/cal_date.h"
+#include "base/cal_date.h"
 
 #include "base/c_format.h"
 #include "base/int16.h"

@@ -1,13 +1,11 @@
-#include "print/pane_print.h"
+#include "app/pane_print.h"
 
 #include "db/session.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/zeba_outliner.h"
-#include "platform/message_box.h"
 #include "print/grid_report.h"
-#include "print/print_sources.h"
 
-PrintSources PrintSourcesOfPanes(QWidget* owner, const ZebaOutliner* outliner,
+PrintSources PrintSourcesOfPanes(Reporter& reporter, const ZebaOutliner* outliner,
                                  const ZebaBrowseWin* grid, const RdaProfile& profile) {
     std::optional<int64_t> selected;
     std::string logFile;
@@ -23,15 +21,12 @@ PrintSources PrintSourcesOfPanes(QWidget* owner, const ZebaOutliner* outliner,
     PrintSources sources;
     std::string error;
     if (!MakePrintSources(TheDbSession().database, logFile, selected, std::move(foods), profile,
-                          sources, error))
-        ShowMessageBox(
-            owner,
-            QStringLiteral("The log cannot be printed: %1.").arg(QString::fromStdString(error)),
-            QStringLiteral("Print"), MsgIcon::Stop);
+                          sources, error, reporter))
+        reporter.Tell("The log cannot be printed: " + error + ".", "Print", MsgIcon::Stop);
     return sources;
 }
 
-void PrintFromPanes(QWidget* owner, const ZebaOutliner* outliner, const ZebaBrowseWin* grid,
-                    const RdaProfile& profile) {
-    PrintLogOrIngredients(owner, PrintSourcesOfPanes(owner, outliner, grid, profile));
+void PrintFromPanes(QWidget* owner, Reporter& reporter, const ZebaOutliner* outliner,
+                    const ZebaBrowseWin* grid, const RdaProfile& profile) {
+    PrintLogOrIngredients(owner, reporter, PrintSourcesOfPanes(reporter, outliner, grid, profile));
 }

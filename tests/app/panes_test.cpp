@@ -1,5 +1,6 @@
+#include "app/pane_csv.h"
+#include "app/pane_print.h"
 #include "csv/core/csv_values.h"
-#include "csv/pane_csv.h"
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
@@ -11,7 +12,6 @@
 #include "platform/file_names.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
-#include "print/pane_print.h"
 #include "print/print_choice_dialog.h"
 
 #include <QComboBox>
@@ -58,6 +58,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     QString previous;
     std::unique_ptr<MessageBoxRecorder> boxes;
+    MessageBoxReporter reporter;
     std::unique_ptr<ZebaOutliner> outliner;
     std::unique_ptr<ZebaBrowseWin> grid;
 };
@@ -72,7 +73,7 @@ void PanesTest::init() {
     Write("win.ini", "[intl]\r\nsShortDate=MM/dd/yy\r\n");
     ::setenv("ZEBA_WIN_INI", qPrintable(dir->filePath("win.ini")), 1);
     boxes = std::make_unique<MessageBoxRecorder>();
-    QCOMPARE(open_database(TheDbSession()), DBIResult{0});
+    QCOMPARE(open_database(TheDbSession(), reporter), DBIResult{0});
     hDBIDb db = TheDbSession().database;
     QCOMPARE(zdb::DbiCopyTable(db, 0, ZEBA_SHIPPED_DIR "/FINGRED.DB", "PARADOX", "FINGRED.DB"),
              DBIResult{0});
@@ -97,7 +98,7 @@ void PanesTest::cleanup() {
     if (!previous.isEmpty()) {
         if (!boxes->Boxes().empty())
             QFAIL(qPrintable("unexpected box: " + boxes->Texts().front()));
-        close_database(TheDbSession());
+        close_database(TheDbSession(), reporter);
         ::unsetenv("ZEBA_WIN_INI");
         QDir::setCurrent(previous);
         zdb::UnloadEngine();
@@ -111,7 +112,7 @@ void PanesTest::printSourcesComeFromThePanes() {
     outliner->SetSelIndex(outliner->RowOfTimestamp(MakeTimestamp(DayNumberOf(1996, 3, 2), 0)));
     grid->SortIngredients(1);
     const PrintSources sources =
-        PrintSourcesOfPanes(nullptr, outliner.get(), grid.get(), DefaultRdaProfile());
+        PrintSourcesOfPanes(reporter, outliner.get(), grid.get(), DefaultRdaProfile());
     QCOMPARE(sources.log.fileName, outliner->LogFileName());
     QCOMPARE(sources.log.days.size(), std::size_t{3});
     QCOMPARE(sources.log.days[0].lines.size(), std::size_t{2});
@@ -141,7 +142,7 @@ void PanesTest::printToPdfFromThePanes() {
     });
     const QString pdf = dir->filePath("week.pdf");
     files.Answer(pdf);
-    PrintFromPanes(nullptr, outliner.get(), grid.get(), DefaultRdaProfile());
+    PrintFromPanes(nullptr, reporter, outliner.get(), grid.get(), DefaultRdaProfile());
     QCOMPARE(days, QString("3 days"));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -159,7 +160,7 @@ void PanesTest::importedFoodsAppearInTheGrid() {
     boxes->Answer(MsgButton::Yes);
     int lost = 0;
     connect(grid.get(), &ZebaBrowseWin::sortOrderLost, this, [&] { ++lost; });
-    const QString status = ImportFoodsIntoGrid(nullptr, *grid);
+    const QString status = ImportFoodsIntoGrid(nullptr, reporter, *grid);
     QCOMPARE(status,
              "Imported foods from " + dir->filePath("foods.csv") + ": 1 added, 1 replaced, 0 kept");
     QCOMPARE(boxes->Boxes().size(), std::size_t{1});
@@ -183,11 +184,11 @@ void PanesTest::importedLogOpensInTheOutline() {
     const int lines = outliner->GetCount();
     OpenFileRecorder files;
     files.Answer(dir->filePath("week.csv"));
-    QVERIFY(ExportLogOfOutliner(nullptr, *outliner).startsWith("Exported 5 records"));
+    QVERIFY(ExportLogOfOutliner(nullptr, reporter, *outliner).startsWith("Exported 5 records"));
     files.Answer(dir->filePath("week.csv"));
     files.Answer(dir->filePath("COPY"));
     boxes->Answer(MsgButton::Yes);
-    const QString status = ImportLogForOutliner(nullptr, *outliner);
+    const QString status = ImportLogForOutliner(nullptr, reporter, *outliner);
     QVERIFY2(status.startsWith("Imported 5 records"), qPrintable(status));
     boxes->Clear();
     QVERIFY(QString::fromStdString(outliner->LogFileName()).endsWith("/COPY.DB"));

@@ -1,4 +1,4 @@
-#include "csv/pane_csv.h"
+#include "app/pane_csv.h"
 
 #include "ingredients/zeba_browse_win.h"
 #include "log/zeba_outliner.h"
@@ -6,21 +6,23 @@
 #include <string>
 #include <unordered_map>
 
-QString ExportLogOfOutliner(QWidget* owner, const ZebaOutliner& outliner) {
-    return ExportLog(owner, outliner.IsLogOpen() ? QString::fromStdString(outliner.LogFileName())
-                                                 : QString());
+QString ExportLogOfOutliner(QWidget* owner, Reporter& reporter, const ZebaOutliner& outliner) {
+    return ExportLog(owner, reporter,
+                     outliner.IsLogOpen() ? QString::fromStdString(outliner.LogFileName())
+                                          : QString());
 }
 
-QString ImportLogForOutliner(QWidget* owner, ZebaOutliner& outliner) {
+QString ImportLogForOutliner(QWidget* owner, Reporter& reporter, ZebaOutliner& outliner) {
     const LogImportResult result = ImportLog(
-        owner, outliner.IsLogOpen() ? QString::fromStdString(outliner.LogFileName()) : QString());
+        owner, reporter,
+        outliner.IsLogOpen() ? QString::fromStdString(outliner.LogFileName()) : QString());
     if (result.openNow && !result.newLog.isEmpty())
         outliner.OpenLog(result.newLog.toStdString());
     return result.status;
 }
 
-QString ImportFoodsIntoGrid(QWidget* owner, ZebaBrowseWin& grid) {
-    const FoodImportResult result = ImportFoods(owner);
+QString ImportFoodsIntoGrid(QWidget* owner, Reporter& reporter, ZebaBrowseWin& grid) {
+    const FoodImportResult result = ImportFoods(owner, reporter);
     if (!result.replaced.empty()) {
         std::unordered_map<std::string, int> rowOfName;
         QString name;

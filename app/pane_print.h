@@ -1,6 +1,7 @@
 #pragma once
 
-#include "print/print_command.h"
+#include "base/reporter.h"
+#include "print/print_sources.h"
 #include "rda/core/rda_profile.h"
 
 class QWidget;
@@ -11,9 +12,10 @@ class ZebaOutliner;
 // from its table) and selected line, the grid's visible columns and rows in their order, and
 // the profile. A log that cannot be read is reported, and the food list can still be printed.
 // A pane that is absent gives no log or an empty food list.
-PrintSources PrintSourcesOfPanes(QWidget* owner, const ZebaOutliner* outliner,
+PrintSources PrintSourcesOfPanes(Reporter& reporter, const ZebaOutliner* outliner,
                                  const ZebaBrowseWin* grid, const RdaProfile& profile);
 
-// Command 83 from the main window: PrintLogOrIngredients on the panes' data.
-void PrintFromPanes(QWidget* owner, const ZebaOutliner* outliner, const ZebaBrowseWin* grid,
-                    const RdaProfile& profile);
+// Command 83, "Print Log or Ingredients", from the main window: PrintLogOrIngredients on the
+// panes' data; its dialogs are owned by owner.
+void PrintFromPanes(QWidget* owner, Reporter& reporter, const ZebaOutliner* outliner,
+                    const ZebaBrowseWin* grid, const RdaProfile& profile);
