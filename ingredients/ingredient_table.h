@@ -39,7 +39,7 @@ public:
 private:
     bool CheckLayout(QWidget* owner);
     bool PutRecord(const IngRec& rec);
-    IngRec BufferRecord() const;
+    bool BufferRecord(IngRec& rec) const;
     bool RefuseReadOnly(const IngRec& rec, QWidget* owner) const;
 
     TableCursor m_table;
