@@ -8,6 +8,7 @@
 #include "log/log_table.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
+#include "tests/support/log_totals_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,10 +88,6 @@ public:
     QString previous;
     DbSession& session = TheDbSession();
 };
-
-// Every day's and heading's totals in the table are the sums of the records that the key
-// scheme puts under it; gives the first that is not, or the empty text.
-std::string TotalsMismatch(const std::map<int64_t, LogRecord>& records);
 
 // The tree as lines: each node's row text after two blanks per level.
 std::vector<std::string> OutlineLines(const TNode& root);
