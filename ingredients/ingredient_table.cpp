@@ -162,7 +162,8 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
         return false;
     if (!transaction.Commit())
         return false;
-    // Stored whatever the buffer gives back; a failure to read it is reported.
+    // The commit stands; should the stored record not read back (reported), the grid shows
+    // what was written.
     if (!BufferRecord(stored))
         stored = rec;
     return true;
@@ -189,7 +190,8 @@ bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, QWidget* owner) 
         return false;
     if (!transaction.Commit())
         return false;
-    // Stored whatever the buffer gives back; a failure to read it is reported.
+    // The commit stands; should the stored record not read back (reported), the grid shows
+    // what was written.
     if (!BufferRecord(stored))
         stored = rec;
     return true;

@@ -24,7 +24,8 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
 
     // Calls sink for every record in key order; blank fields read as empty texts and zeros.
-    // A read failure other than the end of the table is reported; the records read stay.
+    // A read failure other than the end of the table, or a field that cannot be taken out of
+    // a record, is reported and ends the pass; the records read stay.
     void ReadAll(const std::function<void(const IngRec&)>& sink, QWidget* owner);
 
     // Replaces the record whose name is exactly oldName by rec; inserts rec as a new record.
