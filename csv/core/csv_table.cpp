@@ -211,7 +211,7 @@ void StoreValue(const CsvValue& value, uint16_t type, std::size_t bytes, void* m
     case ZDB_FLD_TEXT: {
         const std::string_view text = TextOf(value);
         const std::size_t n = text.size() < bytes ? text.size() : bytes - 1;
-        std::memcpy(member, text.data(), n);
+        text.copy(static_cast<char*>(member), n); // a blank's view has no data to copy from
         static_cast<char*>(member)[n] = '\0';
         return;
     }
