@@ -1,10 +1,12 @@
 #include "csv/table_csv.h"
 
 #include "base/replace_file.h"
-#include "base/text_fields.h"
 #include "csv/core/csv_checks.h"
-#include "csv/engine_table.h"
+#include "csv/table_values.h"
+#include "db/engine_failure.h"
 #include "db/engine_loader.h"
+#include "db/transaction.h"
+#include "ingredients/core/ingredient_layout.h"
 
 #include <cerrno>
 #include <cstring>
@@ -122,19 +124,6 @@ private:
     std::filesystem::path m_path;
 };
 
-IngRec IngRecOf(const CsvRecord& values) {
-    IngRec rec;
-    CopyToField(rec.name, TextOf(values[0]));
-    CopyToField(rec.category, TextOf(values[1]));
-    rec.fat = DoubleOf(values[2]);
-    rec.carb = DoubleOf(values[3]);
-    rec.protein = DoubleOf(values[4]);
-    CopyToField(rec.vitae, TextOf(values[5]));
-    CopyToField(rec.pqList, TextOf(values[6]));
-    rec.pencePerKcal = DoubleOf(values[7]);
-    return rec;
-}
-
 } // namespace
 
 CsvOutcome ExportLogCsv(hDBIDb db, const std::string& logTable, const std::string& csvFile) {
@@ -157,18 +146,12 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
     uint16_t keyFields = 0;
     std::vector<CsvColumn> columns;
     {
-        EngineTable log;
-        if (!log.Open(db, openLog, true, LogCsvColumns(), outcome.error))
+        const TableCursor log =
+            OpenCsvTable(db, openLog, true, LogCsvColumns(), columns, outcome.error);
+        if (!log)
             return outcome;
-        columns = log.Columns();
-        DbiCursorProps props{};
-        zdb::DbiGetCursorProps(log.Cursor(), &props);
-        keyFields = props.keyFieldCount;
-        fields.assign(props.fieldCount, DbiFieldDesc{});
-        if (const DBIResult r = zdb::DbiGetFieldDescs(log.Cursor(), fields.data())) {
-            outcome.error = EngineFailure("Reading the fields of " + openLog, r);
-            return outcome;
-        }
+        keyFields = log.props().keyFieldCount;
+        fields = log.fields();
     }
 
     const CsvRead read = ReadCsvRecords(text, columns, LogRecordCheck());
@@ -198,29 +181,31 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
     if (!scratch.Make(db, fullName, specs, keyFields, outcome.error))
         return outcome;
     {
-        EngineTable table;
-        if (!table.Open(db, scratch.Path().string(), false, columns, outcome.error))
+        std::vector<CsvColumn> scratchColumns;
+        TableCursor table = OpenCsvTable(db, scratch.Path().string(), false, columns,
+                                         scratchColumns, outcome.error);
+        if (!table)
             return outcome;
         // One commit for all the records, not one each.
-        hDBIXact transaction = nullptr;
-        if (const DBIResult r = zdb::DbiBeginTran(table.Cursor(), &transaction)) {
-            outcome.error = EngineFailure("Starting to write the new log", r);
+        Transaction transaction(table, nullptr);
+        if (!transaction.Begun()) {
+            outcome.error = EngineFailure("Starting to write the new log", transaction.Result());
             return outcome;
         }
         for (const CsvLine& line : read.records) {
-            DBIResult r = table.PutValues(line.values);
+            DBIResult r = PutValues(table, scratchColumns, line.values);
             if (!r)
-                r = zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer());
+                r = zdb::DbiInsertRecord(table.cursor(), dbiNOLOCK, table.buffer());
             if (r) {
                 outcome.error = EngineFailure(
                     csvFile + ", line " + std::to_string(line.line) + ": writing the record", r);
                 outcome.error += ". Nothing was imported.";
-                zdb::DbiEndTran(table.Cursor(), transaction, xendABORT);
+                transaction.Abort();
                 return outcome;
             }
         }
-        if (const DBIResult r = zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT)) {
-            outcome.error = EngineFailure("Writing the new log", r);
+        if (!transaction.Commit()) {
+            outcome.error = EngineFailure("Writing the new log", transaction.Result());
             outcome.error += ". Nothing was imported.";
             return outcome;
         }
@@ -240,10 +225,12 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
     std::string text;
     if (!ReadWholeFile(csvFile, text, outcome.error))
         return outcome;
-    EngineTable table;
-    if (!table.Open(db, foodTable, false, FoodCsvColumns(), outcome.error))
+    std::vector<CsvColumn> columns;
+    TableCursor table =
+        OpenCsvTable(db, foodTable, false, FoodCsvColumns(), columns, outcome.error);
+    if (!table)
         return outcome;
-    const CsvRead read = ReadCsvRecords(text, table.Columns(), FoodRecordCheck());
+    const CsvRead read = ReadCsvRecords(text, columns, FoodRecordCheck());
     if (read.error) {
         outcome.error = Refusal(csvFile, *read.error);
         return outcome;
@@ -253,7 +240,7 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
     std::vector<std::string> existing;
     for (std::size_t k = 0; k < read.records.size(); ++k) {
         const std::string name(TextOf(read.records[k].values[0]));
-        const DBIResult r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
+        const DBIResult r = zdb::DbiGetRecordForKey(table.cursor(), 1, 0, 0, name.c_str(), nullptr);
         if (r == DBIERR_NONE) {
             exists[k] = true;
             existing.push_back(name);
@@ -274,21 +261,21 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
 
     // All of it in one transaction: one commit, and nothing written unless all is. The locks
     // come first, so a food being changed elsewhere stops the import before any write.
-    hDBIXact transaction = nullptr;
-    if (const DBIResult r = zdb::DbiBeginTran(table.Cursor(), &transaction)) {
-        outcome.error = EngineFailure("Starting to write " + foodTable, r);
+    Transaction transaction(table, nullptr);
+    if (!transaction.Begun()) {
+        outcome.error = EngineFailure("Starting to write " + foodTable, transaction.Result());
         outcome.error += ". Nothing was imported.";
         return outcome;
     }
     const auto releaseLocks = [&] {
-        zdb::DbiRelRecordLock(table.Cursor(), 1);
-        zdb::DbiEndTran(table.Cursor(), transaction, xendABORT);
+        zdb::DbiRelRecordLock(table.cursor(), 1);
+        transaction.Abort();
     };
     if (choice == ReplaceChoice::Replace) {
         for (const std::string& name : existing) {
-            DBIResult r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
+            DBIResult r = zdb::DbiGetRecordForKey(table.cursor(), 1, 0, 0, name.c_str(), nullptr);
             if (!r)
-                r = zdb::DbiGetRecord(table.Cursor(), dbiWRITELOCK, table.Buffer(), nullptr);
+                r = zdb::DbiGetRecord(table.cursor(), dbiWRITELOCK, table.buffer(), nullptr);
             if (r) {
                 outcome.error = EngineFailure(Doing("Locking", name, "in " + foodTable), r);
                 outcome.error += ". Nothing was imported.";
@@ -311,15 +298,15 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
         const char* doing = "adding";
         if (exists[k]) {
             doing = "replacing";
-            r = zdb::DbiGetRecordForKey(table.Cursor(), 1, 0, 0, name.c_str(), nullptr);
+            r = zdb::DbiGetRecordForKey(table.cursor(), 1, 0, 0, name.c_str(), nullptr);
             if (!r)
-                r = table.PutValues(line.values);
+                r = PutValues(table, columns, line.values);
             if (!r)
-                r = zdb::DbiModifyRecord(table.Cursor(), table.Buffer(), 1);
+                r = zdb::DbiModifyRecord(table.cursor(), table.buffer(), 1);
         } else {
-            r = table.PutValues(line.values);
+            r = PutValues(table, columns, line.values);
             if (!r)
-                r = zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer());
+                r = zdb::DbiInsertRecord(table.cursor(), dbiNOLOCK, table.buffer());
         }
         if (r) {
             outcome.error = EngineFailure(
@@ -329,11 +316,11 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
             return outcome;
         }
         ++written;
-        (exists[k] ? replaced : added).push_back(IngRecOf(line.values));
+        (exists[k] ? replaced : added).push_back(RecordOf<IngRec>(line.values));
     }
-    zdb::DbiRelRecordLock(table.Cursor(), 1);
-    if (const DBIResult r = zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT)) {
-        outcome.error = EngineFailure("Writing " + foodTable, r);
+    zdb::DbiRelRecordLock(table.cursor(), 1);
+    if (!transaction.Commit()) {
+        outcome.error = EngineFailure("Writing " + foodTable, transaction.Result());
         outcome.error += ". Nothing was imported.";
         return outcome;
     }

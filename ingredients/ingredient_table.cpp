@@ -2,6 +2,7 @@
 
 #include "db/check_result.h"
 #include "db/engine_loader.h"
+#include "db/transaction.h"
 #include "ingredients/core/ingredient_layout.h"
 
 #include <QFileInfo>
@@ -14,18 +15,6 @@ namespace {
 constexpr const char* kStoreCaption = "Store Ingredient";
 constexpr const char* kLoadCaption = "Load Ingredients";
 
-// The field numbers of the table, which the layout fixes.
-enum Field : uint16_t {
-    kName = 1,
-    kCategory = 2,
-    kFat = 3,
-    kCarb = 4,
-    kProtein = 5,
-    kVitae = 6,
-    kPqList = 7,
-    kPence = 8,
-};
-
 QString Quoted(const char* name) {
     return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
 }
@@ -33,33 +22,6 @@ QString Quoted(const char* name) {
 void Tell(Reporter& reporter, const QString& text, const char* caption, MsgIcon icon) {
     reporter.Tell(text.toStdString(), caption, icon);
 }
-
-// Ends a store's transaction: committed when the work succeeded, rolled back otherwise.
-class StoreTransaction {
-public:
-    StoreTransaction(hDBICur cursor, Reporter& reporter) : m_cursor(cursor), m_reporter(reporter) {
-        m_begun = CheckResult(zdb::DbiBeginTran(m_cursor, &m_xact), "BeginTran", m_reporter) == 0;
-    }
-    ~StoreTransaction() {
-        if (m_begun)
-            zdb::DbiEndTran(m_cursor, m_xact, xendABORT);
-    }
-    StoreTransaction(const StoreTransaction&) = delete;
-    StoreTransaction& operator=(const StoreTransaction&) = delete;
-
-    bool begun() const { return m_begun; }
-    bool Commit() {
-        m_begun = false;
-        return CheckResult(zdb::DbiEndTran(m_cursor, m_xact, xendCOMMIT), "EndTran", m_reporter) ==
-               0;
-    }
-
-private:
-    hDBICur m_cursor;
-    Reporter& m_reporter;
-    hDBIXact m_xact = nullptr;
-    bool m_begun = false;
-};
 
 } // namespace
 
@@ -95,8 +57,7 @@ bool IngredientTable::CheckLayout(Reporter& reporter) {
     bool same =
         props.fieldCount == kIngredientFieldCount && props.keyFieldCount == kIngredientKeyFields;
     if (same) {
-        std::vector<DbiFieldDesc> descs(props.fieldCount);
-        same = zdb::DbiGetFieldDescs(m_table.cursor(), descs.data()) == 0;
+        const std::vector<DbiFieldDesc>& descs = m_table.fields();
         for (uint16_t i = 0; same && i < props.fieldCount; ++i)
             same = descs[i].type == kIngredientFields[i].type &&
                    descs[i].size == kIngredientFields[i].size;
@@ -114,45 +75,24 @@ void IngredientTable::ReadAll(const std::function<void(const IngRec&)>& sink, Re
     if (!m_table)
         return;
     DBIResult result = 0;
-    while ((result =
-                zdb::DbiGetNextRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer(), nullptr)) == 0)
-        sink(BufferRecord());
+    while ((result = zdb::DbiGetNextRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer(),
+                                           nullptr)) == 0) {
+        IngRec rec;
+        if (!BufferRecord(rec, reporter))
+            return;
+        sink(rec);
+    }
     if (result != DBIERR_EOF)
         reporter.Tell(Report{"Error? Not DBIERR_EOF", "Browse SetupWindow Read Loop"});
 }
 
-IngRec IngredientTable::BufferRecord() const {
-    IngRec rec;
-    hDBICur cur = m_table.cursor();
-    const unsigned char* buffer = m_table.buffer();
-    zdb::DbiGetField(cur, kName, buffer, rec.name, nullptr);
-    zdb::DbiGetField(cur, kCategory, buffer, rec.category, nullptr);
-    zdb::DbiGetField(cur, kFat, buffer, &rec.fat, nullptr);
-    zdb::DbiGetField(cur, kCarb, buffer, &rec.carb, nullptr);
-    zdb::DbiGetField(cur, kProtein, buffer, &rec.protein, nullptr);
-    zdb::DbiGetField(cur, kVitae, buffer, rec.vitae, nullptr);
-    zdb::DbiGetField(cur, kPqList, buffer, rec.pqList, nullptr);
-    zdb::DbiGetField(cur, kPence, buffer, &rec.pencePerKcal, nullptr);
-    return rec;
+bool IngredientTable::BufferRecord(IngRec& rec, Reporter& reporter) const {
+    rec = IngRec{};
+    return CheckResult(m_table.GetRecord(rec), "GetField", reporter) == 0;
 }
 
 bool IngredientTable::PutRecord(const IngRec& rec, Reporter& reporter) {
-    hDBICur cur = m_table.cursor();
-    unsigned char* buffer = m_table.buffer();
-    const struct {
-        uint16_t field;
-        const void* value;
-    } puts[] = {
-        {kName, rec.name},   {kCategory, rec.category}, {kCarb, &rec.carb},
-        {kFat, &rec.fat},    {kProtein, &rec.protein},  {kPence, &rec.pencePerKcal},
-        {kVitae, rec.vitae}, {kPqList, rec.pqList},
-    };
-    for (const auto& put : puts) {
-        if (CheckResult(zdb::DbiPutField(cur, put.field, buffer, put.value), "PutField",
-                        reporter) != 0)
-            return false;
-    }
-    return true;
+    return CheckResult(m_table.PutRecord(rec), "PutField", reporter) == 0;
 }
 
 bool IngredientTable::RefuseReadOnly(const IngRec& rec, Reporter& reporter) const {
@@ -180,8 +120,8 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
     hDBICur cur = m_table.cursor();
     // Made before the transaction, so its messages are told once the table is free again.
     DeferringReporter later(reporter);
-    StoreTransaction transaction(cur, later);
-    if (!transaction.begun())
+    Transaction transaction(m_table, &later);
+    if (!transaction.Begun())
         return false;
     // The exact name: a search on its beginning would land on another food ("Apple pie" for
     // "Apple") when this one has gone.
@@ -222,7 +162,10 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
         return false;
     if (!transaction.Commit())
         return false;
-    stored = BufferRecord();
+    // The commit stands; should the stored record not read back (reported), the grid shows
+    // what was written.
+    if (!BufferRecord(stored, later))
+        stored = rec;
     return true;
 }
 
@@ -231,11 +174,10 @@ bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, Reporter& report
         return false;
     hDBICur cur = m_table.cursor();
     DeferringReporter later(reporter);
-    StoreTransaction transaction(cur, later);
-    if (!transaction.begun())
+    Transaction transaction(m_table, &later);
+    if (!transaction.Begun())
         return false;
-    if (CheckResult(zdb::DbiInitRecord(cur, m_table.buffer()), "InitRecord", later) != 0 ||
-        !PutRecord(rec, later))
+    if (CheckResult(m_table.InitRecord(), "InitRecord", later) != 0 || !PutRecord(rec, later))
         return false;
     const DBIResult inserted = zdb::DbiInsertRecord(cur, dbiNOLOCK, m_table.buffer());
     if (inserted == DBIERR_KEY_VIOLATION) {
@@ -249,6 +191,9 @@ bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, Reporter& report
         return false;
     if (!transaction.Commit())
         return false;
-    stored = BufferRecord();
+    // The commit stands; should the stored record not read back (reported), the grid shows
+    // what was written.
+    if (!BufferRecord(stored, later))
+        stored = rec;
     return true;
 }

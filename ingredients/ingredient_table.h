@@ -24,7 +24,8 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
 
     // Calls sink for every record in key order; blank fields read as empty texts and zeros.
-    // A read failure other than the end of the table is reported; the records read stay.
+    // A read failure other than the end of the table, or a field that cannot be taken out of
+    // a record, is reported and ends the pass; the records read stay.
     void ReadAll(const std::function<void(const IngRec&)>& sink, Reporter& reporter);
 
     // Replaces the record whose name is exactly oldName by rec; inserts rec as a new record.
@@ -39,7 +40,7 @@ public:
 private:
     bool CheckLayout(Reporter& reporter);
     bool PutRecord(const IngRec& rec, Reporter& reporter);
-    IngRec BufferRecord() const;
+    bool BufferRecord(IngRec& rec, Reporter& reporter) const;
     bool RefuseReadOnly(const IngRec& rec, Reporter& reporter) const;
 
     TableCursor m_table;

@@ -5,6 +5,7 @@
 #include "db/check_result.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "db/transaction.h"
 #include "log/core/entry_values.h"
 #include "log/core/log_keys.h"
 #include "log/core/log_limits.h"
@@ -317,7 +318,7 @@ void LogBook::AddDay(TCalDate date) {
         const std::string rda = RdaText(0, target());
         CopyToField(day.name, rda);
         std::string text = NewDayRowText(dateText, rda);
-        LogTransaction transaction(m_table);
+        Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return;
         const DBIResult inserted = m_table.InsertLogRecord(day);
@@ -379,7 +380,7 @@ bool LogBook::AddHeading(int headingIndex) {
         heading.level = kLevelHeading;
         CopyToField(heading.name, kHeadingNames.at(std::size_t(headingIndex)));
         std::string text = LogRowText(heading, {});
-        LogTransaction transaction(m_table);
+        Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return false;
         // Another copy of the program may have deleted the day since this outline was read; a
@@ -497,7 +498,7 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
     if (!action.Started())
         return false;
     {
-        LogTransaction transaction(m_table);
+        Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return false;
         std::optional<int64_t> stamp = NextEntryStamp(place.after, slotEnd);
@@ -572,7 +573,7 @@ bool LogBook::DeleteSelected() {
     std::vector<TextChange> changes;
     std::vector<std::string> notes;
     {
-        LogTransaction transaction(m_table);
+        Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return false;
         LogRecord own;

@@ -10,6 +10,24 @@ bool LogTable::Open(hDBIDb database, const std::string& name) {
     return static_cast<bool>(m_table);
 }
 
+bool LogTable::OpenForReading(hDBIDb database, const std::string& name, std::string& error) {
+    m_table = TableCursor::OpenUnreported(database, name, true, error);
+    if (!m_table)
+        return false;
+    // Text sizes may differ: texts are read by the table's own sizes and cut to the record's.
+    const std::vector<DbiFieldDesc>& fields = m_table.fields();
+    bool matches = fields.size() == kLogFieldCount;
+    for (std::size_t k = 0; matches && k < fields.size(); ++k)
+        matches = fields[k].type == kLogFields[k].type;
+    if (!matches) {
+        error = name + " does not have the " + std::to_string(kLogFieldCount) +
+                " fields this file needs";
+        m_table.Close();
+        return false;
+    }
+    return true;
+}
+
 std::string LogTable::FullName() const {
     if (!m_table)
         return {};
@@ -22,52 +40,16 @@ std::string LogTable::FullName() const {
 }
 
 DBIResult LogTable::putFields(const LogRecord& r) {
-    hDBICur c = m_table.cursor();
-    void* buffer = m_table.buffer();
-    DBIResult result = zdb::DbiInitRecord(c, buffer);
+    DBIResult result = m_table.InitRecord();
     if (result == 0)
-        result = zdb::DbiPutField(c, 1, buffer, &r.FDateTime);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 2, buffer, &r.level);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 3, buffer, r.name);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 4, buffer, &r.grams);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 5, buffer, &r.kcal);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 6, buffer, &r.fat);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 7, buffer, &r.carb);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 8, buffer, &r.protein);
-    if (result == 0)
-        result = zdb::DbiPutField(c, 9, buffer, r.vitae);
+        result = m_table.PutRecord(r);
     return CheckResult(result, "PutField", reporter());
 }
 
 DBIResult LogTable::getFields(LogRecord& out) {
-    hDBICur c = m_table.cursor();
-    const void* buffer = m_table.buffer();
     // The layout was checked when the table was opened, so every field fits its member, and
     // every field is written (a blank one as zero or the empty text).
-    DBIResult result = zdb::DbiGetField(c, 1, buffer, &out.FDateTime, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 2, buffer, &out.level, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 3, buffer, out.name, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 4, buffer, &out.grams, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 5, buffer, &out.kcal, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 6, buffer, &out.fat, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 7, buffer, &out.carb, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 8, buffer, &out.protein, nullptr);
-    if (result == 0)
-        result = zdb::DbiGetField(c, 9, buffer, out.vitae, nullptr);
+    const DBIResult result = m_table.GetRecord(out);
     if (result != 0)
         out.Clear();
     return CheckResult(result, "GetField", reporter());
@@ -188,24 +170,10 @@ DBIResult LogTable::ForEachLogRecord(const std::function<void(const LogRecord&)>
     }
 }
 
-LogTransaction::LogTransaction(LogTable& table) : m_table(table) {
-    if (CheckResult(zdb::DbiBeginTran(table.cursor(), &m_xact), "BeginTran", table.reporter()) != 0)
-        m_xact = nullptr;
-}
-
-LogTransaction::~LogTransaction() {
-    if (m_xact != nullptr)
-        zdb::DbiEndTran(m_table.cursor(), m_xact, xendABORT);
-}
-
-bool LogTransaction::Commit() {
-    if (m_xact == nullptr)
-        return false;
-    hDBIXact xact = m_xact;
-    m_xact = nullptr;
-    if (CheckResult(zdb::DbiEndTran(m_table.cursor(), xact, xendCOMMIT), "EndTran",
-                    m_table.reporter()) != 0)
-        return false;
-    m_table.CountCommit();
-    return true;
+DBIResult LogTable::NextLogRecord(LogRecord& out) {
+    DBIResult result =
+        zdb::DbiGetNextRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer(), nullptr);
+    if (result == 0)
+        result = m_table.GetRecord(out);
+    return result;
 }

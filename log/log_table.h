@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/table_cursor.h"
+#include "log/core/log_layout.h"
 #include "log/core/log_record.h"
 #include "zeba_engine.h"
 
@@ -20,11 +21,16 @@ public:
 
     // Opens a table that has been checked to be a log.
     bool Open(hDBIDb database, const std::string& name);
+    // Opens a log for reading only, for code that words its own messages: nothing is
+    // reported; false with the reason in error when it cannot be opened or its fields are not
+    // of the log's kinds.
+    bool OpenForReading(hDBIDb database, const std::string& name, std::string& error);
     // Takes over a table opened (and checked) already.
     void Adopt(TableCursor table) { m_table = std::move(table); }
     void Close() { m_table.Close(); }
     bool IsOpen() const { return static_cast<bool>(m_table); }
     hDBICur cursor() const { return m_table.cursor(); }
+    TableCursor& table() { return m_table; }
 
     // The canonical full file name of the open table; empty when none is open.
     std::string FullName() const;
@@ -48,16 +54,15 @@ public:
     // Every record in key order from the first. Ends at the end of the table with 0, or at the
     // first record that cannot be read with its (reported) result.
     DBIResult ForEachLogRecord(const std::function<void(const LogRecord&)>& visit);
+    // The next record in key order, unreported: DBIERR_EOF after the last.
+    DBIResult NextLogRecord(LogRecord& out);
 
-    // Durable commits made through LogTransaction on this table.
-    int Commits() const { return m_commits; }
-    void CountCommit() {
-        ++m_commits;
-        if (m_committed)
-            m_committed();
-    }
+    // Durable commits made through transactions (db/transaction.h) on this table.
+    int Commits() const { return m_table.Commits(); }
     // Told after every durable commit, for windows that show the log in other ways.
-    void SetCommitService(std::function<void()> committed) { m_committed = std::move(committed); }
+    void SetCommitService(std::function<void()> committed) {
+        m_table.SetCommitService(std::move(committed));
+    }
 
 private:
     DBIResult putFields(const LogRecord& record);
@@ -65,25 +70,4 @@ private:
 
     TableCursor m_table;
     Reporter* m_reporter;
-    int m_commits = 0;
-    std::function<void()> m_committed;
-};
-
-// One user action as one engine transaction: begun on construction, undone on destruction
-// unless committed.
-class LogTransaction {
-public:
-    explicit LogTransaction(LogTable& table);
-    ~LogTransaction();
-    LogTransaction(const LogTransaction&) = delete;
-    LogTransaction& operator=(const LogTransaction&) = delete;
-
-    bool Begun() const { return m_xact != nullptr; }
-    // Makes every change one durable commit; false (reported) when it failed and nothing
-    // changed.
-    bool Commit();
-
-private:
-    LogTable& m_table;
-    hDBIXact m_xact = nullptr;
 };

@@ -96,6 +96,25 @@ void BM_BareEngineScan(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// The same scan with the fields taken out through the record's binding, as LogTable does.
+void BM_BoundScan(benchmark::State& state) {
+    TableCursor table = TableCursor::Open(database(), kLogName, g_boxes);
+    LogRecord out;
+    for (auto _ : state) {
+        long count = 0;
+        zdb::DbiSetToBegin(table.cursor());
+        while (zdb::DbiGetNextRecord(table.cursor(), dbiNOLOCK, table.buffer(), nullptr) == 0) {
+            if (table.GetRecord(out) != 0)
+                state.SkipWithError("a field could not be read");
+            ++count;
+        }
+        benchmark::DoNotOptimize(out);
+        if (count != kRecords)
+            state.SkipWithError("wrong record count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
 // The same scan on the engine's own C interface, as the engine's benchmark scans, without the
 // program's run-time loader in between.
 void BM_EngineScanDirect(benchmark::State& state) {
@@ -243,6 +262,7 @@ void BM_DeleteEntry(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareEngineScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineScanDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLogModel)->Unit(benchmark::kMillisecond);

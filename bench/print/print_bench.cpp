@@ -4,10 +4,11 @@
 // import (the inserts alone, in one transaction).
 //   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
 //   the working directory, so that durable writes meet a real disk).
-#include "csv/engine_table.h"
 #include "csv/table_csv.h"
+#include "csv/table_values.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "db/transaction.h"
 #include "log/core/log_layout.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
@@ -193,18 +194,20 @@ void BM_Insert60kInOneTransaction(benchmark::State& state) {
             Fail("DbiCreateTable failed");
         state.ResumeTiming();
         {
-            EngineTable table;
             std::string error;
-            if (!table.Open(db, target, false, LogCsvColumns(), error))
+            std::vector<CsvColumn> columns;
+            TableCursor table = OpenCsvTable(db, target, false, LogCsvColumns(), columns, error);
+            if (!table)
                 Fail(error);
-            hDBIXact transaction = nullptr;
-            zdb::DbiBeginTran(table.Cursor(), &transaction);
+            Transaction transaction(table, nullptr);
+            if (!transaction.Begun())
+                Fail("DbiBeginTran failed");
             for (const CsvRecord& v : values) {
-                if (table.PutValues(v) ||
-                    zdb::DbiInsertRecord(table.Cursor(), dbiNOLOCK, table.Buffer()))
+                if (PutValues(table, columns, v) ||
+                    zdb::DbiInsertRecord(table.cursor(), dbiNOLOCK, table.buffer()))
                     Fail("insert failed");
             }
-            if (zdb::DbiEndTran(table.Cursor(), transaction, xendCOMMIT))
+            if (!transaction.Commit())
                 Fail("DbiEndTran failed");
         }
         state.PauseTiming();

@@ -6,6 +6,7 @@
 #include "base/reporter.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "db/transaction.h"
 #include "log/log_day_records.h"
 #include "log/log_table.h"
 #include "platform/file_names.h"
@@ -127,7 +128,7 @@ void BM_RedrawAfterAdd(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A committed change of the last day's totals, as an added entry makes.
-        LogTransaction transaction(f.table);
+        Transaction transaction(f.table.table(), &f.reporter);
         if (f.table.ReadLogRecord(MakeTimestamp(f.lastDay, 0), day) != 0)
             Fail("the last day could not be read");
         day.kcal = static_cast<int16_t>(day.kcal + step);

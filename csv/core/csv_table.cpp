@@ -5,6 +5,7 @@
 #include "log/core/log_layout.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -203,4 +204,33 @@ double DoubleOf(const CsvValue& value) {
 int64_t TimestampOf(const CsvValue& value) {
     const auto* stamp = std::get_if<int64_t>(&value);
     return stamp ? *stamp : int64_t{0};
+}
+
+void StoreValue(const CsvValue& value, uint16_t type, std::size_t bytes, void* member) {
+    switch (type) {
+    case ZDB_FLD_TEXT: {
+        const std::string_view text = TextOf(value);
+        const std::size_t n = text.size() < bytes ? text.size() : bytes - 1;
+        text.copy(static_cast<char*>(member), n); // a blank's view has no data to copy from
+        static_cast<char*>(member)[n] = '\0';
+        return;
+    }
+    case ZDB_FLD_INT16: {
+        const int16_t number = Int16Of(value);
+        std::memcpy(member, &number, sizeof number);
+        return;
+    }
+    case ZDB_FLD_DOUBLE: {
+        const double number = DoubleOf(value);
+        std::memcpy(member, &number, sizeof number);
+        return;
+    }
+    case ZDB_FLD_TIMESTAMP: {
+        const int64_t stamp = TimestampOf(value);
+        std::memcpy(member, &stamp, sizeof stamp);
+        return;
+    }
+    default:
+        return;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/record_fields.h"
 #include "csv/core/csv_text.h"
 
 #include <cstdint>
@@ -62,3 +63,18 @@ std::string_view TextOf(const CsvValue& value);
 int16_t Int16Of(const CsvValue& value);
 double DoubleOf(const CsvValue& value);
 int64_t TimestampOf(const CsvValue& value);
+
+// Puts a value into a record's member of the given field kind and bytes: the zero of its kind
+// for a blank value, a text cut to the member.
+void StoreValue(const CsvValue& value, uint16_t type, std::size_t bytes, void* member);
+
+// The record a row holds, field by field through the record's binding.
+template <class Record>
+Record RecordOf(const CsvRecord& values) {
+    Record record{};
+    for (const FieldBinding<Record>& field : kRecordFields<Record>) {
+        if (field.number <= values.size())
+            StoreValue(values[field.number - 1], field.type, field.bytes, field.In(record));
+    }
+    return record;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/record_fields.h"
+#include "log/core/log_record.h"
 #include "zeba_engine.h"
 
 #include <cstdint>
@@ -14,3 +16,17 @@ inline constexpr DbiFieldSpec kLogFields[] = {
 };
 inline constexpr uint16_t kLogFieldCount = sizeof kLogFields / sizeof kLogFields[0];
 inline constexpr uint16_t kLogKeyFields = 1;
+
+// Which member of LogRecord holds each field. Every read and write of a log record goes
+// through it.
+inline constexpr FieldBinding<LogRecord> kLogRecordFields[] = {
+    Bind<&LogRecord::FDateTime>(1), Bind<&LogRecord::level>(2),   Bind<&LogRecord::name>(3),
+    Bind<&LogRecord::grams>(4),     Bind<&LogRecord::kcal>(5),    Bind<&LogRecord::fat>(6),
+    Bind<&LogRecord::carb>(7),      Bind<&LogRecord::protein>(8), Bind<&LogRecord::vitae>(9),
+};
+static_assert(BindsLayout<LogRecord>(kLogRecordFields, kLogFields),
+              "every log field is bound once, to a member of its kind and size");
+
+template <>
+inline constexpr std::span<const FieldBinding<LogRecord>> kRecordFields<LogRecord> =
+    kLogRecordFields;

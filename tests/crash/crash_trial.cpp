@@ -18,6 +18,8 @@
 #include "log/log_book.h"
 #include "log/log_table.h"
 #include "platform/file_names.h"
+#include "tests/support/food.h"
+#include "tests/support/log_totals_check.h"
 #include "tests/support/report_recorder.h"
 
 #include <QCoreApplication>
@@ -70,16 +72,6 @@ public:
 private:
     int m_fd;
 };
-
-IngRec Food(const char* name, double fat, double protein, double carb, const char* vitae) {
-    IngRec food;
-    CopyToField(food.name, name);
-    food.fat = fat;
-    food.protein = protein;
-    food.carb = carb;
-    CopyToField(food.vitae, vitae);
-    return food;
-}
 
 void ExpandAll(TNode& node) {
     if (!node.children)
@@ -183,7 +175,7 @@ private:
     void storeIngredient() {
         const std::string name = CFormat(kTrialFood, pick(200));
         const double fat = pick(1000) / 10.0;
-        IngRec food = Food(name.c_str(), fat, 1, 2, "");
+        IngRec food = Food(name.c_str(), 1, 2, fat);
         IngRec stored;
         const bool known = m_stored.count(name) != 0;
         m_journal.Line(CFormat("begin store %s %.1f", name.c_str(), fat));
@@ -220,9 +212,10 @@ private:
     std::function<std::string()> m_suffix;
     IngredientTable* m_ingredients = nullptr;
     std::map<std::string, double> m_stored;
-    const std::vector<IngRec> m_foods = {
-        Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,"), Food("Oil", 100, 0, 0, ""),
-        Food("Bread", 1.5, 9, 48, "CA 94.00,B1 0.21,"), Food("Apple", 0.1, 0.3, 12, "C 6.00,")};
+    const std::vector<IngRec> m_foods = {Food("Test food", 20, 30, 10, 0, "", "CA 120.00,FE 2.00,"),
+                                         Food("Oil", 0, 0, 100),
+                                         Food("Bread", 9, 48, 1.5, 0, "", "CA 94.00,B1 0.21,"),
+                                         Food("Apple", 0.3, 12, 0.1, 0, "", "C 6.00,")};
 };
 
 bool OpenIngredients(IngredientTable& table, Reporter& reporter) {
@@ -332,90 +325,6 @@ struct Expected {
     int level = 0;
     int grams = 0;
 };
-
-struct Vitae {
-    std::map<std::string, double> amounts;
-    void Add(const char* text, double sign) {
-        for (const std::string& item : SplitAtCommas(text)) {
-            std::istringstream in(item);
-            std::string code;
-            double amount = 0;
-            if (in >> code >> amount)
-                amounts[code] += sign * amount;
-        }
-    }
-};
-
-struct Sum {
-    long grams = 0, kcal = 0;
-    double fat = 0, carb = 0, protein = 0;
-    Vitae vitae;
-    int parts = 0;
-    void Add(const LogRecord& r) {
-        grams += r.grams;
-        kcal += r.kcal;
-        fat += r.fat;
-        carb += r.carb;
-        protein += r.protein;
-        vitae.Add(r.vitae, 1);
-        ++parts;
-    }
-    // Vitae are kept to two decimals: each part may be half a hundredth off.
-    std::string Mismatch(const LogRecord& total) const {
-        const double tolerance = 1e-6;
-        if (grams != total.grams || kcal != total.kcal || std::fabs(fat - total.fat) > tolerance ||
-            std::fabs(carb - total.carb) > tolerance ||
-            std::fabs(protein - total.protein) > tolerance)
-            return CFormat("totals of %lld are %d g %d kcal %g/%g/%g, the sums %ld g %ld kcal "
-                           "%g/%g/%g",
-                           static_cast<long long>(total.FDateTime), total.grams, total.kcal,
-                           total.fat, total.carb, total.protein, grams, kcal, fat, carb, protein);
-        Vitae difference = vitae;
-        difference.Add(total.vitae, -1);
-        for (const auto& [code, amount] : difference.amounts) {
-            if (std::fabs(amount) > 0.005 * (parts + 1) + 1e-9)
-                return CFormat("vitae %s of %lld are off by %g", code.c_str(),
-                               static_cast<long long>(total.FDateTime), amount);
-        }
-        return {};
-    }
-};
-
-std::string TotalsMismatch(const std::map<int64_t, LogRecord>& records) {
-    const LogRecord* day = nullptr;
-    const LogRecord* heading = nullptr;
-    Sum daySum, headingSum;
-    std::string problem;
-    auto closeHeading = [&] {
-        if (heading && problem.empty())
-            problem = headingSum.Mismatch(*heading);
-        heading = nullptr;
-        headingSum = {};
-    };
-    auto closeDay = [&] {
-        closeHeading();
-        if (day && problem.empty())
-            problem = daySum.Mismatch(*day);
-        day = nullptr;
-        daySum = {};
-    };
-    for (const auto& [stamp, r] : records) {
-        if (r.level == kLevelDay) {
-            closeDay();
-            day = &r;
-        } else if (r.level == kLevelHeading) {
-            closeHeading();
-            heading = &r;
-            daySum.Add(r);
-        } else if (heading) {
-            headingSum.Add(r);
-        } else {
-            daySum.Add(r);
-        }
-    }
-    closeDay();
-    return problem;
-}
 
 std::string IntegrityOf(const std::string& path) {
     sqlite3* db = nullptr;
@@ -551,7 +460,8 @@ int Check(const std::string& folder) {
             return 1;
         }
     }
-    if (const std::string problem = TotalsMismatch(records); !problem.empty()) {
+    if (const std::string problem = TotalsMismatch(records, TotalsCheck::WithVitae);
+        !problem.empty()) {
         std::printf("FAIL: %s\n", problem.c_str());
         return 1;
     }

@@ -4,7 +4,7 @@
 // was done may be missing or changed, and every action that failed must have said why.
 
 #include "log/core/log_keys.h"
-#include "tests/log/log_fixture.h"
+#include "tests/support/log_fixture.h"
 #include "tests/support/report_recorder.h"
 
 #include <QProcess>

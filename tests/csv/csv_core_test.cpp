@@ -2,6 +2,8 @@
 #include "csv/core/csv_table.h"
 #include "csv/core/csv_text.h"
 #include "csv/core/csv_values.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "log/core/log_layout.h"
 #include "tests/support/decimal_comma_locale.h"
 
 #include <bit>
@@ -182,6 +184,45 @@ TEST(CsvRecords, ALogRowReadsIntoItsKinds) {
     EXPECT_EQ(CsvRecordText(LogCsvColumns(), entry),
               "1996-01-01 00:00:00.001,32767,\"Bread \"\"wholemeal\"\"\",,0,0.1,,,\r\n");
     EXPECT_EQ(CsvHeaderText(LogCsvColumns()), kLogHeader);
+}
+
+// Each column lands in the member its field is bound to: a binding with two fields swapped
+// fails here, as the rows hold a different value in every column.
+TEST(CsvRecords, RowsBecomeRecordsThroughTheirBinding) {
+    const CsvRead read = ReadLog("1996-01-01 00:00:00.000,0,RDA under by 11kc,500,2500,"
+                                 "12.5,300,80.25,\"CA 60.00,FE 1.00,\"\r\n"
+                                 "1996-01-01 00:00:00.001,32767,Bread,,7,,,,\r\n");
+    ASSERT_FALSE(read.error) << read.error->reason;
+    const LogRecord day = RecordOf<LogRecord>(read.records[0].values);
+    EXPECT_EQ(day.FDateTime, int64_t{728659} * kCsvMsPerDay);
+    EXPECT_EQ(day.level, 0);
+    EXPECT_STREQ(day.name, "RDA under by 11kc");
+    EXPECT_EQ(day.grams, 500);
+    EXPECT_EQ(day.kcal, 2500);
+    EXPECT_EQ(day.fat, 12.5);
+    EXPECT_EQ(day.carb, 300);
+    EXPECT_EQ(day.protein, 80.25);
+    EXPECT_STREQ(day.vitae, "CA 60.00,FE 1.00,");
+    const LogRecord entry = RecordOf<LogRecord>(read.records[1].values);
+    EXPECT_EQ(entry.level, 32767);
+    EXPECT_EQ(entry.grams, 0); // blank is the zero of its kind
+    EXPECT_EQ(entry.kcal, 7);
+    EXPECT_STREQ(entry.vitae, "");
+
+    const CsvRead foods =
+        ReadCsvRecords("Name,Category,Fat,Carb,Protein,Vitae,PQList,PencePerKcal\r\n"
+                       "Oats,CER,7.5,66.25,11.5,\"FE 4.00,\",\"1 cup=80,\",0.125\r\n",
+                       FoodCsvColumns(), FoodRecordCheck());
+    ASSERT_FALSE(foods.error) << foods.error->reason;
+    const IngRec oats = RecordOf<IngRec>(foods.records[0].values);
+    EXPECT_STREQ(oats.name, "Oats");
+    EXPECT_STREQ(oats.category, "CER");
+    EXPECT_EQ(oats.fat, 7.5);
+    EXPECT_EQ(oats.carb, 66.25);
+    EXPECT_EQ(oats.protein, 11.5);
+    EXPECT_STREQ(oats.vitae, "FE 4.00,");
+    EXPECT_STREQ(oats.pqList, "1 cup=80,");
+    EXPECT_EQ(oats.pencePerKcal, 0.125);
 }
 
 class LogRowsRefused : public testing::TestWithParam<BadText> {};

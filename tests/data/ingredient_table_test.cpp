@@ -19,6 +19,19 @@ namespace {
 
 const std::filesystem::path kShipped = ZEBA_SHIPPED_DIR;
 
+// The fields by number, as the program's grid reads them; stated here apart from the program's
+// binding, so fields swapped there are caught.
+enum IngredientField : unsigned short {
+    kFieldName = 1,
+    kFieldCategory,
+    kFieldFat,
+    kFieldCarb,
+    kFieldProtein,
+    kFieldVitae,
+    kFieldPQList,
+    kFieldPencePerKcal,
+};
+
 const ShippedData& Expected() {
     static const ShippedData shipped =
         zeba::data::BuildShippedData(zeba::data::ReadUsdaRelease(ZEBA_USDA_DIR));

@@ -9,6 +9,7 @@
 #include "ingredients/core/ingredient_layout.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
+#include "tests/support/food.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,21 +17,6 @@
 #include <QTest>
 #include <cstdlib>
 #include <vector>
-
-inline IngRec Food(const char* name, double protein = 0, double carb = 0, double fat = 0,
-                   double pence = 0, const char* category = "", const char* vitae = "",
-                   const char* pqList = "") {
-    IngRec rec;
-    CopyToField(rec.name, name);
-    CopyToField(rec.category, category);
-    rec.protein = protein;
-    rec.carb = carb;
-    rec.fat = fat;
-    rec.pencePerKcal = pence;
-    CopyToField(rec.vitae, vitae);
-    CopyToField(rec.pqList, pqList);
-    return rec;
-}
 
 class IngredientFolder {
 public:

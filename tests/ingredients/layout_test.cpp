@@ -7,17 +7,14 @@
 namespace {
 
 TEST(IngredientLayoutTest, EveryFieldFitsItsRecordMember) {
-    const LayoutMember members[] = {
-        {"Name", ZDB_FLD_TEXT, sizeof IngRec::name},
-        {"Category", ZDB_FLD_TEXT, sizeof IngRec::category},
-        {"Fat", ZDB_FLD_DOUBLE, sizeof IngRec::fat},
-        {"Carb", ZDB_FLD_DOUBLE, sizeof IngRec::carb},
-        {"Protein", ZDB_FLD_DOUBLE, sizeof IngRec::protein},
-        {"Vitae", ZDB_FLD_TEXT, sizeof IngRec::vitae},
-        {"PQList", ZDB_FLD_TEXT, sizeof IngRec::pqList},
-        {"PencePerKcal", ZDB_FLD_DOUBLE, sizeof IngRec::pencePerKcal},
+    const StoredField stored[] = {
+        {"Name", ZDB_FLD_TEXT, 40},   {"Category", ZDB_FLD_TEXT, 7},
+        {"Fat", ZDB_FLD_DOUBLE},      {"Carb", ZDB_FLD_DOUBLE},
+        {"Protein", ZDB_FLD_DOUBLE},  {"Vitae", ZDB_FLD_TEXT, 255},
+        {"PQList", ZDB_FLD_TEXT, 49}, {"PencePerKcal", ZDB_FLD_DOUBLE},
     };
-    ExpectLayoutMatches(kIngredientFields, members);
+    ExpectStoredLayout(kIngredientFields, stored);
+    ExpectBindingMatches<IngRec>(kIngredientFields, kIngredientRecordFields);
     EXPECT_EQ(kIngredientFieldCount, 8);
     EXPECT_EQ(kIngredientKeyFields, 1); // the name alone
 }

@@ -7,18 +7,13 @@
 namespace {
 
 TEST(LogLayoutTest, EveryFieldFitsItsRecordMember) {
-    const LayoutMember members[] = {
-        {"FDateTime", ZDB_FLD_TIMESTAMP, sizeof LogRecord::FDateTime},
-        {"Level", ZDB_FLD_INT16, sizeof LogRecord::level},
-        {"Name", ZDB_FLD_TEXT, sizeof LogRecord::name},
-        {"Grams", ZDB_FLD_INT16, sizeof LogRecord::grams},
-        {"Kcal", ZDB_FLD_INT16, sizeof LogRecord::kcal},
-        {"Fat", ZDB_FLD_DOUBLE, sizeof LogRecord::fat},
-        {"Carb", ZDB_FLD_DOUBLE, sizeof LogRecord::carb},
-        {"Protein", ZDB_FLD_DOUBLE, sizeof LogRecord::protein},
-        {"Vitae", ZDB_FLD_TEXT, sizeof LogRecord::vitae},
+    const StoredField stored[] = {
+        {"FDateTime", ZDB_FLD_TIMESTAMP}, {"Level", ZDB_FLD_INT16},    {"Name", ZDB_FLD_TEXT, 40},
+        {"Grams", ZDB_FLD_INT16},         {"Kcal", ZDB_FLD_INT16},     {"Fat", ZDB_FLD_DOUBLE},
+        {"Carb", ZDB_FLD_DOUBLE},         {"Protein", ZDB_FLD_DOUBLE}, {"Vitae", ZDB_FLD_TEXT, 255},
     };
-    ExpectLayoutMatches(kLogFields, members);
+    ExpectStoredLayout(kLogFields, stored);
+    ExpectBindingMatches<LogRecord>(kLogFields, kLogRecordFields);
     EXPECT_EQ(kLogFieldCount, 9);
     EXPECT_EQ(kLogKeyFields, 1); // the time stamp alone
 }

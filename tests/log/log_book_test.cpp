@@ -5,7 +5,8 @@
 #include "log/core/log_keys.h"
 #include "log/core/log_layout.h"
 #include "log/log_dates.h"
-#include "tests/log/log_fixture.h"
+#include "tests/support/food.h"
+#include "tests/support/log_fixture.h"
 #include "tests/support/report_recorder.h"
 
 #include <cstring>
@@ -14,19 +15,9 @@
 
 namespace {
 
-IngRec Food(const char* name, double fat, double protein, double carb, const char* vitae = "") {
-    IngRec food;
-    CopyToField(food.name, name);
-    food.fat = fat;
-    food.protein = protein;
-    food.carb = carb;
-    CopyToField(food.vitae, vitae);
-    return food;
-}
-
 // 150 g of it are 423 kcal; 279 g of Oil are the target of 2511 kcal.
-const IngRec kTestFood = Food("Test food", 10, 20, 30, "CA 120.00,FE 2.00,");
-const IngRec kOil = Food("Oil", 100, 0, 0);
+const IngRec kTestFood = Food("Test food", 20, 30, 10, 0, "", "CA 120.00,FE 2.00,");
+const IngRec kOil = Food("Oil", 0, 0, 100);
 
 void ExpandAll(TNode& node) {
     if (!node.children)
@@ -565,10 +556,10 @@ TEST_F(LogBookTest, AFullVitaeTotalNamesTheCodesLeftOut) {
     const DBIDATE d = Date(2025, 3, 5);
     DayWithLunch(At(d, 0));
     Select(At(d, 10));
-    ASSERT_TRUE(book.AddFood(Food("Many", 1, 1, 1, many.c_str()), 100));
+    ASSERT_TRUE(book.AddFood(Food("Many", 1, 1, 1, 0, "", many.c_str()), 100));
     boxes.Clear();
     Select(At(d, 10));
-    ASSERT_TRUE(book.AddFood(Food("Others", 1, 1, 1, others.c_str()), 100));
+    ASSERT_TRUE(book.AddFood(Food("Others", 1, 1, 1, 0, "", others.c_str()), 100));
     ASSERT_EQ(boxes.Boxes().size(), 2u); // Lunch and its day
     EXPECT_EQ(boxes.Captions()[0], "Vitae Text Full");
     EXPECT_TRUE(boxes.Texts()[0].contains("Lunch of 3/5/25"));
@@ -626,7 +617,7 @@ TEST_F(LogBookTest, DeletingEverythingUnderAHeadingLeavesExactZeros) {
     ASSERT_TRUE(Open());
     const DBIDATE d = Date(2025, 3, 5);
     DayWithLunch(At(d, 0));
-    const IngRec odd = Food("Odd", 0.7, 0.3, 0.1);
+    const IngRec odd = Food("Odd", 0.3, 0.1, 0.7);
     for (const long grams : {7L, 13L, 29L}) {
         Select(At(d, 10));
         ASSERT_TRUE(book.AddFood(odd, grams));
@@ -777,8 +768,8 @@ TEST_F(LogBookTest, ADeleteThatFailsChangesNothing) {
 TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAddUp) {
     ASSERT_TRUE(Open());
     std::mt19937 random(20261221);
-    const IngRec foods[] = {kTestFood, kOil, Food("Odd", 0.7, 0.3, 0.1, "CA 3.00,"),
-                            Food("Bread", 2.5, 9.2, 41.6, "FE 2.70,B1 0.30,")};
+    const IngRec foods[] = {kTestFood, kOil, Food("Odd", 0.3, 0.1, 0.7, 0, "", "CA 3.00,"),
+                            Food("Bread", 9.2, 41.6, 2.5, 0, "", "FE 2.70,B1 0.30,")};
     for (int day = 1; day <= 6; ++day) {
         book.AddDay(TCalDate(day * 4, 2, 2026));
         Select(Day(2026, 2, day * 4));

@@ -7,7 +7,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/registered_messages.h"
 #include "resources/zeba_ids.h"
-#include "tests/log/log_fixture.h"
+#include "tests/support/log_fixture.h"
 
 #include <QApplication>
 #include <QDialog>

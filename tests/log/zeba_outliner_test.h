@@ -2,7 +2,7 @@
 
 #include "log/zeba_outliner.h"
 #include "platform/message_box.h"
-#include "tests/log/log_fixture.h"
+#include "tests/support/log_fixture.h"
 
 #include <QObject>
 

@@ -68,6 +68,12 @@ zdb::EngineFunctions FakeEngine::functions() {
             *p = props;
         return r;
     };
+    f.DbiGetFieldDescs = [this](hDBICur, DbiFieldDesc* descs) {
+        const DBIResult r = answer("DbiGetFieldDescs");
+        for (uint16_t k = 0; r == 0 && k < props.fieldCount; ++k)
+            descs[k] = DbiFieldDesc{static_cast<uint16_t>(k + 1), {}, 0, 0, 0, 0};
+        return r;
+    };
     f.DbiSetToBegin = [this](hDBICur) { return answer("DbiSetToBegin"); };
     f.DbiGetDateFormat = [this](FMTDate* format) {
         const DBIResult r = answer("DbiGetDateFormat");

@@ -7,7 +7,7 @@
 #include "log/zeba_outliner.h"
 #include "platform/message_box.h"
 #include "rda/core/rda_profile.h"
-#include "tests/log/log_fixture.h"
+#include "tests/support/log_fixture.h"
 #include "trends/trends_window.h"
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "tools/make_ingredients/ingredient_table.h"
 
+#include "base/text_fields.h"
 #include "ingredients/core/ingredient_layout.h"
 #include "tools/make_ingredients/output_files.h"
 #include "zeba_engine.h"
@@ -98,6 +99,20 @@ private:
     std::filesystem::path m_path;
 };
 
+// The record the program reads: the texts fit their fields, as the transformation checked.
+IngRec IngRecOf(const Ingredient& food) {
+    IngRec rec;
+    CopyToField(rec.name, food.name);
+    CopyToField(rec.category, food.category);
+    rec.fat = food.fat;
+    rec.carb = food.carb;
+    rec.protein = food.protein;
+    CopyToField(rec.vitae, food.vitae);
+    CopyToField(rec.pqList, food.pqList);
+    rec.pencePerKcal = food.pencePerKcal;
+    return rec;
+}
+
 // Every insert is durable on its own, which on a disk costs a flush each; so the records go
 // into a scratch table in memory, and the file is written by one copy of it.
 void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredient>& ingredients) {
@@ -117,17 +132,10 @@ void FillTable(const std::filesystem::path& temporary, const std::vector<Ingredi
     for (const Ingredient& food : ingredients) {
         void* buffer = record.data();
         session.Check("DbiInitRecord", DbiInitRecord(cursor, buffer));
-        session.Check("DbiPutField", DbiPutField(cursor, kFieldName, buffer, food.name.c_str()));
         session.Check("DbiPutField",
-                      DbiPutField(cursor, kFieldCategory, buffer, food.category.c_str()));
-        session.Check("DbiPutField", DbiPutField(cursor, kFieldFat, buffer, &food.fat));
-        session.Check("DbiPutField", DbiPutField(cursor, kFieldCarb, buffer, &food.carb));
-        session.Check("DbiPutField", DbiPutField(cursor, kFieldProtein, buffer, &food.protein));
-        session.Check("DbiPutField", DbiPutField(cursor, kFieldVitae, buffer, food.vitae.c_str()));
-        session.Check("DbiPutField",
-                      DbiPutField(cursor, kFieldPQList, buffer, food.pqList.c_str()));
-        session.Check("DbiPutField",
-                      DbiPutField(cursor, kFieldPencePerKcal, buffer, &food.pencePerKcal));
+                      PutBoundFields(IngRecOf(food), [&](uint16_t field, const void* value) {
+                          return DbiPutField(cursor, field, buffer, value);
+                      }));
         session.Check("DbiInsertRecord", DbiInsertRecord(cursor, dbiNOLOCK, buffer));
     }
     session.Check("DbiCloseCursor", DbiCloseCursor(&session.cursor()));

@@ -3,6 +3,7 @@
 #include "base/text_fields.h"
 #include "db/engine_loader.h"
 #include "db/table_cursor.h"
+#include "db/transaction.h"
 #include "ingredients/core/ing_rec.h"
 #include "log/core/entry_values.h"
 #include "log/core/log_keys.h"
@@ -38,27 +39,14 @@ const std::array<IngRec, 4>& Foods() {
     return foods;
 }
 
-class Writer {
-public:
-    explicit Writer(TableCursor& table) : m_table(table) {}
-
-    DBIResult Put(const LogRecord& r) {
-        hDBICur c = m_table.cursor();
-        void* b = m_table.buffer();
-        DBIResult result = zdb::DbiInitRecord(c, b);
-        const std::array<const void*, 9> values = {&r.FDateTime, &r.level,   r.name,
-                                                   &r.grams,     &r.kcal,    &r.fat,
-                                                   &r.carb,      &r.protein, r.vitae};
-        for (uint16_t field = 1; result == 0 && field <= values.size(); ++field)
-            result = zdb::DbiPutField(c, field, b, values.at(field - 1));
-        if (result == 0)
-            result = zdb::DbiInsertRecord(c, dbiNOLOCK, b);
-        return result;
-    }
-
-private:
-    TableCursor& m_table;
-};
+DBIResult Put(TableCursor& table, const LogRecord& record) {
+    DBIResult result = table.InitRecord();
+    if (result == 0)
+        result = table.PutRecord(record);
+    if (result == 0)
+        result = zdb::DbiInsertRecord(table.cursor(), dbiNOLOCK, table.buffer());
+    return result;
+}
 
 } // namespace
 
@@ -77,11 +65,9 @@ DBIResult WriteSampleLog(hDBIDb database, const std::string& name, const SampleL
     TableCursor table = TableCursor::Open(database, name.c_str(), reports);
     if (!table)
         return DBIERR_NO_SUCH_TABLE;
-    hDBIXact xact = nullptr;
-    result = zdb::DbiBeginTran(table.cursor(), &xact);
-    if (result != 0)
-        return result;
-    Writer writer(table);
+    Transaction transaction(table, nullptr);
+    if (!transaction.Begun())
+        return transaction.Result();
     const int headings[] = {0, 1, 3}; // Breakfast, Lunch, Supper
     const long entries = std::max(0L, shape.records - 4L * shape.days);
     const long perDay = shape.days > 0 ? entries / shape.days : 0;
@@ -114,15 +100,14 @@ DBIResult WriteSampleLog(hDBIDb database, const std::string& name, const SampleL
             lines.push_back(heading);
             lines.insert(lines.end(), under.begin(), under.end());
         }
-        result = writer.Put(day);
+        result = Put(table, day);
         for (const LogRecord& line : lines) {
             if (result == 0)
-                result = writer.Put(line);
+                result = Put(table, line);
         }
     }
-    if (result != 0) {
-        zdb::DbiEndTran(table.cursor(), xact, xendABORT);
-        return result;
-    }
-    return zdb::DbiEndTran(table.cursor(), xact, xendCOMMIT);
+    if (result != 0)
+        return result; // rolled back with the transaction
+    transaction.Commit();
+    return transaction.Result();
 }

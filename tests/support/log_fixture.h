@@ -8,6 +8,7 @@
 #include "log/log_book.h"
 #include "log/log_table.h"
 #include "platform/file_names.h"
+#include "tests/support/log_totals_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,10 +92,6 @@ public:
     StderrReporter stderrReporter;
     Reporter* reporter = &stderrReporter;
 };
-
-// Every day's and heading's totals in the table are the sums of the records that the key
-// scheme puts under it; gives the first that is not, or the empty text.
-std::string TotalsMismatch(const std::map<int64_t, LogRecord>& records);
 
 // The tree as lines: each node's row text after two blanks per level.
 std::vector<std::string> OutlineLines(const TNode& root);
