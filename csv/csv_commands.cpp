@@ -16,31 +16,16 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString WithSuffix(QString path, const QString& suffix) {
-    if (QFileInfo(path).suffix().isEmpty())
-        path += "." + suffix;
-    return path;
-}
-
-// The name of a file to write; asks before an existing file is replaced.
+// The name of a file to write; the save dialog asks before an existing file is replaced.
 std::optional<QString> AskFileToWrite(QWidget* owner, const QString& caption,
                                       const QString& suggested) {
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.owner = owner;
     request.caption = caption;
     request.filter = kCsvFilter;
     request.defaultSuffix = QStringLiteral("csv");
     request.fileName = suggested;
-    request.mustExist = false;
-    std::optional<QString> path = GetOpenFileName(request);
-    if (!path)
-        return std::nullopt;
-    *path = WithSuffix(*path, QStringLiteral("csv"));
-    if (QFileInfo::exists(*path) &&
-        ShowMessageBox(owner, QStringLiteral("%1 exists already. Replace it?").arg(*path), caption,
-                       MsgIcon::Question, MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes)
-        return std::nullopt;
-    return path;
+    return GetSaveFileName(request);
 }
 
 std::optional<QString> AskFileToRead(QWidget* owner, const QString& caption) {
@@ -112,17 +97,17 @@ LogImportResult ImportLog(QWidget* owner, const QString& openLog) {
     const std::optional<QString> csv = AskFileToRead(owner, caption);
     if (!csv)
         return result;
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.owner = owner;
     request.caption = QStringLiteral("New Log for the Import");
-    request.filter = QStringLiteral("Log Files (*.db)");
-    request.defaultSuffix = QStringLiteral("db");
+    request.filter = QStringLiteral("Log Files (*.db *.DB)");
+    request.defaultSuffix = QStringLiteral("DB");
     request.fileName = QFileInfo(*csv).completeBaseName().toUpper() + QStringLiteral(".DB");
-    request.mustExist = false;
-    const std::optional<QString> chosen = GetOpenFileName(request);
+    request.newFileOnly = true; // a log is imported into a new file only
+    const std::optional<QString> chosen = GetSaveFileName(request);
     if (!chosen)
         return result;
-    const QString newLog = WithSuffix(*chosen, QStringLiteral("DB"));
+    const QString& newLog = *chosen;
     const CsvOutcome outcome =
         ImportLogCsv(TheDbSession().database, ResolveFileName(openLog.toStdString()),
                      csv->toStdString(), newLog.toStdString());

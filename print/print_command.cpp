@@ -76,22 +76,14 @@ bool WriteReportPdf(const ReportData& report, const QString& fileName, QString* 
 }
 
 bool SaveReportAsPdf(QWidget* owner, const ReportData& report, const QString& suggestedName) {
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.owner = owner;
     request.caption = QStringLiteral("Save Report as PDF");
     request.filter = QStringLiteral("PDF Files (*.pdf)");
     request.defaultSuffix = QStringLiteral("pdf");
     request.fileName = suggestedName;
-    request.mustExist = false;
-    std::optional<QString> path = GetOpenFileName(request);
+    const std::optional<QString> path = GetSaveFileName(request);
     if (!path)
-        return false;
-    if (QFileInfo(*path).suffix().isEmpty())
-        *path += QStringLiteral(".pdf");
-    if (QFileInfo::exists(*path) &&
-        ShowMessageBox(owner, QStringLiteral("%1 exists already. Replace it?").arg(*path),
-                       QStringLiteral("Save Report as PDF"), MsgIcon::Question, MsgButtons::YesNo,
-                       MsgButton::No) != MsgButton::Yes)
         return false;
     QString error;
     if (!WriteReportPdf(report, *path, &error)) {
