@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -155,7 +156,7 @@ void GridKeysTest::f3InTheFindDialogFindsNext() {
     QVERIFY(PressButton(m_window->FindDlg(), id::find_dlg::BTN_FIND));
     QCOMPARE(m_foods->GetSelIndex(), rowOf("Butter"));
     m_window->FindDlg()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->FindDlg()));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_window->FindDlg()));
     text->setFocus();
     QTest::keyClick(text, Qt::Key_F3);
     QCOMPARE(m_foods->GetSelIndex(), rowOf("Peanut butter"));
@@ -170,8 +171,10 @@ void GridKeysTest::findDialogReopensWhereItWas() {
     QVERIFY(m_window->Command(id::CM_FIND_INGREDIENT));
     QDialog* find = m_window->FindDlg();
     QVERIFY(QTest::qWaitForWindowExposed(find));
-    find->move(find->pos() + QPoint(-41, 29));
-    const QPoint place = find->pos();
+    // Dragged by its title bar: the window system moves it, not the program.
+    const QPoint place = find->pos() + QPoint(-41, 29);
+    find->windowHandle()->setFramePosition(place);
+    QTRY_COMPARE(find->pos(), place);
     QVERIFY(PressButton(find, id::IDCANCEL));
     QVERIFY(!find->isVisible());
     QVERIFY(m_window->Command(id::CM_FIND_INGREDIENT));

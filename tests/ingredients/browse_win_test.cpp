@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstring>
 
 namespace ids = zeba::id::ingredient_dlg;
@@ -396,7 +397,8 @@ void BrowseWinTest::findDialogKeysFocusAndPlace() {
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), QString("apple"));
     // Moved, closed and opened again: where it was left.
-    dialog.move(dialog.pos() + QPoint(37, 23));
+    // Dragged by its title bar: the window system moves it, not the program.
+    dialog.windowHandle()->setFramePosition(dialog.pos() + QPoint(37, 23));
     const QPoint place = dialog.pos();
     QVERIFY(PressButton(&dialog, IDCANCEL));
     QVERIFY(!dialog.isVisible());
