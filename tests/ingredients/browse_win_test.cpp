@@ -282,6 +282,7 @@ void BrowseWinTest::sortsByEveryKey() {
 void BrowseWinTest::sortKeepsTheSelectedFoodInView() {
     // Names in one order, protein in the other: a sort by protein turns the list round.
     std::vector<IngRec> foods;
+    foods.reserve(60);
     for (int i = 0; i < 60; ++i)
         foods.push_back(Food(qPrintable(QString("Food %1").arg(i, 2, 10, QChar('0'))), 60 - i));
     Pane(foods);
