@@ -61,12 +61,8 @@ void ZebaMainWndw::CmFindIngredient() {
         connect(dialog, &FindDialog::command, this, [this](int command) { Command(command); });
         m_findDialog = dialog;
     }
-    if (m_findDialog->isVisible()) {
-        m_findDialog->activateWindow();
-        m_findDialog->setFocus();
-        return;
-    }
-    m_findDialog->show();
+    if (auto* dialog = qobject_cast<FindDialog*>(m_findDialog.data()))
+        dialog->Bring();
 }
 
 void ZebaMainWndw::CmFindFirst() {

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <array>
 
 namespace id = zeba::id;
 
@@ -208,6 +209,12 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_TRENDS:
         CmTrends();
         return true;
+    case id::CM_NEXT_PANE:
+        CmMovePane(1);
+        return true;
+    case id::CM_PREVIOUS_PANE:
+        CmMovePane(-1);
+        return true;
     default:
         return false;
     }
@@ -309,6 +316,25 @@ void ZebaMainWndw::CmToggleFixed() {
 
 void ZebaMainWndw::CmHelpIndex() {
     ShowHelp(this, id::HELP_CONTEXT_INDEX);
+}
+
+void ZebaMainWndw::CmMovePane(int step) {
+    const std::array<QWidget*, 3> stops = {m_dateEdit, Pane(1), Pane(2)};
+    const QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; i < int(stops.size()); ++i) {
+        if (stops[i] && focus && (stops[i] == focus || stops[i]->isAncestorOf(focus)))
+            at = i;
+    }
+    // From elsewhere (the menu, a button), F6 starts at the date edit and Shift+F6 at the grid.
+    const int count = int(stops.size());
+    int next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    for (int tried = 0; tried < count; ++tried, next = (next + step + count) % count) {
+        if (stops[next] && stops[next]->isVisible() && stops[next]->isEnabled()) {
+            stops[next]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void ZebaMainWndw::CmAbout() {

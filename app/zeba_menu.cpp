@@ -28,7 +28,9 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
         {QStringLiteral("&Window"),
          {{QStringLiteral("&Switch Horiz / Vert Splitting"), id::CM_SWITCH_SPLITTING},
           {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING},
-          {QStringLiteral("&Trends\t{Ctrl+T}"), id::CM_TRENDS}}},
+          {QStringLiteral("&Trends\t{Ctrl+T}"), id::CM_TRENDS},
+          {QStringLiteral("Next &Pane\t{F6}"), id::CM_NEXT_PANE},
+          {QStringLiteral("Pre&vious Pane\t{Shift+F6}"), id::CM_PREVIOUS_PANE}}},
         {QStringLiteral("&Help"),
          {{QStringLiteral("&Index\t{F1}"), id::CM_HELP_INDEX},
           {QString(), 0},
@@ -56,6 +58,8 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_F), id::CM_FIND_INGREDIENT},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), id::CM_FIND_INGREDIENT},
         {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
+        {QKeySequence(Qt::Key_F6), id::CM_NEXT_PANE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
     };
     return shortcuts;
 }
@@ -83,6 +87,8 @@ QString HintText(int id) {
         {id::CM_ADDENTRY, QStringLiteral("Add new entry for selected Day/Group")},
         {id::HINT_POPUP, QStringLiteral("File / Document Operations")},
         {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
+        {id::CM_NEXT_PANE, QStringLiteral("Move to the next of Date, Log and Foods")},
+        {id::CM_PREVIOUS_PANE, QStringLiteral("Move to the previous of Date, Log and Foods")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

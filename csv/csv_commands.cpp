@@ -15,13 +15,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString WithSuffix(QString path, const QString& suffix) {
-    if (QFileInfo(path).suffix().isEmpty())
-        path += "." + suffix;
-    return path;
-}
-
-// The name of a file to write; asks before an existing file is replaced.
 MsgButton Ask(Reporter& reporter, const QString& text, const QString& caption, MsgButtons buttons,
               MsgButton defaultButton) {
     Report question;
@@ -37,24 +30,16 @@ void Tell(Reporter& reporter, const QString& text, const QString& caption) {
     reporter.Tell(Report{text.toStdString(), caption.toStdString()});
 }
 
-std::optional<QString> AskFileToWrite(QWidget* owner, Reporter& reporter, const QString& caption,
+// The name of a file to write; the save dialog asks before an existing file is replaced.
+std::optional<QString> AskFileToWrite(QWidget* owner, const QString& caption,
                                       const QString& suggested) {
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.owner = owner;
     request.caption = caption;
     request.filter = kCsvFilter;
     request.defaultSuffix = QStringLiteral("csv");
     request.fileName = suggested;
-    request.mustExist = false;
-    std::optional<QString> path = GetOpenFileName(request);
-    if (!path)
-        return std::nullopt;
-    *path = WithSuffix(*path, QStringLiteral("csv"));
-    if (QFileInfo::exists(*path) &&
-        Ask(reporter, QStringLiteral("%1 exists already. Replace it?").arg(*path), caption,
-            MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes)
-        return std::nullopt;
-    return path;
+    return GetSaveFileName(request);
 }
 
 std::optional<QString> AskFileToRead(QWidget* owner, const QString& caption) {
@@ -74,7 +59,7 @@ void ReportFailure(Reporter& reporter, const std::string& error, const QString& 
 QString Export(QWidget* owner, Reporter& reporter, const QString& caption, const QString& table,
                bool log) {
     const QString base = QFileInfo(table).completeBaseName();
-    const std::optional<QString> csv = AskFileToWrite(owner, reporter, caption, base + ".csv");
+    const std::optional<QString> csv = AskFileToWrite(owner, caption, base + ".csv");
     if (!csv)
         return {};
     const std::string name = ResolveFileName(table.toStdString());
@@ -127,17 +112,17 @@ LogImportResult ImportLog(QWidget* owner, Reporter& reporter, const QString& ope
     const std::optional<QString> csv = AskFileToRead(owner, caption);
     if (!csv)
         return result;
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.owner = owner;
     request.caption = QStringLiteral("New Log for the Import");
-    request.filter = QStringLiteral("Log Files (*.db)");
-    request.defaultSuffix = QStringLiteral("db");
+    request.filter = QStringLiteral("Log Files (*.db *.DB)");
+    request.defaultSuffix = QStringLiteral("DB");
     request.fileName = QFileInfo(*csv).completeBaseName().toUpper() + QStringLiteral(".DB");
-    request.mustExist = false;
-    const std::optional<QString> chosen = GetOpenFileName(request);
+    request.newFileOnly = true; // a log is imported into a new file only
+    const std::optional<QString> chosen = GetSaveFileName(request);
     if (!chosen)
         return result;
-    const QString newLog = WithSuffix(*chosen, QStringLiteral("DB"));
+    const QString& newLog = *chosen;
     const CsvOutcome outcome =
         ImportLogCsv(TheDbSession().database, ResolveFileName(openLog.toStdString()),
                      csv->toStdString(), newLog.toStdString());

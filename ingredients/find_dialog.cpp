@@ -3,6 +3,7 @@
 #include "platform/control_id.h"
 #include "resources/zeba_ids.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,29 @@ FindDialog::FindDialog(QWidget* parent, std::string& findText)
     connect(m_findNext, &QPushButton::clicked, this,
             [this] { emit command(zeba::id::CM_FIND_NEXT); });
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    // The main window's F3 does not reach a window of its own.
+    auto* findNext = new QAction(this);
+    findNext->setShortcut(QKeySequence(Qt::Key_F3));
+    findNext->setShortcutContext(Qt::WindowShortcut);
+    connect(findNext, &QAction::triggered, this, [this] { emit command(zeba::id::CM_FIND_NEXT); });
+    addAction(findNext);
+}
+
+void FindDialog::Bring() {
+    show();
+    raise();
+    activateWindow();
+    m_edit->setFocus(Qt::ShortcutFocusReason);
+    m_edit->selectAll();
+}
+
+void FindDialog::setVisible(bool visible) {
+    // Qt centres a dialog on its owner at every show; a moved one stays where the user put it.
+    if (visible && !isVisible() && m_place)
+        move(*m_place);
+    if (!visible && isVisible())
+        m_place = pos();
+    QDialog::setVisible(visible);
 }
 
 void FindDialog::showEvent(QShowEvent* event) {

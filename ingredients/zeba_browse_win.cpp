@@ -159,6 +159,10 @@ void ZebaBrowseWin::SortIngredients(int key) {
     for (int i = 0; i < count; ++i)
         recs.push_back(IngRecFromRow(i));
     const std::vector<int> order = SortedRowOrder(recs, key);
+    // The selection follows its food, not its row number: Add Entry must log what the user
+    // picked.
+    const int selected = GetSelIndex();
+    int selectedPlace = -1;
     BrowseRows& rows = List()->Rows();
     TColumnArray cells = EmptyCells();
     std::vector<std::string> types(count);
@@ -169,8 +173,12 @@ void ZebaBrowseWin::SortIngredients(int key) {
     for (int c = 0; c < count; ++c) {
         FillCells(cells, recs[order[c]], types[c]);
         *rows.Row(c) = BrowseRow(cells);
+        if (order[c] == selected)
+            selectedPlace = c;
     }
     List()->RowsChanged();
+    if (selectedPlace >= 0)
+        SetSelIndex(selectedPlace);
     List()->viewport()->update();
     QApplication::restoreOverrideCursor();
 }
@@ -205,18 +213,17 @@ void ZebaBrowseWin::findFrom(const std::string& text, int first, const QString& 
     ShowMessageBox(box);
 }
 
-void ZebaBrowseWin::showStored(const IngRec& stored, int row,
-                               int (ZebaBrowseWin::*put)(int, const QString&, int)) {
+void ZebaBrowseWin::showStored(const IngRec& stored, int row) {
     const StoredCells shown = CellsAfterStore(m_form, stored);
-    (this->*put)(ColName, QString::fromUtf8(stored.name), row);
-    (this->*put)(ColCategory, QString::fromUtf8(stored.category), row);
-    (this->*put)(ColProtein, QString::fromStdString(shown.protein), row);
-    (this->*put)(ColCarb, QString::fromStdString(shown.carb), row);
-    (this->*put)(ColFat, QString::fromStdString(shown.fat), row);
-    (this->*put)(ColFatShare, QString::fromStdString(shown.fatShare), row);
-    (this->*put)(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), row);
-    (this->*put)(ColVitae, QString::fromUtf8(stored.vitae), row);
-    (this->*put)(ColPqList, QString::fromUtf8(stored.pqList), row);
+    UpdateCellText(ColName, QString::fromUtf8(stored.name), row);
+    UpdateCellText(ColCategory, QString::fromUtf8(stored.category), row);
+    UpdateCellText(ColProtein, QString::fromStdString(shown.protein), row);
+    UpdateCellText(ColCarb, QString::fromStdString(shown.carb), row);
+    UpdateCellText(ColFat, QString::fromStdString(shown.fat), row);
+    UpdateCellText(ColFatShare, QString::fromStdString(shown.fatShare), row);
+    UpdateCellText(ColPencePerKcal, QString::fromStdString(shown.pencePerKcal), row);
+    UpdateCellText(ColVitae, QString::fromUtf8(stored.vitae), row);
+    UpdateCellText(ColPqList, QString::fromUtf8(stored.pqList), row);
 }
 
 IngredientCells ZebaBrowseWin::CellsOfRow(int row) const {
@@ -246,8 +253,9 @@ void ZebaBrowseWin::InsertIngredient() {
     FillFormForInsert(m_form,
                       ReadCategoryCodesFile(ResolveFileName(std::string(kCategoryListFile))),
                       ReadVitaeCodesFile(ResolveFileName(std::string(kVitaeListFile))));
+    // The caption only names the dialog: a food that happens to bear it is not the one stored.
     IngDlg dialog(this, QString::fromUtf8(kNewItemCaption), m_form,
-                  [this](const QString& caption) { return StoreIngredient(caption); });
+                  [this](const QString&) { return StoreNewIngredient(); });
     ExecDialog(dialog);
 }
 
@@ -261,26 +269,32 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
         if (cell >= 0 && cells->TextAt(cell) == name)
             row = r;
     }
+    if (row < 0)
+        return StoreNewIngredient();
     IngRec stored;
-    if (row >= 0) {
-        const IngRec before = IngRecFromRow(row);
-        if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored,
-                            m_reporter))
-            return false;
-        showStored(stored, row, &ZebaBrowseWin::UpdateCellText);
-        if (!SameSortKeys(before, IngRecFromRow(row)))
-            emit sortOrderLost();
-        return true;
-    }
+    const IngRec before = IngRecFromRow(row);
+    if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored,
+                        m_reporter))
+        return false;
+    showStored(stored, row);
+    if (!SameSortKeys(before, IngRecFromRow(row)))
+        emit sortOrderLost();
+    return true;
+}
+
+bool ZebaBrowseWin::StoreNewIngredient() {
     if (IsBlank(m_form.name))
         return true;
-    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored, m_reporter))
+    IngRec stored;
+    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored,
+                        m_reporter))
         return false;
     const int added = GetRowCount();
     if (AddRow() < 0)
         return true;
     SetCellText(ColType, QStringLiteral("I"), added);
-    showStored(stored, added, &ZebaBrowseWin::SetCellText);
+    // A new row looks like a loaded one: the grid's formats, numbers aligned in their cells.
+    ShowIngRecInRow(added, stored);
     emit sortOrderLost();
     return true;
 }

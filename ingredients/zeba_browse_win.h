@@ -47,7 +47,8 @@ public:
     void ShowIngRecInRow(int row, const IngRec& rec);
 
     // Reorders the rows by key 0 Name, 1 Protein, 2 Carbohydrate, 3 Fat, 4 Cost per Kc,
-    // stable; nothing for another number. The table is not touched.
+    // stable; nothing for another number. The table is not touched. The selected food stays
+    // selected, in its new row, scrolled into view.
     void SortIngredients(int key);
 
     // Selects the first row whose name holds the text (a to z without regard to case), or
@@ -65,6 +66,10 @@ public:
     // the caption, or inserts a new one when no row has that name. False when something was to
     // be stored and the table refused it (the user has been told why; nothing changed).
     bool StoreIngredient(const QString& caption);
+    // Inserts the form as a new food at the end of the grid, in the grid's formats; never
+    // changes a food there is (a name the table holds already is refused). Nothing for a
+    // blank name.
+    bool StoreNewIngredient();
 
     IngredientForm& Form() { return m_form; }
     const IngredientTable& Table() const { return m_table; }
@@ -81,10 +86,8 @@ protected:
 private:
     // Selects the first row from `first` on whose name holds the text; else tells the user.
     void findFrom(const std::string& text, int first, const QString& notFound);
-    // What the table stored, in the row's cells: `put` is SetCellText for a new row,
-    // UpdateCellText (which repaints) for a shown one.
-    void showStored(const IngRec& stored, int row,
-                    int (ZebaBrowseWin::*put)(int, const QString&, int));
+    // What the table stored for an edited food, in its row's cells, repainted.
+    void showStored(const IngRec& stored, int row);
     std::string CellText(int row, int id) const;
     IngredientCells CellsOfRow(int row) const;
 

@@ -1,7 +1,9 @@
 #include "platform/message_box.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <algorithm>
 
 namespace {
@@ -62,6 +64,16 @@ MsgButton ShowQtMessageBox(const MessageBoxRequest& request) {
     for (MsgButton b : set)
         box.addButton(toQt(b));
     box.setDefaultButton(toQt(EffectiveDefault(request)));
+    // A short text makes a narrow box, and the window manager cuts its caption down to a few
+    // letters between the title bar's icon and buttons: the box is made wide enough for both.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont title = box.font();
+        title.setBold(true);
+        const int width =
+            QFontMetrics(title).horizontalAdvance(request.caption) + kTitleBarFurniture;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     // Escape answers like the old boxes: Cancel, else No, else the only button.
     for (MsgButton escape : {MsgButton::Cancel, MsgButton::No}) {
         if (std::find(set.begin(), set.end(), escape) != set.end()) {

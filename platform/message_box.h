@@ -42,7 +42,11 @@ using MessageBoxHandler = std::function<MsgButton(const MessageBoxRequest&)>;
 // handler that was installed before.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
-// The Qt box itself, for handlers that only want to look at a box before it is shown.
+// Room a box leaves beside its caption's text for the title bar's icon and buttons.
+inline constexpr int kTitleBarFurniture = 140;
+
+// The Qt box itself, for handlers that only want to look at a box before it is shown. It is
+// at least as wide as its caption in bold and kTitleBarFurniture.
 MsgButton ShowQtMessageBox(const MessageBoxRequest& request);
 
 // Installs itself as the handler for its lifetime and restores the previous one afterwards.

@@ -80,25 +80,14 @@ bool WriteReportPdf(const ReportData& report, const QString& fileName, QString* 
 
 bool SaveReportAsPdf(QWidget* owner, Reporter& reporter, const ReportData& report,
                      const QString& suggestedName) {
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.owner = owner;
     request.caption = QStringLiteral("Save Report as PDF");
     request.filter = QStringLiteral("PDF Files (*.pdf)");
     request.defaultSuffix = QStringLiteral("pdf");
     request.fileName = suggestedName;
-    request.mustExist = false;
-    std::optional<QString> path = GetOpenFileName(request);
+    const std::optional<QString> path = GetSaveFileName(request);
     if (!path)
-        return false;
-    if (QFileInfo(*path).suffix().isEmpty())
-        *path += QStringLiteral(".pdf");
-    Report replace;
-    replace.text = QStringLiteral("%1 exists already. Replace it?").arg(*path).toStdString();
-    replace.caption = "Save Report as PDF";
-    replace.icon = MsgIcon::Question;
-    replace.buttons = MsgButtons::YesNo;
-    replace.defaultButton = MsgButton::No;
-    if (QFileInfo::exists(*path) && reporter.Tell(replace) != MsgButton::Yes)
         return false;
     QString error;
     if (!WriteReportPdf(report, *path, &error)) {

@@ -44,6 +44,10 @@ QLineEdit* ValueText(int id, int chars) {
     auto* edit = new QLineEdit;
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+    // Only the scroll bars change these: the field has the dialog's face, not an edit's.
+    QPalette palette = edit->palette();
+    palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+    edit->setPalette(palette);
     edit->setMaxLength(chars + 4);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 4) + 8);
     SetControlId(edit, id);
@@ -162,9 +166,17 @@ FRDADlg::FRDADlg(QWidget* parent, RdaProfile& profile, QString fileName)
     groups->addWidget(sexBox);
     groups->addWidget(lifeBox);
     groups->addWidget(ageBox, 1);
+    m_defaultHint = new QLabel(QStringLiteral("The targets stay as they are until Default "
+                                              "applies the standard targets of this choice."));
+    SetControlId(m_defaultHint, rda::TEXT_DEFAULT_HINT);
+    m_defaultHint->setWordWrap(true);
+    QSizePolicy keepRoom = m_defaultHint->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_defaultHint->setSizePolicy(keepRoom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(values);
     layout->addLayout(groups);
+    layout->addWidget(m_defaultHint);
     layout->addWidget(buttons);
 
     // Set-up: bars, texts, description, the radios of the indices, the sex's captions.
@@ -179,6 +191,8 @@ FRDADlg::FRDADlg(QWidget* parent, RdaProfile& profile, QString fileName)
     if (m_values.ageBand >= 0 && m_values.ageBand <= 12)
         m_ages[m_values.ageBand]->setChecked(true);
     ApplySexCaptions();
+    m_appliedChoice = Choice();
+    m_defaultHint->hide();
 
     connect(sexGroup, &QButtonGroup::buttonClicked, this, &FRDADlg::OnSexNotified);
     connect(lifeGroup, &QButtonGroup::buttonClicked, this, &FRDADlg::OnLifestyleNotified);
@@ -215,9 +229,18 @@ void FRDADlg::ApplySexCaptions() {
     oldest->setVisible(male);
 }
 
+std::array<int16_t, 3> FRDADlg::Choice() const {
+    return {m_values.sex, m_values.lifestyle, m_values.ageBand};
+}
+
+void FRDADlg::ShowDefaultHint() {
+    m_defaultHint->setVisible(Choice() != m_appliedChoice);
+}
+
 void FRDADlg::OnSexNotified() {
     m_values.sex = m_male->isChecked() ? 0 : 1;
     ApplySexCaptions();
+    ShowDefaultHint();
 }
 
 void FRDADlg::OnLifestyleNotified() {
@@ -229,6 +252,7 @@ void FRDADlg::OnLifestyleNotified() {
             break;
         }
     }
+    ShowDefaultHint();
 }
 
 void FRDADlg::OnAgeNotified() {
@@ -239,6 +263,7 @@ void FRDADlg::OnAgeNotified() {
             break;
         }
     }
+    ShowDefaultHint();
 }
 
 void FRDADlg::OnScrolled() {
@@ -278,6 +303,9 @@ void FRDADlg::OnDefault() {
     m_description->setText(QString::fromUtf8(m_values.description.c_str()));
     ShowEnergy(false);
     ShowValues();
+    if (message.empty())
+        m_appliedChoice = Choice();
+    ShowDefaultHint();
 }
 
 void FRDADlg::OnOk() {

@@ -4,8 +4,10 @@
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QScrollBar;
@@ -33,6 +35,9 @@ private:
     void ShowValues();
     void SetBars();
     void ShowEnergy(bool heldAtLimit);
+    // Sex, lifestyle and age band as chosen now.
+    std::array<int16_t, 3> Choice() const;
+    void ShowDefaultHint();
 
     RdaProfile& m_profile;
     QString m_fileName;
@@ -48,4 +53,7 @@ private:
     QRadioButton* m_female;
     std::array<QRadioButton*, 4> m_lifestyles{};
     std::array<QRadioButton*, 13> m_ages{};
+    QLabel* m_defaultHint = nullptr;
+    // The choice whose targets the dialog shows: the profile's, or the last one Default applied.
+    std::array<int16_t, 3> m_appliedChoice{};
 };

@@ -29,6 +29,9 @@ constexpr int CM_IMPORT_LOG = 88;
 constexpr int CM_IMPORT_FOODS = 89;
 // The trends window, last in the Window popup and on the control bar.
 constexpr int CM_TRENDS = 260;
+// The keyboard's way between the date edit, the log and the grid (Tab starts an insert).
+constexpr int CM_NEXT_PANE = 97;
+constexpr int CM_PREVIOUS_PANE = 98;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;
@@ -132,6 +135,8 @@ constexpr int kLifestyleRadios[] = {155, 149, 150, 151};
 constexpr int GROUP_AGE = 241;
 constexpr int kAgeRadios[] = {170, 152, 156, 157, 159, 158, 160, 154, 161, 162, 163, 164, 165};
 constexpr int BTN_DEFAULT = 153;
+// Shown while the sex, lifestyle or age chosen is not the one whose targets were applied.
+constexpr int TEXT_DEFAULT_HINT = 2031;
 } // namespace rda_dlg
 
 // Maintain Categories (dialog 231).

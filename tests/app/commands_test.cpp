@@ -352,7 +352,7 @@ void CommandsTest::csvItemsFollowPrintAndExportFoodsWritesTheTable() {
     QCOMPARE(texts.mid(print + 1, 5), QStringList({"&Export Log", "Export &Foods", "I&mport Log",
                                                    "Impor&t Foods", "E&xit\t{Ctrl+X}"}));
 
-    OpenFileRecorder files;
+    SaveFileRecorder files;
     files.Answer(m_folder.Path("foods"));
     MessageBoxRecorder boxes;
     m_window->Action(id::CM_EXPORT_FOODS)->trigger();

@@ -134,7 +134,7 @@ void PanesTest::printSourcesComeFromThePanes() {
 void PanesTest::printToPdfFromThePanes() {
     outliner->SetSelIndex(outliner->RowOfTimestamp(MakeTimestamp(DayNumberOf(1996, 3, 3), 0)));
     DialogRecorder dialogs;
-    OpenFileRecorder files;
+    SaveFileRecorder files;
     QString days;
     dialogs.Then([&](QDialog& dialog) {
         days = qobject_cast<QLabel*>(FindControl(&dialog, zeba::id::print_dlg::TEXT_COUNT))->text();
@@ -183,10 +183,11 @@ void PanesTest::importedFoodsAppearInTheGrid() {
 void PanesTest::importedLogOpensInTheOutline() {
     const int lines = outliner->GetCount();
     OpenFileRecorder files;
-    files.Answer(dir->filePath("week.csv"));
+    SaveFileRecorder saves;
+    saves.Answer(dir->filePath("week.csv"));
     QVERIFY(ExportLogOfOutliner(nullptr, reporter, *outliner).startsWith("Exported 5 records"));
     files.Answer(dir->filePath("week.csv"));
-    files.Answer(dir->filePath("COPY"));
+    saves.Answer(dir->filePath("COPY"));
     boxes->Answer(MsgButton::Yes);
     const QString status = ImportLogForOutliner(nullptr, reporter, *outliner);
     QVERIFY2(status.startsWith("Imported 5 records"), qPrintable(status));

@@ -402,6 +402,11 @@ int Check(const std::string& folder) {
     std::map<std::string, double> foods;
     ReadJournal(expected, foods, pending, ready);
 
+    // A machine under load may kill the first run before it made the log: nothing was
+    // acknowledged, so there is nothing to lose.
+    if (!std::filesystem::exists(kLogName) && expected.empty() && !ready) {
+        return 0;
+    }
     std::map<int64_t, LogRecord> records;
     {
         ReportRecorder boxes;

@@ -407,12 +407,12 @@ class CsvCommandTest : public CsvFoodImportTest {};
 
 TEST_F(CsvCommandTest, ExportLogAsksForAFileAndBeforeReplacingOne) {
     MakeRandomLog("FEATEN.DB", 2, 7);
-    OpenFileRecorder files;
+    SaveFileRecorder files;
     files.Answer(QString("week")); // the suffix is added
     const QString status = ExportLog(nullptr, reporter, "FEATEN.DB");
     ASSERT_EQ(files.Requests().size(), 1u);
     EXPECT_EQ(files.Requests()[0].fileName, QString("FEATEN.csv"));
-    EXPECT_FALSE(files.Requests()[0].mustExist);
+    EXPECT_EQ(files.Requests()[0].defaultSuffix, QString("csv"));
     EXPECT_TRUE(status.startsWith("Exported ")) << status.toStdString();
     const std::string first = ReadFile("week.csv");
     EXPECT_TRUE(first.starts_with("FDateTime,"));
@@ -423,14 +423,19 @@ TEST_F(CsvCommandTest, ExportLogAsksForAFileAndBeforeReplacingOne) {
     EXPECT_TRUE(ExportLog(nullptr, reporter, "FEATEN.DB").isEmpty());
     EXPECT_EQ(boxes.Texts(), std::vector<QString>{"week.csv exists already. Replace it?"});
     EXPECT_EQ(ReadFile("week.csv"), "mine");
+    // No goes back to the save dialog, at the name given; cancelled there, nothing is written.
+    ASSERT_EQ(files.Requests().size(), 3u);
+    EXPECT_EQ(files.Requests()[2].fileName, QString("week.csv"));
     boxes.Clear();
 }
 
 TEST_F(CsvCommandTest, WithoutAnOpenLogNothingIsAsked) {
     OpenFileRecorder files;
+    SaveFileRecorder saves;
     EXPECT_TRUE(ExportLog(nullptr, reporter, "").isEmpty());
     EXPECT_TRUE(ImportLog(nullptr, reporter, "").newLog.isEmpty());
     EXPECT_TRUE(files.Requests().empty());
+    EXPECT_TRUE(saves.Requests().empty());
     EXPECT_EQ(boxes.Texts(),
               (std::vector<QString>{"Need to have a Log already open to do this....",
                                     "Need to have a Log already open to do this...."}));
@@ -442,13 +447,15 @@ TEST_F(CsvCommandTest, ImportLogMakesTheNamedLogAndOffersToOpenIt) {
     MakeRandomLog("FEATEN.DB", 4, 9);
     ASSERT_TRUE(ExportLogCsv(db, "FEATEN.DB", "diary.csv").ok);
     OpenFileRecorder files;
+    SaveFileRecorder saves;
     files.Answer(QString("diary.csv"));
-    files.Answer(QString("restored")); // ".DB" is added
+    saves.Answer(QString("restored")); // ".DB" is added
     boxes.Answer(MsgButton::Yes);
     const LogImportResult result = ImportLog(nullptr, reporter, "FEATEN.DB");
-    ASSERT_EQ(files.Requests().size(), 2u);
+    ASSERT_EQ(files.Requests().size(), 1u);
     EXPECT_TRUE(files.Requests()[0].mustExist);
-    EXPECT_EQ(files.Requests()[1].fileName, QString("DIARY.DB"));
+    ASSERT_EQ(saves.Requests().size(), 1u);
+    EXPECT_EQ(saves.Requests()[0].fileName, QString("DIARY.DB"));
     EXPECT_EQ(result.newLog, QString("restored.DB"));
     EXPECT_TRUE(result.openNow);
     EXPECT_TRUE(Records("restored.DB") == Records("FEATEN.DB"));
@@ -460,13 +467,24 @@ TEST_F(CsvCommandTest, ImportLogMakesTheNamedLogAndOffersToOpenIt) {
     WriteFile("bad.csv", "FDateTime,Level,Name,Grams,Kcal,Fat,Carb,Protein,Vitae\r\n"
                          "1996-03-01 05:00:00.000,1,Lunch,0,0,0,0,0,\r\n");
     files.Answer(QString("bad.csv"));
-    files.Answer(QString("BAD.DB"));
+    saves.Answer(QString("BAD.DB"));
     EXPECT_TRUE(ImportLog(nullptr, reporter, "FEATEN.DB").newLog.isEmpty());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].icon, MsgIcon::Stop);
     EXPECT_TRUE(boxes.Texts()[0].startsWith("bad.csv, line 2: level 1 comes before the first day"))
         << boxes.Texts()[0].toStdString();
     EXPECT_FALSE(fs::exists("BAD.DB"));
+    boxes.Clear();
+
+    // A log name that is taken is never offered for replacing: back to the dialog, the log kept.
+    const std::string before = ReadFile("restored.DB");
+    files.Answer(QString("diary.csv"));
+    saves.Answer(QString("restored.DB"));
+    EXPECT_TRUE(ImportLog(nullptr, reporter, "FEATEN.DB").newLog.isEmpty());
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<QString>{"restored.DB exists already; choose a name for a new file."});
+    EXPECT_EQ(saves.Requests().back().fileName, QString("restored.DB"));
+    EXPECT_EQ(ReadFile("restored.DB"), before);
     boxes.Clear();
 }
 

@@ -19,10 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <cstring>
 
 namespace ids = zeba::id::ingredient_dlg;
@@ -52,6 +55,14 @@ int RowOf(const ZebaBrowseWin& pane, const QString& name) {
             return row;
     }
     return -1;
+}
+
+// The visible cells of a row, Name to PQList.
+QStringList RowCells(const ZebaBrowseWin& pane, int row) {
+    QStringList cells;
+    for (int id = Col::ColName; id <= Col::ColPqList; ++id)
+        cells << Cell(pane, id, row);
+    return cells;
 }
 
 QStringList Names(const ZebaBrowseWin& pane) {
@@ -268,6 +279,32 @@ void BrowseWinTest::sortsByEveryKey() {
     QCOMPARE(lost.count(), 0);
 }
 
+void BrowseWinTest::sortKeepsTheSelectedFoodInView() {
+    // Names in one order, protein in the other: a sort by protein turns the list round.
+    std::vector<IngRec> foods;
+    foods.reserve(60);
+    for (int i = 0; i < 60; ++i)
+        foods.push_back(Food(qPrintable(QString("Food %1").arg(i, 2, 10, QChar('0'))), 60 - i));
+    Pane(foods);
+    m_pane->resize(400, 200);
+    m_pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pane));
+    m_pane->SetSelIndex(2);
+    m_pane->SortIngredients(1);
+    QCOMPARE(Cell(*m_pane, Col::ColName, 57), QString("Food 02"));
+    QCOMPARE(m_pane->GetSelIndex(), 57);
+    QVERIFY(!m_pane->List()->ItemRect(57).isEmpty());
+    QCOMPARE(QString(m_pane->IngRecFromRow(m_pane->GetSelIndex()).name), QString("Food 02"));
+    // And back, by name.
+    m_pane->SortIngredients(0);
+    QCOMPARE(m_pane->GetSelIndex(), 2);
+    QVERIFY(!m_pane->List()->ItemRect(2).isEmpty());
+    // Nothing selected stays so.
+    m_pane->SetSelIndex(-1);
+    m_pane->SortIngredients(1);
+    QVERIFY(m_pane->GetSelIndex() < 0);
+}
+
 void BrowseWinTest::findsFirstAndNext() {
     Pane({Food("Apple"), Food("Baked Apple Pie"), Food("Cr\xc3\xa8me"), Food("Pear"),
           Food("Toffee apple")});
@@ -336,6 +373,67 @@ void BrowseWinTest::findDialog() {
     dialog.show();
     QVERIFY(!next->isEnabled());
     QCOMPARE(findText, std::string("pear"));
+}
+
+void BrowseWinTest::findDialogKeysFocusAndPlace() {
+    std::string findText = "apple";
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    FindDialog dialog(&owner, findText);
+    QList<int> commands;
+    connect(&dialog, &FindDialog::command, this, [&](int id) { commands << id; });
+    auto* edit = Control<QLineEdit>(&dialog, zeba::id::find_dlg::EDIT_TEXT);
+    dialog.Bring();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QString("apple"));
+    // F3 in the dialog is Find Next, as in the main window.
+    QTest::keyClick(edit, Qt::Key_F3);
+    QCOMPARE(commands, QList<int>({zeba::id::CM_FIND_NEXT}));
+    // Brought again after the focus went elsewhere: the text focused and selected again.
+    Control<QPushButton>(&dialog, zeba::id::find_dlg::BTN_FIND)->setFocus();
+    edit->deselect();
+    dialog.Bring();
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QString("apple"));
+    // Moved, closed and opened again: where it was left.
+    // Dragged by its title bar: the window system moves it, not the program.
+    dialog.windowHandle()->setFramePosition(dialog.pos() + QPoint(37, 23));
+    const QPoint place = dialog.pos();
+    QVERIFY(PressButton(&dialog, IDCANCEL));
+    QVERIFY(!dialog.isVisible());
+    dialog.Bring();
+    QCOMPARE(dialog.pos(), place);
+    dialog.hide();
+    dialog.Bring();
+    QCOMPARE(dialog.pos(), place);
+}
+
+void BrowseWinTest::noMoreOccurrencesBoxFitsItsCaption() {
+    Pane({Food("Apple"), Food("Pear")});
+    // The real box, looked at while it is up.
+    delete m_boxes;
+    m_boxes = nullptr;
+    int width = 0;
+    QString caption;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        caption = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    m_pane->FindNextIngredient("apple");
+    QCOMPARE(caption, QString("No more occurrences"));
+    QCOMPARE(text, QString("APPLE"));
+    // Room for the whole caption in a bold title font, beside a title bar's icon and buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(caption) + 100,
+             qPrintable(QString::number(width)));
 }
 
 void BrowseWinTest::sortDialog() {
@@ -491,7 +589,11 @@ void BrowseWinTest::insertsANewFood() {
         QCOMPARE(d.windowTitle(), QString("Add new Item"));
         QCOMPARE(Control<QLineEdit>(&d, ids::EDIT_FAT)->text(), QString("0.00"));
         SetText(d, ids::EDIT_NAME, "Aardvark stew with a name that is far too long to keep");
+        SetText(d, ids::EDIT_PROTEIN, "8");
+        SetText(d, ids::EDIT_CARB, "64");
         SetText(d, ids::EDIT_FAT, "3.5");
+        SetText(d, ids::EDIT_COST_PER_KILO, "2.00");
+        FocusOut(Control<QLineEdit>(&d, ids::EDIT_COST_PER_KILO));
         SetText(d, ids::kPortionEdits[0], "30");
         SetText(d, ids::kPortionEdits[2], "60");
         QVERIFY(PressButton(&d, IDOK));
@@ -502,8 +604,9 @@ void BrowseWinTest::insertsANewFood() {
     // Appended, not sorted in; the name as the table holds it.
     const QString stored = Cell(*m_pane, Col::ColName, 1);
     QCOMPARE(stored, QString("Aardvark stew with a name that is far to"));
-    QCOMPARE(Cell(*m_pane, Col::ColFat, 1), QString("3.5"));
-    QCOMPARE(Cell(*m_pane, Col::ColPencePerKcal, 1), QString());
+    // In the grid's formats, as a loaded row shows it, not as typed.
+    const QStringList shown = RowCells(*m_pane, 1);
+    QCOMPARE(shown.mid(2, 5), QStringList({"  8.00", " 64.00", "  3.50", " 10.4", "0.06590"}));
     QCOMPARE(lost.count(), 1);
     const std::vector<IngRec> table = m_folder->ReadTable();
     const IngRec* food = FindFood(table, stored.toUtf8().constData());
@@ -522,6 +625,53 @@ void BrowseWinTest::insertsANewFood() {
     // The appended row moves to its place with the next sort.
     m_pane->SortIngredients(0);
     QCOMPARE(Cell(*m_pane, Col::ColName, 0), stored);
+    // Read afresh from the table, the food shows exactly as it did when it was added.
+    m_pane->LoadIngredients();
+    QCOMPARE(RowCells(*m_pane, RowOf(*m_pane, stored)), shown);
+}
+
+void BrowseWinTest::insertNeverChangesAFoodNamedLikeItsCaption() {
+    Pane({Food("Add new Item", 1, 2, 3), Food("Pear", 2)});
+    const QStringList before = RowCells(*m_pane, 0);
+    DialogRecorder dialogs;
+    dialogs.Then([](QDialog& d) {
+        QCOMPARE(d.windowTitle(), QString("Add new Item"));
+        SetText(d, ids::EDIT_NAME, "Quince");
+        SetText(d, ids::EDIT_PROTEIN, "7");
+        QVERIFY(PressButton(&d, IDOK));
+    });
+    m_pane->InsertIngredient();
+    QVERIFY(m_boxes->Boxes().empty());
+    QCOMPARE(Names(*m_pane), QStringList({"Add new Item", "Pear", "Quince"}));
+    QCOMPARE(RowCells(*m_pane, 0), before);
+    std::vector<IngRec> table = m_folder->ReadTable();
+    QCOMPARE(int(table.size()), 3);
+    QCOMPARE(FindFood(table, "Add new Item")->protein, 1.0);
+    QCOMPARE(FindFood(table, "Quince")->protein, 7.0);
+    // A new food of that very name is a name taken: refused, the food there unchanged.
+    dialogs.Then([](QDialog& d) {
+        SetText(d, ids::EDIT_NAME, "Add new Item");
+        SetText(d, ids::EDIT_PROTEIN, "9");
+        QVERIFY(PressButton(&d, IDOK));
+    });
+    m_pane->InsertIngredient();
+    QCOMPARE(int(m_boxes->Boxes().size()), 1);
+    QVERIFY(m_boxes->Texts()[0].contains("a food of that name already exists"));
+    QCOMPARE(m_pane->GetRowCount(), 3);
+    QCOMPARE(RowCells(*m_pane, 0), before);
+    table = m_folder->ReadTable();
+    QCOMPARE(FindFood(table, "Add new Item")->protein, 1.0);
+    // Edited, the food of that name is still modified in place.
+    m_boxes->Clear();
+    dialogs.Then([](QDialog& d) {
+        SetText(d, ids::EDIT_PROTEIN, "5");
+        QVERIFY(PressButton(&d, IDOK));
+    });
+    m_pane->EditIngredient(0);
+    QVERIFY(m_boxes->Boxes().empty());
+    QCOMPARE(m_pane->GetRowCount(), 3);
+    table = m_folder->ReadTable();
+    QCOMPARE(FindFood(table, "Add new Item")->protein, 5.0);
 }
 
 void BrowseWinTest::emptyNewNameIsNotStored() {

@@ -23,8 +23,11 @@ private slots:
     void badTables();
     void readOnlyTable();
     void sortsByEveryKey();
+    void sortKeepsTheSelectedFoodInView();
     void findsFirstAndNext();
     void findDialog();
+    void findDialogKeysFocusAndPlace();
+    void noMoreOccurrencesBoxFitsItsCaption();
     void sortDialog();
     void doubleClickEditsTheRow();
     void renamesByCaption();
@@ -33,6 +36,7 @@ private slots:
     void firstOfTwoRowsOfOneName();
     void clearedPortionKeepsItsPlace();
     void insertsANewFood();
+    void insertNeverChangesAFoodNamedLikeItsCaption();
     void emptyNewNameIsNotStored();
     void dialogRules();
     void userSessionOnTheShippedTable();

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -58,6 +61,9 @@ private slots:
     void dialogRecorderOperatesDialog();
     void realDialogRunnerRunsModalLoop();
     void openFileRecorder();
+    void saveDialogIsTheSaveFormOfTheFileDialog();
+    void saveAsksBeforeReplacingAndGoesBackOnNo();
+    void saveOfANewFileOnlyRefusesATakenName();
     void findControlByNumber();
 };
 
@@ -241,6 +247,120 @@ void BoxesTest::openFileRecorder() {
     QCOMPARE(GetOpenFileName(request), std::optional<QString>());
     QCOMPARE(recorder.Requests().size(), std::size_t(2));
     QCOMPARE(recorder.Requests()[0].filter, QString("Log Files (*.db)"));
+}
+
+namespace {
+
+// Acts on the next Qt file dialog once it is up (it runs its own modal loop).
+void WhenFileDialogShows(std::function<void(QFileDialog&)> act, int tries = 200) {
+    QTimer::singleShot(10, [act = std::move(act), tries]() mutable {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            act(*dialog);
+        else if (tries > 0)
+            WhenFileDialogShows(std::move(act), tries - 1);
+    });
+}
+
+} // namespace
+
+void BoxesTest::saveDialogIsTheSaveFormOfTheFileDialog() {
+    QTemporaryDir dir;
+    SaveFileRequest request;
+    request.caption = "Save Report as PDF";
+    request.filter = "PDF Files (*.pdf)";
+    request.defaultSuffix = "pdf";
+    request.directory = dir.path();
+    request.fileName = "FEATEN.pdf";
+    QString title;
+    QString button;
+    QString preset;
+    bool confirmsItself = true;
+    WhenFileDialogShows([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        confirmsItself = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+        QVERIFY(dialog.acceptMode() == QFileDialog::AcceptSave);
+        QVERIFY(dialog.fileMode() == QFileDialog::AnyFile);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QPushButton* save = buttons->button(QDialogButtonBox::Save);
+        QVERIFY(save);
+        button = save->text();
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        preset = name->text();
+        name->setText("week"); // a file that is not there yet
+        save->click();
+    });
+    MessageBoxRecorder boxes;
+    QCOMPARE(GetSaveFileName(request), std::optional<QString>(dir.filePath("week.pdf")));
+    QCOMPARE(title, QString("Save Report as PDF"));
+    QCOMPARE(button, QString("&Save"));
+    QCOMPARE(preset, QString("FEATEN.pdf"));
+    // The question is asked once, by the service, not by the dialog as well.
+    QVERIFY(!confirmsItself);
+    QVERIFY(boxes.Boxes().empty());
+    // Cancelled.
+    WhenFileDialogShows([](QFileDialog& dialog) {
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    QCOMPARE(GetSaveFileName(request), std::optional<QString>());
+}
+
+void BoxesTest::saveAsksBeforeReplacingAndGoesBackOnNo() {
+    QTemporaryDir dir;
+    const QString taken = dir.filePath("week.csv");
+    QFile file(taken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    SaveFileRecorder dialogs;
+    MessageBoxRecorder boxes;
+    SaveFileRequest request;
+    request.caption = "Export Log";
+    request.defaultSuffix = "csv";
+    request.fileName = "FEATEN.csv";
+    // No: the dialog again, at the name chosen; then another name, which is not there.
+    dialogs.Answer(dir.filePath("week"));
+    boxes.Answer(MsgButton::No);
+    dialogs.Answer(dir.filePath("month"));
+    QCOMPARE(GetSaveFileName(request), std::optional<QString>(dir.filePath("month.csv")));
+    QCOMPARE(boxes.Texts(), std::vector<QString>{taken + " exists already. Replace it?"});
+    QCOMPARE(boxes.Captions(), std::vector<QString>{"Export Log"});
+    QCOMPARE(boxes.Boxes()[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(EffectiveDefault(boxes.Boxes()[0]), MsgButton::No);
+    QCOMPARE(dialogs.Requests().size(), std::size_t(2));
+    QCOMPARE(dialogs.Requests()[0].fileName, QString("FEATEN.csv"));
+    QCOMPARE(dialogs.Requests()[1].fileName, taken);
+    // Yes: that file.
+    boxes.Clear();
+    dialogs.Answer(taken);
+    boxes.Answer(MsgButton::Yes);
+    QCOMPARE(GetSaveFileName(request), std::optional<QString>(taken));
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    // A name with a suffix of its own keeps it.
+    dialogs.Answer(dir.filePath("week.2026"));
+    QCOMPARE(GetSaveFileName(request), std::optional<QString>(dir.filePath("week.2026")));
+}
+
+void BoxesTest::saveOfANewFileOnlyRefusesATakenName() {
+    QTemporaryDir dir;
+    const QString taken = dir.filePath("COPY.DB");
+    QFile file(taken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    SaveFileRecorder dialogs;
+    MessageBoxRecorder boxes;
+    SaveFileRequest request;
+    request.caption = "New Log for the Import";
+    request.defaultSuffix = "DB";
+    request.newFileOnly = true;
+    dialogs.Answer(dir.filePath("COPY"));
+    QCOMPARE(GetSaveFileName(request), std::optional<QString>()); // then cancelled
+    QCOMPARE(boxes.Texts(),
+             std::vector<QString>{taken + " exists already; choose a name for a new file."});
+    QCOMPARE(boxes.Boxes()[0].buttons, MsgButtons::Ok);
+    QCOMPARE(dialogs.Requests().size(), std::size_t(2));
+    QCOMPARE(dialogs.Requests()[1].fileName, taken);
 }
 
 void BoxesTest::findControlByNumber() {

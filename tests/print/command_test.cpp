@@ -110,7 +110,7 @@ void PrintCommandTest::logRangeToPdf() {
     QTemporaryDir dir;
     const QString path = dir.filePath("week");
     DialogRecorder dialogs;
-    OpenFileRecorder files;
+    SaveFileRecorder files;
     MessageBoxRecorder boxes;
     dialogs.Then([](QDialog& dialog) {
         Control<QComboBox>(dialog, zeba::id::print_dlg::COMBO_TO)
@@ -123,7 +123,7 @@ void PrintCommandTest::logRangeToPdf() {
     QCOMPARE(dialogs.Runs()[0].result, int(PrintChoiceDialog::Pdf));
     QCOMPARE(files.Requests().size(), std::size_t{1});
     QCOMPARE(files.Requests()[0].fileName, QString("FEATEN.pdf"));
-    QCOMPARE(files.Requests()[0].mustExist, false);
+    QCOMPARE(files.Requests()[0].defaultSuffix, QString("pdf"));
     QVERIFY(boxes.Boxes().empty());
     // The suffix is added; the file is the three days' report.
     const QByteArray pdf = Read(path + ".pdf");
@@ -146,7 +146,7 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
         file.write("mine");
     }
     DialogRecorder dialogs;
-    OpenFileRecorder files;
+    SaveFileRecorder files;
     MessageBoxRecorder boxes;
     dialogs.Then([](QDialog& dialog) {
         PressButton(&dialog, zeba::id::print_dlg::RADIO_FOODS);
@@ -157,6 +157,9 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
     PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
     QCOMPARE(boxes.Texts(), std::vector<QString>{path + " exists already. Replace it?"});
     QCOMPARE(Read(path), QByteArray("mine"));
+    // No went back to the dialog, at that name, where the user cancelled.
+    QCOMPARE(files.Requests().size(), std::size_t{2});
+    QCOMPARE(files.Requests()[1].fileName, path);
 
     // Yes replaces it with the food list.
     dialogs.Then([](QDialog& dialog) {
@@ -166,7 +169,7 @@ void PrintCommandTest::existingPdfIsKeptWhenTheUserSaysNo() {
     files.Answer(path);
     boxes.Answer(MsgButton::Yes);
     PrintLogOrIngredients(nullptr, g_reporter, Sources(6));
-    QCOMPARE(files.Requests()[1].fileName, QString("ingredients.pdf"));
+    QCOMPARE(files.Requests()[2].fileName, QString("ingredients.pdf"));
     QCOMPARE(PagesInPdf(Read(path)), 1);
 }
 
@@ -174,7 +177,7 @@ void PrintCommandTest::unwritablePdfIsReported() {
     QTemporaryDir dir;
     const QString path = dir.filePath("no such folder/report.pdf");
     MessageBoxRecorder boxes;
-    OpenFileRecorder files;
+    SaveFileRecorder files;
     files.Answer(path);
     QVERIFY(!SaveReportAsPdf(nullptr, g_reporter, FixtureFoodList(), "x.pdf"));
     QCOMPARE(boxes.Boxes().size(), std::size_t{1});

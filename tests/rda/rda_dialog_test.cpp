@@ -8,6 +8,7 @@
 #include "resources/zeba_ids.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -153,6 +154,59 @@ void RdaDialogTest::cancelChangesNothing() {
     QVERIFY(PressButton(&dialog, IDCANCEL));
     QCOMPARE(m_profile.targetKcal, before.targetKcal);
     QVERIFY(!QFile::exists(fileName()));
+}
+
+void RdaDialogTest::valueFieldsLookReadOnly() {
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    const QColor face = dialog.palette().color(QPalette::Window);
+    for (int id : {rda::EDIT_ENERGY, rda::EDIT_FAT_SHARE, rda::EDIT_PROTEIN}) {
+        auto* edit = control<QLineEdit>(dialog, id);
+        QVERIFY(edit->isReadOnly());
+        QCOMPARE(edit->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(edit->palette().color(QPalette::Base), face);
+    }
+    // The description is typed into, and looks it.
+    QVERIFY(control<QLineEdit>(dialog, rda::EDIT_DESCRIPTION)->palette().color(QPalette::Base) !=
+            face);
+}
+
+void RdaDialogTest::changedChoiceSaysDefaultAppliesItsTargets() {
+    DialogRecorder dialogs;
+    MessageBoxRecorder boxes;
+    dialogs.Then([this, &boxes](QDialog& d) {
+        auto* hint = control<QLabel>(d, rda::TEXT_DEFAULT_HINT);
+        QVERIFY(hint);
+        QVERIFY(!hint->isVisible());
+        auto* energy = control<QLineEdit>(d, rda::EDIT_ENERGY);
+        // Another band: nothing changes yet, and the dialog says what will.
+        control<QRadioButton>(d, 163)->click(); // 35-64 yrs
+        QVERIFY(hint->isVisible());
+        QVERIFY(hint->text().contains("Default"));
+        QVERIFY(hint->text().contains("standard targets"));
+        QCOMPARE(energy->text(), QString("2511"));
+        // Back to the choice whose targets are shown: nothing to say.
+        control<QRadioButton>(d, 162)->click();
+        QVERIFY(!hint->isVisible());
+        control<QRadioButton>(d, rda::kSexRadios[1])->click();
+        QVERIFY(hint->isVisible());
+        control<QRadioButton>(d, 155)->click(); // Average
+        QVERIFY(PressButton(&d, rda::BTN_DEFAULT));
+        QVERIFY(boxes.Boxes().empty());
+        QVERIFY(energy->text() != QString("2511"));
+        QVERIFY(!hint->isVisible());
+        // A choice Default has no targets for keeps the hint up.
+        control<QRadioButton>(d, 151)->click(); // Lactating
+        control<QRadioButton>(d, rda::kSexRadios[0])->click();
+        QVERIFY(PressButton(&d, rda::BTN_DEFAULT));
+        QCOMPARE(boxes.Texts(), std::vector<QString>{"No Lifestyle Set"});
+        QVERIFY(hint->isVisible());
+        if (const QString dir = qEnvironmentVariable("ZEBA_TEST_PICTURES"); !dir.isEmpty())
+            d.grab().save(dir + "/rda-dialog-hint.png");
+        PressButton(&d, IDCANCEL);
+    });
+    FRDADlg dialog(nullptr, m_profile, fileName());
+    QCOMPARE(ExecDialog(dialog), int(QDialog::Rejected));
+    QCOMPARE(dialogs.Runs().size(), std::size_t(1));
 }
 
 QTEST_MAIN(RdaDialogTest)

@@ -25,6 +25,8 @@ private slots:
     void okSavesBarsCutDescriptionAndDerivedGrams();
     void okWhenFileCannotBeWrittenSaysSoAndKeepsValues();
     void cancelChangesNothing();
+    void valueFieldsLookReadOnly();
+    void changedChoiceSaysDefaultAppliesItsTargets();
 
 private:
     template <typename T>
