@@ -316,6 +316,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                                          const std::map<std::string, int>& wordCounts,
                                          const std::set<std::string>& keepWords) {
     std::vector<std::vector<std::string>> parts;
+    parts.reserve(s.size());
     for (const std::string& segment : s) {
         parts.push_back(SplitWords(segment));
     }
@@ -378,6 +379,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
         }
     }
     std::vector<std::string> out;
+    out.reserve(parts.size());
     for (const auto& words : parts) {
         out.push_back(JoinWords(words));
     }
