@@ -88,6 +88,15 @@ void TBrowse::init() {
 
     m_list = new TBrowseList(this);
     SetControlId(m_list, TBrowseList::ChildId);
+    connect(m_list, &TBrowseList::drawItem, this,
+            [this](QPainter& painter, const TBrowseItem& item) { DrawItem(painter, item); });
+    connect(m_list, &TBrowseList::selectionChangedByUser, this, [this] { ListNotify(SelChange); });
+    connect(m_list, &TBrowseList::rowDoubleClicked, this, [this] { ListNotify(DoubleClick); });
+    // The header follows the rows' scroll, and a vertical bar coming or going changes the width
+    // the columns must fit in.
+    auto updateHeader = [this] { update(HeaderStripRect()); };
+    connect(m_list, &TBrowseList::horizontallyScrolled, this, updateHeader);
+    connect(m_list, &TBrowseList::scrollBarsUpdated, this, updateHeader);
     m_list->SetItemHeight(MeasureItem());
     setFocusProxy(m_list);
     placeList();
