@@ -7,7 +7,9 @@
 #include <QPainter>
 
 TOutTree::TOutTree(QWidget* parent)
-    : TRowList(parent), m_font(CellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal)) {
+    : TRowList(parent)
+    , m_font(CellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal))
+    , m_fontHeight(QFontMetrics(m_font).height()) {
     UpdateScrollBars();
 }
 
@@ -80,6 +82,7 @@ void TOutTree::ClearRows() {
 
 void TOutTree::SetTreeFont(const QFont& font) {
     m_font = font;
+    m_fontHeight = QFontMetrics(m_font).height();
     UpdateRows();
 }
 
@@ -89,12 +92,11 @@ int TOutTree::HorizontalStep() const {
 
 int TOutTree::RowHeight(int row) const {
     TNode* node = m_model.NodeOfRow(row);
-    const int fallback = QFontMetrics(m_font).height();
     if (!node || !node->view)
-        return fallback;
+        return m_fontHeight;
     QSize size(-1, -1);
     node->view->Measure(*node, m_font, size);
-    return size.height() > 0 ? size.height() : fallback;
+    return size.height() > 0 ? size.height() : m_fontHeight;
 }
 
 void TOutTree::PaintRow(QPainter& painter, const TRowPaint& row) {

@@ -88,6 +88,7 @@ private:
     OutlineModel m_model;
     std::vector<std::unique_ptr<TNodeView>> m_views;
     QFont m_font;
+    int m_fontHeight = 0; // rows are measured often: the font's height is kept
     int m_indent = DefaultIndent;
     bool m_setUp = false;
 };
