@@ -520,7 +520,9 @@ void TBrowse::mousePressEvent(QMouseEvent* event) {
             StartResizeLine(p);
         }
     }
-    QFrame::mousePressEvent(event);
+    // The grid's own surface ends here: a press passed on would reach whatever holds the grid
+    // (the main window's split bar starts a drag on a press).
+    event->accept();
 }
 
 void TBrowse::mouseMoveEvent(QMouseEvent* event) {
@@ -530,7 +532,7 @@ void TBrowse::mouseMoveEvent(QMouseEvent* event) {
     } else if (m_dragging) {
         MoveResizeLine(p);
     }
-    QFrame::mouseMoveEvent(event);
+    event->accept();
 }
 
 void TBrowse::mouseReleaseEvent(QMouseEvent* event) {
@@ -555,7 +557,7 @@ void TBrowse::mouseReleaseEvent(QMouseEvent* event) {
         m_dragging = false;
         setCursor(Qt::ArrowCursor);
     }
-    QFrame::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void TBrowse::ListNotify(int code) {

@@ -52,6 +52,8 @@ private slots:
     void transferSetDropsUnknownCells();
     void notifiesSelectionChangesAndDoubleClicks();
     void rightButtonOnTheHeaderReachesTheOwner();
+    void leftButtonOnTheHeaderStaysWithTheGrid_data();
+    void leftButtonOnTheHeaderStaysWithTheGrid();
 
 private:
     void addIngredientColumns();
@@ -541,6 +543,35 @@ void BrowseTest::rightButtonOnTheHeaderReachesTheOwner() {
     QTest::mouseClick(grid->List()->viewport(), Qt::RightButton, {},
                       grid->List()->ItemRect(0).center());
     QCOMPARE(owner->mouse.size(), std::size_t(2));
+}
+
+void BrowseTest::leftButtonOnTheHeaderStaysWithTheGrid_data() {
+    QTest::addColumn<bool>("onEdge");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click on a title") << false << false;
+    QTest::newRow("double-click on a title") << false << true;
+    QTest::newRow("click on a column edge") << true << false;
+    QTest::newRow("double-click on a column edge") << true << true;
+}
+
+void BrowseTest::leftButtonOnTheHeaderStaysWithTheGrid() {
+    // Sent through the application, which passes an event the grid ignores on to its owner.
+    QFETCH(bool, onEdge);
+    QFETCH(bool, doubleClick);
+    addIngredientColumns();
+    fill(3);
+    grid->LayoutColumns();
+    const TRect name = grid->Headers()[1].rect;
+    const QPoint at(onEdge ? name.right : (name.left + name.right) / 2, grid->HeaderHeight() / 2);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    if (doubleClick) {
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    mouse(QEvent::MouseMove, at + QPoint(5, 0), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(owner->mouse.size(), std::size_t(0));
+    QVERIFY(!grid->IsDragging());
 }
 
 QTEST_MAIN(BrowseTest)
