@@ -3,6 +3,7 @@
 #include "platform/list_controls.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -172,4 +173,59 @@ void TOutTree::DoubleClick() {
     else
         Expand(GetSelIndex());
     viewport()->update();
+}
+
+int TOutTree::parentRow() const {
+    const TNode* node = SelectedNode();
+    if (!node || node->depth == 0)
+        return -1;
+    for (int row = GetSelIndex() - 1; row >= 0; --row) {
+        if (m_model.NodeOfRow(row) == node->parent)
+            return row;
+    }
+    return -1;
+}
+
+void TOutTree::keyPressEvent(QKeyEvent* event) {
+    const int row = GetSelIndex();
+    const TNode* node = SelectedNode();
+    const bool folder = node && node->HasChildren();
+    const bool open = folder && node->expanded;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        if (folder && !open)
+            Expand(row);
+        event->accept();
+        return;
+    case Qt::Key_Minus:
+        if (open)
+            Collapse(row);
+        event->accept();
+        return;
+    case Qt::Key_Right:
+        if (folder && !open) {
+            Expand(row);
+        } else if (open) {
+            const TNode* next = m_model.NodeOfRow(row + 1);
+            if (next && next->parent == node)
+                selectByUser(row + 1);
+        } else {
+            break; // a leaf, or nothing selected
+        }
+        event->accept();
+        return;
+    case Qt::Key_Left:
+        if (open) {
+            Collapse(row);
+        } else if (const int parent = parentRow(); parent >= 0) {
+            selectByUser(parent);
+        } else {
+            break;
+        }
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    TRowList::keyPressEvent(event);
 }

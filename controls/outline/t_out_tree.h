@@ -81,9 +81,15 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Right and + expand the selected folder, Left and - collapse it; Right on an open folder
+    // goes to its first line and Left on a closed one or a leaf to its parent. Right on a leaf
+    // and Left at the top scroll sideways.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void selectByUser(int row);
+    // The row of the selected node's parent, or -1 for a node at the top.
+    int parentRow() const;
 
     OutlineModel m_model;
     std::vector<std::unique_ptr<TNodeView>> m_views;
