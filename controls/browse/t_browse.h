@@ -53,6 +53,14 @@ public:
     int GetColumnColor(int id, quint32& colour) const;
     int IsColumnVisible(int id) const;
     void SetHeaderHeight(int pixels);
+    // A column width in pixels that shows `chars` characters of the cell font.
+    int CellTextWidth(int chars) const;
+    int SetColumnPixelWidth(int id, int pixels);
+    // Every column's width in pixels, as a drag leaves it (-4 up), in the order the columns were
+    // added, hidden ones too. Setting takes as many as given, from the first column, each
+    // brought into the range a drag can give.
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& pixels);
 
     // Rows and cells. Row -1 means the last row for SetCellText and UpdateCellText only.
     virtual int AddRow();
