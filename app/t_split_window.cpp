@@ -111,7 +111,10 @@ void TSplitWindow::ShowDragLine(int coordinate) {
 }
 
 void TSplitWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    // Only the bar moves the bar: a press a pane passed on is not a drag.
+    const int across = Across(event->position().toPoint());
+    const int bar = std::max(0, Pane1Extent());
+    if (event->button() != Qt::LeftButton || across < bar || across >= bar + BarThickness()) {
         QWidget::mousePressEvent(event);
         return;
     }

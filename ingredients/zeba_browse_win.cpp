@@ -65,6 +65,8 @@ ZebaBrowseWin::ZebaBrowseWin(QWidget* parent)
     AddColumn(ColPencePerKcal, QStringLiteral(" p/Cal"), 7, true);
     AddColumn(ColVitae, QStringLiteral("Vitae"), 50, true);
     AddColumn(ColPqList, QStringLiteral("PQList"), 15, true);
+    // The Name column shows a whole name.
+    SetColumnPixelWidth(ColName, CellTextWidth(int(sizeof IngRec::name) - 1));
     // A row dropped onto the log adds it as an entry, as the main window's Add Entry does.
     List()->SetDropCommand(zeba::id::CM_ADDENTRY);
 }

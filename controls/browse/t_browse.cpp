@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +45,10 @@ int alignmentOf(quint16 format) {
         flags |= Qt::TextDontClip;
     return flags;
 }
+
+// A column's width runs from what a drag to its left edge leaves to what a 16-bit width holds.
+constexpr int kNarrowestColumn = -4;
+constexpr int kWidestColumn = 32767;
 
 QRect toQRect(const TRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -88,6 +93,15 @@ void TBrowse::init() {
 
     m_list = new TBrowseList(this);
     SetControlId(m_list, TBrowseList::ChildId);
+    connect(m_list, &TBrowseList::drawItem, this,
+            [this](QPainter& painter, const TBrowseItem& item) { DrawItem(painter, item); });
+    connect(m_list, &TBrowseList::selectionChangedByUser, this, [this] { ListNotify(SelChange); });
+    connect(m_list, &TBrowseList::rowDoubleClicked, this, [this] { ListNotify(DoubleClick); });
+    // The header follows the rows' scroll, and a vertical bar coming or going changes the width
+    // the columns must fit in.
+    auto updateHeader = [this] { update(HeaderStripRect()); };
+    connect(m_list, &TBrowseList::horizontallyScrolled, this, updateHeader);
+    connect(m_list, &TBrowseList::scrollBarsUpdated, this, updateHeader);
     m_list->SetItemHeight(MeasureItem());
     setFocusProxy(m_list);
     placeList();
@@ -155,6 +169,38 @@ int TBrowse::SetColumnWidth(int id, int widthInChars) {
     update();
     m_list->viewport()->update();
     return 1;
+}
+
+int TBrowse::CellTextWidth(int chars) const {
+    return QFontMetrics(m_cellFont)
+        .horizontalAdvance(QString(std::max(0, chars), QLatin1Char('x')));
+}
+
+int TBrowse::SetColumnPixelWidth(int id, int pixels) {
+    THeader* h = header(id);
+    if (!h)
+        return 0;
+    h->width = std::int16_t(std::clamp(pixels, kNarrowestColumn, kWidestColumn));
+    update();
+    m_list->viewport()->update();
+    return 1;
+}
+
+std::vector<int> TBrowse::ColumnWidths() const {
+    std::vector<int> widths;
+    widths.reserve(m_headers.size());
+    for (const THeader& h : m_headers)
+        widths.push_back(h.width);
+    return widths;
+}
+
+void TBrowse::SetColumnWidths(const std::vector<int>& pixels) {
+    const std::size_t n = std::min(pixels.size(), m_headers.size());
+    for (std::size_t i = 0; i < n; ++i)
+        m_headers[i].width = std::int16_t(std::clamp(pixels[i], kNarrowestColumn, kWidestColumn));
+    LayoutColumns();
+    update();
+    m_list->viewport()->update();
 }
 
 int TBrowse::SetColumnVisible(int id, bool visible) {
@@ -511,7 +557,9 @@ void TBrowse::mousePressEvent(QMouseEvent* event) {
             StartResizeLine(p);
         }
     }
-    QFrame::mousePressEvent(event);
+    // The grid's own surface ends here: a press passed on would reach whatever holds the grid
+    // (the main window's split bar starts a drag on a press).
+    event->accept();
 }
 
 void TBrowse::mouseMoveEvent(QMouseEvent* event) {
@@ -521,7 +569,7 @@ void TBrowse::mouseMoveEvent(QMouseEvent* event) {
     } else if (m_dragging) {
         MoveResizeLine(p);
     }
-    QFrame::mouseMoveEvent(event);
+    event->accept();
 }
 
 void TBrowse::mouseReleaseEvent(QMouseEvent* event) {
@@ -546,7 +594,7 @@ void TBrowse::mouseReleaseEvent(QMouseEvent* event) {
         m_dragging = false;
         setCursor(Qt::ArrowCursor);
     }
-    QFrame::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void TBrowse::ListNotify(int code) {

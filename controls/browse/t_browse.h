@@ -3,22 +3,13 @@
 #include "controls/browse/core/browse_rows.h"
 #include "controls/browse/core/t_browse_data.h"
 #include "controls/browse/core/t_header.h"
+#include "controls/browse/t_browse_list.h"
 
 #include <QFont>
 #include <QFrame>
 #include <QLine>
 #include <QString>
 #include <vector>
-
-class TBrowseList;
-
-// What DrawItem is asked to draw: one row, in unscrolled column coordinates.
-struct TBrowseItem {
-    int row = -1;
-    QRect rect;
-    bool selected = false;
-    bool focused = false;
-};
 
 enum class TransferDirection { Get, Set };
 
@@ -27,7 +18,8 @@ enum class TransferDirection { Get, Set };
 // column id and row index. Column edges in the header can be dragged to resize, the header
 // scrolls horizontally with the rows, and the owner hears of selection changes (code 1) and
 // double-clicks (code 2) through notify, as from a list, and of right-button presses on the
-// header as presses on itself.
+// header as presses on itself. The row list tells the grid what to draw and what the user did
+// through its signals.
 class TBrowse : public QFrame {
     Q_OBJECT
 public:
@@ -61,6 +53,14 @@ public:
     int GetColumnColor(int id, quint32& colour) const;
     int IsColumnVisible(int id) const;
     void SetHeaderHeight(int pixels);
+    // A column width in pixels that shows `chars` characters of the cell font.
+    int CellTextWidth(int chars) const;
+    int SetColumnPixelWidth(int id, int pixels);
+    // Every column's width in pixels, as a drag leaves it (-4 up), in the order the columns were
+    // added, hidden ones too. Setting takes as many as given, from the first column, each
+    // brought into the range a drag can give.
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& pixels);
 
     // Rows and cells. Row -1 means the last row for SetCellText and UpdateCellText only.
     virtual int AddRow();
@@ -132,8 +132,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    friend class TBrowseList;
-
     void init();
     void placeList();
     THeader* header(int id);

@@ -6,23 +6,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 TOutTree::TOutTree(QWidget* parent)
-    : QAbstractScrollArea(parent)
-    , m_font(CellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal)) {
-    setFocusPolicy(Qt::StrongFocus);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_syncing)
-            return;
-        m_model.SetTopIndex(value);
-        viewport()->update();
-    });
-    updateScrollBars();
+    : TRowList(parent)
+    , m_font(CellHeightFont(QStringLiteral("Courier New"), 14, QFont::Normal))
+    , m_fontHeight(QFontMetrics(m_font).height()) {
+    UpdateScrollBars();
 }
 
 TOutTree::~TOutTree() {
@@ -48,12 +37,12 @@ void TOutTree::Layout() {
 
 void TOutTree::Expand(int row) {
     m_model.Expand(row);
-    changed();
+    UpdateRows();
 }
 
 void TOutTree::Collapse(int row) {
     m_model.Collapse(row);
-    changed();
+    UpdateRows();
 }
 
 std::unique_ptr<TNode> TOutTree::DetachNodeOfRow(int row) {
@@ -69,193 +58,62 @@ TNodeView* TOutTree::AddView(std::unique_ptr<TNodeView> view) {
 
 int TOutTree::InsertRow(TNode* node, int index) {
     const int at = m_model.InsertRow(node, index);
-    changed();
+    UpdateRows();
     return at;
 }
 
 int TOutTree::DeleteRow(int index) {
     const int left = m_model.DeleteRow(index);
-    changed();
+    UpdateRows();
     return left;
 }
 
 bool TOutTree::SetSelIndex(int row) {
     const bool selected = m_model.SetSelIndex(row);
     if (selected)
-        ensureVisible(row);
-    changed();
+        m_model.SetTopIndex(Span().TopShowing(row));
+    UpdateRows();
     return selected;
 }
 
 void TOutTree::ClearRows() {
     m_model.ClearRows();
-    changed();
-}
-
-void TOutTree::SetTopIndex(int row) {
-    m_model.SetTopIndex(std::min(row, maxTop()));
-    changed();
-}
-
-void TOutTree::SetRedraw(bool redraw) {
-    if (!redraw) {
-        ++m_redrawOff;
-        return;
-    }
-    if (m_redrawOff > 0)
-        --m_redrawOff;
-    changed();
-}
-
-void TOutTree::SetHorizontalExtent(int pixels) {
-    m_extent = std::max(0, pixels);
-    changed();
+    UpdateRows();
 }
 
 void TOutTree::SetTreeFont(const QFont& font) {
     m_font = font;
-    changed();
+    m_fontHeight = QFontMetrics(m_font).height();
+    UpdateRows();
 }
 
-void TOutTree::changed() {
-    if (m_redrawOff > 0)
-        return;
-    updateScrollBars();
-    viewport()->update();
+int TOutTree::HorizontalStep() const {
+    return QFontMetrics(m_font).averageCharWidth();
 }
 
 int TOutTree::RowHeight(int row) const {
     TNode* node = m_model.NodeOfRow(row);
-    const int fallback = QFontMetrics(m_font).height();
     if (!node || !node->view)
-        return fallback;
+        return m_fontHeight;
     QSize size(-1, -1);
     node->view->Measure(*node, m_font, size);
-    return size.height() > 0 ? size.height() : fallback;
+    return size.height() > 0 ? size.height() : m_fontHeight;
 }
 
-int TOutTree::rowsFittingFrom(int top) const {
-    const int height = viewport()->height();
-    int y = 0;
-    int n = 0;
-    for (int row = top; row < GetCount(); ++row) {
-        y += RowHeight(row);
-        if (y > height)
-            break;
-        ++n;
-    }
-    return std::max(1, n);
-}
-
-int TOutTree::maxTop() const {
-    // The smallest top row from which the last rows fill the viewport.
-    const int height = viewport()->height();
-    int y = 0;
-    int row = GetCount() - 1;
-    for (; row >= 0; --row) {
-        y += RowHeight(row);
-        if (y > height)
-            return std::min(GetCount() - 1, row + 1);
-    }
-    return 0;
-}
-
-void TOutTree::updateScrollBars() {
-    m_syncing = true;
-    const int top = maxTop();
-    verticalScrollBar()->setRange(0, top);
-    verticalScrollBar()->setPageStep(rowsFittingFrom(GetTopIndex()));
-    verticalScrollBar()->setSingleStep(1);
-    if (GetTopIndex() > top)
-        m_model.SetTopIndex(top);
-    verticalScrollBar()->setValue(GetTopIndex());
-    horizontalScrollBar()->setRange(0, std::max(0, m_extent - viewport()->width()));
-    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
-    horizontalScrollBar()->setSingleStep(QFontMetrics(m_font).averageCharWidth());
-    m_syncing = false;
-}
-
-void TOutTree::ensureVisible(int row) {
-    if (row < 0 || row >= GetCount())
-        return;
-    int top = GetTopIndex();
-    if (row < top) {
-        top = row;
-    } else if (row >= top + rowsFittingFrom(top)) {
-        // The lowest top row that still shows the whole row, found upwards from it, so a jump
-        // to the end of a long outline measures only the rows that end up on screen.
-        const int height = viewport()->height();
-        int first = row;
-        int y = RowHeight(row);
-        while (first > top && y + RowHeight(first - 1) <= height) {
-            --first;
-            y += RowHeight(first);
-        }
-        top = first;
-    }
-    m_model.SetTopIndex(top);
-}
-
-QRect TOutTree::RowRect(int row) const {
-    if (row < GetTopIndex() || row >= GetCount())
-        return {};
-    const int width = std::max(viewport()->width(), m_extent);
-    const int left = -horizontalScrollBar()->value();
-    int y = 0;
-    for (int r = GetTopIndex(); r < row; ++r) {
-        y += RowHeight(r);
-        if (y >= viewport()->height())
-            return {};
-    }
-    return QRect(left, y, width, RowHeight(row));
-}
-
-int TOutTree::RowAt(const QPoint& point) const {
-    if (point.y() < 0)
-        return -1;
-    int y = 0;
-    for (int row = GetTopIndex(); row < GetCount(); ++row) {
-        y += RowHeight(row);
-        if (point.y() < y)
-            return row;
-        if (y >= viewport()->height())
-            break;
-    }
-    return -1;
-}
-
-void TOutTree::PaintRows(QPainter& painter, const QRect& area) {
+void TOutTree::PaintRow(QPainter& painter, const TRowPaint& row) {
     const QPalette& pal = palette();
-    const int width = std::max(viewport()->width(), m_extent);
-    const int left = -horizontalScrollBar()->value();
-    int y = 0;
-    for (int row = GetTopIndex(); row < GetCount() && y <= area.bottom(); ++row) {
-        TNode* node = m_model.NodeOfRow(row);
-        const int h = RowHeight(row);
-        if (y + h > area.top()) {
-            TDrawRequest request;
-            request.painter = &painter;
-            request.palette = &pal;
-            request.rect = QRect(left, y, width, h);
-            request.selected = row == GetSelIndex();
-            request.focused = request.selected && hasFocus();
-            painter.setPen(QPen(pal.color(QPalette::WindowText), 1));
-            if (node->view) {
-                node->view->Draw(request, *node, m_font, m_indent);
-            } else {
-                painter.fillRect(request.rect, pal.color(QPalette::Base));
-            }
-        }
-        y += h;
-    }
-}
-
-void TOutTree::paintEvent(QPaintEvent* event) {
-    if (m_redrawOff > 0)
-        return;
-    QPainter painter(viewport());
-    painter.setClipRegion(event->region());
-    PaintRows(painter, event->rect());
+    TNode* node = m_model.NodeOfRow(row.row);
+    TDrawRequest request;
+    request.painter = &painter;
+    request.palette = &pal;
+    request.rect = row.rect;
+    request.selected = row.selected;
+    request.focused = row.focused;
+    painter.setPen(QPen(pal.color(QPalette::WindowText), 1));
+    if (node->view)
+        node->view->Draw(request, *node, m_font, m_indent);
+    else
+        painter.fillRect(request.rect, pal.color(QPalette::Base));
 }
 
 void TOutTree::Create() {
@@ -267,37 +125,30 @@ void TOutTree::Create() {
 
 void TOutTree::showEvent(QShowEvent* event) {
     Create();
-    QAbstractScrollArea::showEvent(event);
-}
-
-void TOutTree::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    TRowList::showEvent(event);
 }
 
 void TOutTree::selectByUser(int row) {
     if (row < 0 || row == GetSelIndex())
         return;
     m_model.SetSelIndex(row);
-    ensureVisible(row);
-    changed();
+    m_model.SetTopIndex(Span().TopShowing(row));
+    UpdateRows();
     emit selectionChanged(row);
 }
 
-void TOutTree::mousePressEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton)
-        selectByUser(RowAt(event->position().toPoint()));
-    event->accept();
+void TOutTree::RowPressed(int row, QMouseEvent*) {
+    selectByUser(row);
+}
+
+void TOutTree::KeyMovedTo(int row, Qt::KeyboardModifiers) {
+    selectByUser(row);
 }
 
 void TOutTree::mouseMoveEvent(QMouseEvent* event) {
     // A held button drags the selection along, as in a list.
-    if (event->buttons() & Qt::LeftButton) {
-        const QPoint p = event->position().toPoint();
-        if (p.y() >= 0 && p.y() < viewport()->height())
-            selectByUser(RowAt(p));
-    }
+    if (event->buttons() & Qt::LeftButton)
+        selectByUser(RowAt(event->position().toPoint()));
     event->accept();
 }
 
@@ -305,16 +156,12 @@ void TOutTree::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TOutTree::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int row = RowAt(event->position().toPoint());
+void TOutTree::RowDoubleClicked(int row, QMouseEvent*) {
     if (row < 0)
         return;
     selectByUser(row);
     DoubleClick();
     emit doubleClicked(GetSelIndex());
-    event->accept();
 }
 
 void TOutTree::DoubleClick() {
@@ -328,40 +175,57 @@ void TOutTree::DoubleClick() {
     viewport()->update();
 }
 
-void TOutTree::keyPressEvent(QKeyEvent* event) {
-    const int count = GetCount();
-    const int current = GetSelIndex();
-    const int page = std::max(1, rowsFittingFrom(GetTopIndex()) - 1);
-    const std::optional<int> target = ListKeyTarget(event->key(), current, count, page);
-    if (!target) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-            return;
-        case Qt::Key_Right:
-            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            return;
-        default:
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
+int TOutTree::parentRow() const {
+    const TNode* node = SelectedNode();
+    if (!node || node->depth == 0)
+        return -1;
+    for (int row = GetSelIndex() - 1; row >= 0; --row) {
+        if (m_model.NodeOfRow(row) == node->parent)
+            return row;
     }
-    if (count == 0)
+    return -1;
+}
+
+void TOutTree::keyPressEvent(QKeyEvent* event) {
+    const int row = GetSelIndex();
+    const TNode* node = SelectedNode();
+    const bool folder = node && node->HasChildren();
+    const bool open = folder && node->expanded;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        if (folder && !open)
+            Expand(row);
+        event->accept();
         return;
-    selectByUser(std::clamp(*target, 0, count - 1));
-    event->accept();
-}
-
-void TOutTree::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void TOutTree::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-void TOutTree::scrollContentsBy(int, int) {
-    viewport()->update();
+    case Qt::Key_Minus:
+        if (open)
+            Collapse(row);
+        event->accept();
+        return;
+    case Qt::Key_Right:
+        if (folder && !open) {
+            Expand(row);
+        } else if (open) {
+            const TNode* next = m_model.NodeOfRow(row + 1);
+            if (next && next->parent == node)
+                selectByUser(row + 1);
+        } else {
+            break; // a leaf, or nothing selected
+        }
+        event->accept();
+        return;
+    case Qt::Key_Left:
+        if (open) {
+            Collapse(row);
+        } else if (const int parent = parentRow(); parent >= 0) {
+            selectByUser(parent);
+        } else {
+            break;
+        }
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    TRowList::keyPressEvent(event);
 }

@@ -2,19 +2,20 @@
 
 #include "controls/outline/core/outline_model.h"
 #include "controls/outline/t_node_view.h"
+#include "controls/rows/t_row_list.h"
 
-#include <QAbstractScrollArea>
 #include <QFont>
 #include <memory>
 #include <vector>
 
 // An outline control: the expanded part of a tree of TNodes shown as a list of rows of varying
 // height, each measured and drawn by its node's view. Double-clicking a folder expands or
-// collapses it. It owns the tree, the views and its font.
+// collapses it, as Right and Left (or + and -) do for the selected one. It owns the tree, the
+// views and its font.
 //
 // Like a list, it tells its owner about selection changes and double-clicks the user makes
 // (selectionChanged, doubleClicked); selecting a row from code does not notify.
-class TOutTree : public QAbstractScrollArea {
+class TOutTree : public TRowList {
     Q_OBJECT
 public:
     static constexpr int DefaultIndent = 15;
@@ -43,30 +44,17 @@ public:
     int InsertRow(TNode* node, int index);
     int DeleteRow(int index);
     int GetCount() const { return m_model.RowCount(); }
+    int RowCount() const override { return m_model.RowCount(); }
     int GetSelIndex() const { return m_model.SelIndex(); }
     bool SetSelIndex(int row);
     void ClearRows();
-    int GetTopIndex() const { return m_model.TopIndex(); }
-    void SetTopIndex(int row);
-    // Suspends (false) and resumes (true) redrawing; resuming repaints once.
-    void SetRedraw(bool redraw);
-    // The width the rows can be scrolled over; 0 scrolls nothing.
-    void SetHorizontalExtent(int pixels);
-    int HorizontalExtent() const { return m_extent; }
 
     int Indent() const { return m_indent; }
     const QFont& TreeFont() const { return m_font; }
     // Replaces the control's font; rows are measured again.
     void SetTreeFont(const QFont& font);
     // Height of a row as its view measures it; the font height when it has no view.
-    int RowHeight(int row) const;
-    // The rectangle of a row on the viewport, or an empty one when it is not on screen.
-    QRect RowRect(int row) const;
-    // The row at a viewport point, -1 below the last row.
-    int RowAt(const QPoint& point) const;
-
-    // Renders the visible rows into `painter`, as a paint of the whole viewport would.
-    void PaintRows(QPainter& painter, const QRect& area);
+    int RowHeight(int row) const override;
 
 signals:
     void selectionChanged(int row);
@@ -81,31 +69,32 @@ protected:
     // A double-click on a folder expands or collapses it; leaves ignore it.
     virtual void DoubleClick();
 
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    int TopRow() const override { return m_model.TopIndex(); }
+    void StoreTopRow(int row) override { m_model.SetTopIndex(row); }
+    bool IsRowSelected(int row) const override { return row == m_model.SelIndex(); }
+    int CaretRow() const override { return m_model.SelIndex(); }
+    void PaintRow(QPainter& painter, const TRowPaint& row) override;
+    void KeyMovedTo(int row, Qt::KeyboardModifiers modifiers) override;
+    void RowPressed(int row, QMouseEvent* event) override;
+    void RowDoubleClicked(int row, QMouseEvent* event) override;
+    int HorizontalStep() const override;
+
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Right and + expand the selected folder, Left and - collapse it; Right on an open folder
+    // goes to its first line and Left on a closed one or a leaf to its parent. Right on a leaf
+    // and Left at the top scroll sideways.
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void changed();
-    void updateScrollBars();
-    void ensureVisible(int row);
-    int rowsFittingFrom(int top) const;
-    int maxTop() const;
     void selectByUser(int row);
+    // The row of the selected node's parent, or -1 for a node at the top.
+    int parentRow() const;
 
     OutlineModel m_model;
     std::vector<std::unique_ptr<TNodeView>> m_views;
     QFont m_font;
+    int m_fontHeight = 0; // rows are measured often: the font's height is kept
     int m_indent = DefaultIndent;
-    int m_extent = 0;
-    int m_redrawOff = 0;
-    bool m_syncing = false;
     bool m_setUp = false;
 };

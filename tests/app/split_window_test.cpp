@@ -15,6 +15,8 @@ private slots:
     void dragMovesLineNotPanesUntilRelease();
     void releaseOutsideWindowStillMovesBar();
     void releaseWithoutPressMovesNothing();
+    void pressOffTheBarMovesNothing_data();
+    void pressOffTheBarMovesNothing();
     void lostMouseDuringDragLeavesBar();
     void fixedSizingKeepsPaneOneOnResize();
     void proportionalSizingGrowsBothPanes();
@@ -99,6 +101,28 @@ void SplitWindowTest::releaseOutsideWindowStillMovesBar() {
 }
 
 void SplitWindowTest::releaseWithoutPressMovesNothing() {
+    release({100, 300});
+    QCOMPARE(m_split->Split(), 50);
+    QCOMPARE(m_pane1->width(), 400);
+}
+
+void SplitWindowTest::pressOffTheBarMovesNothing_data() {
+    QTest::addColumn<int>("x");
+    const int bar = 400; // the bar's left edge at 50 per cent of 800
+    QTest::newRow("in pane 1") << bar / 2;
+    QTest::newRow("a pixel left of the bar") << bar - 1;
+    QTest::newRow("just right of the bar") << -1; // the bar's thickness is the style's
+    QTest::newRow("in pane 2") << 600;
+}
+
+void SplitWindowTest::pressOffTheBarMovesNothing() {
+    // A pane that passes a press on (an ignored event goes to the parent) starts no drag.
+    QFETCH(int, x);
+    if (x < 0)
+        x = m_split->Pane1Extent() + m_split->BarThickness();
+    press({x, 300});
+    QVERIFY(!m_split->Dragging());
+    move({100, 300});
     release({100, 300});
     QCOMPARE(m_split->Split(), 50);
     QCOMPARE(m_pane1->width(), 400);

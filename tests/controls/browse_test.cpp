@@ -52,6 +52,11 @@ private slots:
     void transferSetDropsUnknownCells();
     void notifiesSelectionChangesAndDoubleClicks();
     void rightButtonOnTheHeaderReachesTheOwner();
+    void leftButtonOnTheHeaderStaysWithTheGrid_data();
+    void columnWidthsAreReadAndSetTogether_data();
+    void columnWidthsAreReadAndSetTogether();
+    void cellTextWidthFitsThatManyCharacters();
+    void leftButtonOnTheHeaderStaysWithTheGrid();
 
 private:
     void addIngredientColumns();
@@ -541,6 +546,81 @@ void BrowseTest::rightButtonOnTheHeaderReachesTheOwner() {
     QTest::mouseClick(grid->List()->viewport(), Qt::RightButton, {},
                       grid->List()->ItemRect(0).center());
     QCOMPARE(owner->mouse.size(), std::size_t(2));
+}
+
+void BrowseTest::leftButtonOnTheHeaderStaysWithTheGrid_data() {
+    QTest::addColumn<bool>("onEdge");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click on a title") << false << false;
+    QTest::newRow("double-click on a title") << false << true;
+    QTest::newRow("click on a column edge") << true << false;
+    QTest::newRow("double-click on a column edge") << true << true;
+}
+
+void BrowseTest::leftButtonOnTheHeaderStaysWithTheGrid() {
+    // Sent through the application, which passes an event the grid ignores on to its owner.
+    QFETCH(bool, onEdge);
+    QFETCH(bool, doubleClick);
+    addIngredientColumns();
+    fill(3);
+    grid->LayoutColumns();
+    const TRect name = grid->Headers()[1].rect;
+    const QPoint at(onEdge ? name.right : (name.left + name.right) / 2, grid->HeaderHeight() / 2);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    if (doubleClick) {
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    mouse(QEvent::MouseMove, at + QPoint(5, 0), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(owner->mouse.size(), std::size_t(0));
+    QVERIFY(!grid->IsDragging());
+}
+
+void BrowseTest::columnWidthsAreReadAndSetTogether_data() {
+    QTest::addColumn<QList<int>>("set");
+    QTest::addColumn<QList<int>>("expected"); // with 8 pixels a character before
+    QTest::newRow("all four") << QList<int>{5, 300, 70, 40} << QList<int>{5, 300, 70, 40};
+    QTest::newRow("fewer change the first only")
+        << QList<int>{9, 120} << QList<int>{9, 120, 64, 48};
+    QTest::newRow("more: the rest are dropped")
+        << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("none") << QList<int>{} << QList<int>{8, 176, 64, 48};
+    QTest::newRow("out of range") << QList<int>{-100, 100000, -4, 32767}
+                                  << QList<int>{-4, 32767, -4, 32767};
+}
+
+void BrowseTest::columnWidthsAreReadAndSetTogether() {
+    QFETCH(QList<int>, set);
+    QFETCH(QList<int>, expected);
+    addIngredientColumns();
+    // Known widths to start from, whatever the font's character unit.
+    const std::vector<int> start{8, 176, 64, 48};
+    grid->SetColumnWidths(start);
+    QCOMPARE(grid->ColumnWidths(), start);
+    grid->SetColumnWidths(std::vector<int>(set.begin(), set.end()));
+    const std::vector<int> widths = grid->ColumnWidths();
+    QCOMPARE(QList<int>(widths.begin(), widths.end()), expected);
+    // Laid out at once: the Name column (the first shown) ends at its width + 4.
+    QCOMPARE(grid->Headers()[1].rect.right, std::max(-4, expected[1]) + 4);
+}
+
+void BrowseTest::cellTextWidthFitsThatManyCharacters() {
+    addIngredientColumns();
+    const int width = grid->CellTextWidth(40);
+    QCOMPARE(width, QFontMetrics(grid->CellFont()).horizontalAdvance(QString(40, 'M')));
+    QCOMPARE(grid->CellTextWidth(0), 0);
+    QCOMPARE(grid->SetColumnPixelWidth(2, width), 1);
+    QCOMPARE(grid->ColumnWidths()[1], width);
+    QCOMPARE(grid->SetColumnPixelWidth(99, width), 0);
+    // A drag still reads back as the pixels it left.
+    grid->LayoutColumns();
+    const TRect category = grid->Headers()[2].rect;
+    const int before = grid->ColumnWidths()[2];
+    const int y = grid->HeaderHeight() / 2;
+    mouse(QEvent::MouseButtonPress, {category.right, y}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {category.right + 17, y}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(grid->ColumnWidths()[2], before + 17);
 }
 
 QTEST_MAIN(BrowseTest)

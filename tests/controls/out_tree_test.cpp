@@ -25,6 +25,9 @@ private slots:
     void bitmapShowsTheNodeState();
     void userSelectionNotifiesAndCodeSelectionDoesNot();
     void keysMoveTheSelectionAndScrollItIntoView();
+    void keysExpandCollapseAndWalkTheTree_data();
+    void keysExpandCollapseAndWalkTheTree();
+    void rightOnALeafAndLeftAtTheTopScrollSideways();
     void layoutKeepsTheTopRowAndExpandedFolders();
     void horizontalExtentScrollsTheRows();
 
@@ -270,6 +273,84 @@ void OutTreeTest::keysMoveTheSelectionAndScrollItIntoView() {
     QCOMPARE(tree->GetSelIndex(), 0);
     QCOMPARE(tree->GetTopIndex(), 0);
     QCOMPARE(spy.count(), 5);
+}
+
+void OutTreeTest::keysExpandCollapseAndWalkTheTree_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("selected");  // before the key
+    QTest::addColumn<QString>("after");     // selected after it
+    QTest::addColumn<QStringList>("rows");  // shown after it
+    QTest::addColumn<int>("notifications"); // of the selection
+    const QStringList open{"D", "Breakfast", "Milk"};
+    const QStringList breakfastOpen{"D", "Breakfast", "Apple", "Bread", "Milk"};
+    QTest::newRow("Right expands a collapsed folder") << int(Qt::Key_Right) << false << "Breakfast"
+                                                      << "Breakfast" << breakfastOpen << 0;
+    QTest::newRow("Right on an expanded folder goes to its first line")
+        << int(Qt::Key_Right) << false << "D"
+        << "Breakfast" << open << 1;
+    QTest::newRow("Left collapses an expanded folder") << int(Qt::Key_Left) << false << "D"
+                                                       << "D" << QStringList{"D"} << 0;
+    QTest::newRow("Left on a collapsed folder goes to its parent")
+        << int(Qt::Key_Left) << false << "Breakfast"
+        << "D" << open << 1;
+    QTest::newRow("Left on a leaf goes to its parent") << int(Qt::Key_Left) << false << "Milk"
+                                                       << "D" << open << 1;
+    QTest::newRow("keypad + expands") << int(Qt::Key_Plus) << true << "Breakfast"
+                                      << "Breakfast" << breakfastOpen << 0;
+    QTest::newRow("keypad - collapses") << int(Qt::Key_Minus) << true << "D"
+                                        << "D" << QStringList{"D"} << 0;
+    QTest::newRow("keypad + on a leaf does nothing") << int(Qt::Key_Plus) << true << "Milk"
+                                                     << "Milk" << open << 0;
+    QTest::newRow("keypad - on a collapsed folder does nothing")
+        << int(Qt::Key_Minus) << true << "Breakfast"
+        << "Breakfast" << open << 0;
+}
+
+void OutTreeTest::keysExpandCollapseAndWalkTheTree() {
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, selected);
+    QFETCH(QString, after);
+    QFETCH(QStringList, rows);
+    QFETCH(int, notifications);
+    // Each added at index 0, and index 0 is shown last.
+    TNode* d = day("D");
+    TNode* breakfast = branch(d, "Breakfast");
+    leaf(d, "Milk");
+    leaf(breakfast, "Apple");
+    leaf(breakfast, "Bread");
+    d->expanded = 1;
+    tree->Layout();
+    tree->SetSelIndex(rowOf(selected));
+    tree->setFocus();
+    QSignalSpy spy(tree, &TOutTree::selectionChanged);
+    QTest::keyClick(tree, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QStringList shown;
+    for (int row = 0; row < tree->GetCount(); ++row)
+        shown << static_cast<TextNode*>(tree->NodeOfRow(row))->text;
+    QCOMPARE(shown, rows);
+    QCOMPARE(tree->GetSelIndex(), rowOf(after));
+    QCOMPARE(int(spy.count()), notifications);
+}
+
+void OutTreeTest::rightOnALeafAndLeftAtTheTopScrollSideways() {
+    TNode* d = day("D");
+    leaf(d, "Milk");
+    d->expanded = 1;
+    tree->Layout();
+    tree->SetHorizontalExtent(2000);
+    tree->setFocus();
+    tree->SetSelIndex(rowOf("Milk"));
+    QTest::keyClick(tree, Qt::Key_Right);
+    const int step = tree->horizontalScrollBar()->value();
+    QVERIFY(step > 0);
+    tree->SetSelIndex(rowOf("D"));
+    QTest::keyClick(tree, Qt::Key_Left); // collapses
+    QCOMPARE(tree->GetCount(), 1);
+    QCOMPARE(tree->horizontalScrollBar()->value(), step);
+    QTest::keyClick(tree, Qt::Key_Left); // nothing above a day
+    QCOMPARE(tree->horizontalScrollBar()->value(), 0);
 }
 
 void OutTreeTest::layoutKeepsTheTopRowAndExpandedFolders() {

@@ -849,4 +849,22 @@ void BrowseWinTest::userSessionOnTheShippedTable() {
     QCOMPARE(Cell(*m_pane, Col::ColProtein, m_pane->GetSelIndex()), QString(" 10.00"));
 }
 
+void BrowseWinTest::nameColumnShowsAWholeName() {
+    const char* longest = "Cheese, cheddar, mature, reduced fat, uk"; // 40 characters
+    QCOMPARE(std::strlen(longest), sizeof IngRec::name - 1);
+    Pane({Food(longest, 25, 0.1, 21)});
+    m_pane->LayoutColumns();
+    const THeader* name = nullptr;
+    for (const THeader& h : m_pane->Headers()) {
+        if (h.id == Col::ColName)
+            name = &h;
+    }
+    QVERIFY(name);
+    // Cells are drawn from a pixel right of the column's left edge to two left of its right.
+    const int textArea = name->rect.right - name->rect.left - 2;
+    const QFontMetrics cell(m_pane->CellFont());
+    QVERIFY(cell.horizontalAdvance(QString::fromLatin1(longest)) <= textArea);
+    QVERIFY(textArea < cell.horizontalAdvance(QString(42, QLatin1Char('x'))));
+}
+
 QTEST_MAIN(BrowseWinTest)

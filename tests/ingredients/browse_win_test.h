@@ -40,6 +40,7 @@ private slots:
     void emptyNewNameIsNotStored();
     void dialogRules();
     void userSessionOnTheShippedTable();
+    void nameColumnShowsAWholeName();
 
 private:
     // Makes the table and the code lists, then a pane that has loaded them.

@@ -1,5 +1,7 @@
 #include "controls/browse/core/column_layout.h"
 
+#include "controls/rows/core/row_span.h"
+
 #include <cstdlib>
 
 namespace column_layout {
@@ -27,8 +29,7 @@ ExtentUpdate UpdateExtent(int listExtent, int clientWidth, int total) {
 }
 
 int ScrollOffset(int extent, int clientWidth, int position) {
-    const long double factor = (extent - clientWidth) / 100.0L;
-    return int(position * factor);
+    return PercentScrollOffset(extent, clientWidth, position);
 }
 
 int HitTestColumnEdge(const std::vector<THeader>& headers, int scrollOffset, int x, int y) {
