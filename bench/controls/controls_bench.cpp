@@ -17,7 +17,7 @@ namespace {
 // A node as the log keeps one: its row text and an 8-byte key.
 class DiaryNode : public TNode {
 public:
-    DiaryNode(QString text, qint64 key) : text(std::move(text)), key(key) {}
+    DiaryNode(QString nodeText, qint64 nodeKey) : text(std::move(nodeText)), key(nodeKey) {}
     QString text;
     qint64 key;
 };

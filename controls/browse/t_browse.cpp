@@ -364,46 +364,46 @@ int TBrowse::SetTopIndex(int row) {
     return 0;
 }
 
-int TBrowse::Transfer(TBrowseData& data, TransferDirection direction) {
+int TBrowse::Transfer(TBrowseData& content, TransferDirection direction) {
     BrowseRows& rows = m_list->Rows();
     if (direction == TransferDirection::Get) {
-        data.Clear();
+        content.Clear();
         for (int i = 0; i < rows.Count(); ++i) {
-            data.AddRow();
+            content.AddRow();
             const BrowseRow& row = *rows.Row(i);
             for (int c = 0; c < row.Count(); ++c)
-                data.SetCell(row.IdAt(c), std::string(row.TextAt(c)));
+                content.SetCell(row.IdAt(c), std::string(row.TextAt(c)));
         }
         if (rows.Style() != SelectionStyle::Single) {
             const int count = rows.GetSelCount();
             if (count > 0) {
                 for (int index : rows.GetSelIndexes(count))
-                    data.Select(index);
+                    content.Select(index);
             }
         } else {
-            data.Select(rows.GetSelIndex());
+            content.Select(rows.GetSelIndex());
         }
         return int(sizeof(TBrowseData));
     }
 
     ClearRows();
     int remembered = -1;
-    for (std::size_t r = 0; r < data.rows.size(); ++r) {
+    for (std::size_t r = 0; r < content.rows.size(); ++r) {
         const int idx = AddRow();
         if (idx < 0)
             break;
         BrowseRow* cells = rows.Row(idx);
-        for (const TColumn& in : data.rows[r]) {
+        for (const TColumn& in : content.rows[r]) {
             const int cell = cells->Find(in.id);
             if (cell >= 0)
                 cells->SetText(cell, in.text);
         }
-        const bool listed = std::find(data.selIndices.begin(), data.selIndices.end(), int(r)) !=
-                            data.selIndices.end();
+        const bool listed = std::find(content.selIndices.begin(), content.selIndices.end(),
+                                      int(r)) != content.selIndices.end();
         if (rows.Style() != SelectionStyle::Single) {
             if (listed)
                 rows.SetSel(idx, true);
-        } else if (!data.selIndices.empty() && data.selIndices.front() == int(r)) {
+        } else if (!content.selIndices.empty() && content.selIndices.front() == int(r)) {
             remembered = idx;
         }
     }

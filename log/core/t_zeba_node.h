@@ -10,7 +10,7 @@
 // line when their keys are equal.
 class TZebaNode : public TNode {
 public:
-    TZebaNode(std::string text, int64_t stamp) : text(std::move(text)), FDateTime(stamp) {}
+    TZebaNode(std::string rowText, int64_t stamp) : text(std::move(rowText)), FDateTime(stamp) {}
 
     bool operator==(const TZebaNode& other) const { return FDateTime == other.FDateTime; }
 

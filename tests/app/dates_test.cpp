@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, DayNumberTest,
                                          DayNumberCase{"Day0", {0, 1, 1996}, 0},
                                          DayNumberCase{"April31st", {31, 4, 1996}, 0},
                                          DayNumberCase{"NegativeYear", {1, 1, -5}, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CalDateTest, WeekdayRunsMondayOneToSundaySeven) {
     EXPECT_EQ(D(1, 1, 2000).Weekday(), 6); // a Saturday
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ToTextCase{"LongRunPads", {5, 3, 1996}, "ddd", "005"},
                     ToTextCase{"OtherCharactersCopied", {5, 3, 1996}, "yyyy'x'MM", "1996'x'03"},
                     ToTextCase{"Iso", {9, 11, 2026}, "yyyy-MM-dd", "2026-11-09"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DateToTextTest, LongRunsPadFully) {
     EXPECT_EQ(DateToText(D(5, 3, 1996), std::string(40, 'd')), std::string(39, '0') + "5");
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FromTextCase{"IsoWritten", "2026-11-09", "yyyy-MM-dd", {9, 11, 2026}},
                     FromTextCase{
                         "DigitsBeyondFieldsIgnored", "03/05/19961234", "MM/dd/yy", {5, 3, 1996}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DateFromTextTest, RoundTripsEveryDayOfALeapYear) {
     for (TCalDate d = D(1, 1, 1996); d <= D(31, 12, 1996); d += 1) {
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"CtrlEndOnDecember31st", {31, 12, 1996}, CalKey::End, true, {31, 12, 1997}},
         StepCase{"KeypadStarToday", {5, 3, 1996}, CalKey::KeypadStar, false, {21, 12, 2026}},
         StepCase{"CtrlKeypadStarToday", {5, 3, 1996}, CalKey::KeypadStar, true, {21, 12, 2026}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CalStepTest, InvalidDateStaysInvalidExceptForToday) {
     const TCalDate today = D(21, 12, 2026);

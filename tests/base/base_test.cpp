@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"NegativeWraps", "-32769", 32767, -32769, 6},
                     IntCase{"HugeClampsAndWraps", "99999999999999999999", -1, INT_MAX, 20},
                     IntCase{"HugeNegativeClamps", "-99999999999999999999", 1, INT_MIN, 21}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class ReplaceFileTest : public ScratchFileTest {
 protected:

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentCase{"ExactFitResetsTheScroll", 700, 700, 700, 700, true, true},
                       ExtentCase{"NarrowedButNotFittingKeepsTheOldExtent", 900, 400, 700, 900,
                                  false, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(ScrollOffsetTest, IsThePercentOfTheWidthThatDoesNotFit) {
     EXPECT_EQ(ScrollOffset(1000, 600, 50), 200);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, ResizeTest,
                                            ResizeCase{"Narrowed", 200, 15},
                                            ResizeCase{"OntoTheLeftEdge", 181, -4},
                                            ResizeCase{"PastTheLeftEdge", 20, -4}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(ResizeScrolledTest, WorksInScrolledCoordinates) {
     auto headers = threeColumns();

@@ -29,7 +29,7 @@ protected:
 // A window that takes drops, or one that does not know the query; both count what they get.
 class Target : public QWidget {
 public:
-    Target(QWidget* parent, bool accepts) : QWidget(parent), accepts(accepts) {}
+    Target(QWidget* parent, bool acceptsDrops) : QWidget(parent), accepts(acceptsDrops) {}
     bool accepts;
     int queries = 0;
 

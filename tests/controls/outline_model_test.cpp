@@ -9,7 +9,7 @@ namespace {
 // A node that knows its name, so rows can be compared as text.
 class NamedNode : public TNode {
 public:
-    explicit NamedNode(std::string name) : name(std::move(name)) {}
+    explicit NamedNode(std::string nodeName) : name(std::move(nodeName)) {}
     std::string name;
 };
 

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, UniformTest,
                                            UniformCase{"LongFromTheTop", 40, 0, 50, 10},
                                            UniformCase{"LongScrolled", 40, 12, 55, 10},
                                            UniformCase{"RowTallerThanTheViewport", 6, 2, 8, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RowSpanTest, PagesCountWholeRowsOnly) {
     const RowSpan span = Varied({20, 20, 20, 20}, 0);

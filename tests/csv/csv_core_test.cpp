@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadText{"Latin1", "a\r\nb\r\nK\xE4se\r\n", 3, "UTF-8"},
                     BadText{"Overlong", "\xC0\xAF", 1, "UTF-8"},
                     BadText{"Surrogate", "x\n\xED\xA0\x80", 2, "UTF-8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 using CommaLocale = DecimalCommaLocale;
 
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"FirstBadRowWins",
                 DAY1 HEAD1 "1996-01-01 05:00:00.000,32767,Egg,1,1,1,1,1,\r\nx,y\r\n", 4,
                 "also the key"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CsvRecords, AHeaderOfOtherColumnsIsRefused) {
     const CsvRead read = ReadCsvRecords("Name,Fat\r\nEgg,1\r\n", FoodCsvColumns());

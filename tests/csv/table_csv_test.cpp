@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
                     "\xC3\xA9\xC3\xA9,1,1,1,1,1,\r\n",
                 3, "42 bytes long; the field holds 40", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class CsvFoodImportTest : public CsvTableTest {
 protected:

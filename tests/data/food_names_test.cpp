@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cowpeas, common (blackeyes, crowder, southern), mature seeds, cooked, boiled, "
                  "without salt",
                  "Cowpeas,common,blackeyes,crowder,southern,mature,ckd,bld,w/o salt"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<NameCase>& test) { return std::string(test.param.label); });
 
 TEST(MakeFoodNames, SimilarFoodsStayApart) {
     const auto names = MakeFoodNames({"Apples, raw, with skin", "Apples, raw, without skin"});

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true},
         FaultCase{"OwnNumber", "TYSON Chicken,Product Code #2266",
                   "TYSON Chicken, Product Code #2266", false, false, false, false}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<FaultCase>& test) { return std::string(test.param.label); });
 
 TEST(LookAlikeKey, NamesThatReadTheSameMeet) {
     EXPECT_EQ(LookAlikeKey("Cheese, mozzarella, part skim milk"),

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"one", "two", "three", "four"},
                      "                 one\r\n                 two\r\n                 three\r\n"
                      "                 four"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CheckResult, ZeroShowsNothingAndAsksNothing) {
     FakeEngine engine;

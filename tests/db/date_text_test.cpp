@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"CutToFifteen", "---", 2, 1, 0, 0, 65535, 65535, -32000,
                                "-32000---65535-"},
                       DateCase{"OtherOrderUntouched", "/", 3, 0, 0, 0, 3, 5, 1996, "untouched"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DateText, TimeStampGivesTheDateOfItsDayInTheEngineFormat) {
     FakeEngine engine;

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"PrefixMiss", 1, 2, "Ch", DBIERR_REC_NOT_FOUND, "apple"},
                       LookupCase{"PrefixLongerThanKeyText", 1, 30, "Banana", DBIERR_NONE,
                                  "Banana"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(EngineCursorTest, ModifyMayChangeTheKey) {
     createIngredients("FINGRED.DB");

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, EngineFaultTest,
                                            Fault{"WritePersistent", fault_vfs::Kind::Write, true},
                                            Fault{"Sync", fault_vfs::Kind::Sync, false},
                                            Fault{"SyncPersistent", fault_vfs::Kind::Sync, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // A disk that fills up in the middle of an action: the action is all or nothing, and every
 // change before it stays.

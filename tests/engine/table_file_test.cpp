@@ -146,178 +146,164 @@ TEST_P(EngineRefusedFileTest, OpenRefusesAndLeavesFileAsItWas) {
     EXPECT_EQ(listing(dir()), filesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EngineRefusedFileTest,
-                         ::testing::Values(
-                             BadFile{"Missing", [](EngineTableFileTest&, const std::string&) {},
-                                     DBIERR_NO_SUCH_TABLE, "does not exist"},
-                             BadFile{"Directory",
-                                     [](EngineTableFileTest&, const std::string& p) {
-                                         fs::create_directory(p);
-                                     },
-                                     DBIERR_NOT_A_TABLE, "directory"},
-                             BadFile{"EmptyFile",
-                                     [](EngineTableFileTest&, const std::string& p) {
-                                         writeFile(p, "");
-                                     },
-                                     DBIERR_NOT_A_TABLE, "empty"},
-                             BadFile{"TextFile",
-                                     [](EngineTableFileTest&, const std::string& p) {
-                                         std::string text;
-                                         for (int i = 0; i < 200; ++i) {
-                                             text += "Breakfast, 30 g of oats and a cup of tea\r\n";
-                                         }
-                                         writeFile(p, text);
-                                     },
-                                     DBIERR_NOT_A_TABLE, "not a table"},
-                             BadFile{"OtherApplication",
-                                     [](EngineTableFileTest&, const std::string& p) {
-                                         makeSqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO "
-                                                       "notes VALUES('x');");
-                                     },
-                                     DBIERR_NOT_A_TABLE, "another application"},
-                             BadFile{"OtherApplicationInWalMode",
-                                     [](EngineTableFileTest&, const std::string& p) {
-                                         makeSqlite(
-                                             p,
-                                             "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT);"
+INSTANTIATE_TEST_SUITE_P(
+    Files, EngineRefusedFileTest,
+    ::
+        testing::
+            Values(BadFile{"Missing", [](EngineTableFileTest&, const std::string&) {},
+                           DBIERR_NO_SUCH_TABLE, "does not exist"},
+                   BadFile{
+                       "Directory",
+                       [](EngineTableFileTest&, const std::string& p) { fs::create_directory(p); },
+                       DBIERR_NOT_A_TABLE, "directory"},
+                   BadFile{"EmptyFile",
+                           [](EngineTableFileTest&, const std::string& p) { writeFile(p, ""); },
+                           DBIERR_NOT_A_TABLE, "empty"},
+                   BadFile{"TextFile",
+                           [](EngineTableFileTest&, const std::string& p) {
+                               std::string text;
+                               for (int i = 0; i < 200; ++i) {
+                                   text += "Breakfast, 30 g of oats and a cup of tea\r\n";
+                               }
+                               writeFile(p, text);
+                           },
+                           DBIERR_NOT_A_TABLE, "not a table"},
+                   BadFile{"OtherApplication",
+                           [](EngineTableFileTest&, const std::string& p) {
+                               makeSqlite(p, "CREATE TABLE notes(t TEXT); INSERT INTO "
+                                             "notes VALUES('x');");
+                           },
+                           DBIERR_NOT_A_TABLE, "another application"},
+                   BadFile{"OtherApplicationInWalMode",
+                           [](EngineTableFileTest&, const std::string& p) {
+                               makeSqlite(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes(t TEXT);"
                                              " INSERT INTO notes VALUES('x');");
-                                     },
-                                     DBIERR_NOT_A_TABLE, "another application"},
-                             BadFile{
-                                 "OtherApplicationWithUnfinishedChange",
-                                 [](EngineTableFileTest&, const std::string& p) {
-                                     makeSqlite(
-                                         p,
-                                         "CREATE TABLE notes(t TEXT); WITH RECURSIVE n(i) AS "
-                                         "(SELECT 1"
-                                         " UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO"
-                                         " notes SELECT printf('%.200c', 'a') FROM n;");
-                                     killedMidChange(p,
-                                                     "UPDATE notes SET t = printf('%.200c', 'b');");
-                                 },
-                                 DBIERR_NOT_A_TABLE, "another application"},
-                             BadFile{
-                                 "OurMarkButNoTables",
-                                 [](EngineTableFileTest&, const std::string& p) {
-                                     makeSqlite(
-                                         p, "PRAGMA application_id=1516593761; CREATE TABLE x(a);");
-                                 },
-                                 DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{"Truncated",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("FULL.DB", 400);
-                                         const std::string bytes = fileBytes(t.path("FULL.DB"));
-                                         fs::remove(t.path("FULL.DB"));
-                                         writeFile(p, bytes.substr(0, bytes.size() / 2));
-                                     },
-                                     DBIERR_CORRUPT_TABLE, "truncated"},
-                             BadFile{"OverwrittenInTheMiddle",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("FULL.DB", 400);
-                                         std::string bytes = fileBytes(t.path("FULL.DB"));
-                                         fs::remove(t.path("FULL.DB"));
-                                         for (size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3;
-                                              ++i) {
-                                             bytes[i] = static_cast<char>(i * 7919 % 251);
-                                         }
-                                         writeFile(p, bytes);
-                                     },
-                                     DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{"OursInWriteAheadMode",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("BAD.DB", 20);
-                                         patch(p, 18, "\x02\x02");
-                                     },
-                                     DBIERR_NOT_A_TABLE, "another version"},
-                             BadFile{"NewerVersion",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("BAD.DB", 20);
-                                         patch(p, 60, std::string("\0\0\0\x02", 4));
-                                     },
-                                     DBIERR_NOT_A_TABLE, "newer version"},
-                             BadFile{"NewerVersionInWriteAheadMode",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("BAD.DB", 20);
-                                         patch(p, 18, "\x02\x02");
-                                         patch(p, 60, std::string("\0\0\0\x02", 4));
-                                     },
-                                     DBIERR_NOT_A_TABLE, "version"},
-                             BadFile{"UnknownSchemaFormat",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("BAD.DB", 20);
-                                         patch(p, 44, std::string("\0\0\0\x09", 4));
-                                     },
-                                     DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{
-                                 "CutToAFewBytes",
-                                 [](EngineTableFileTest& t, const std::string& p) {
-                                     t.fillLog("BAD.DB", 20);
-                                     writeFile(p, fileBytes(p).substr(0, 10));
-                                 },
-                                 DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{"CutInsideTheHeader",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("BAD.DB", 20);
-                                         writeFile(p, fileBytes(p).substr(0, 80));
-                                     },
-                                     DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{
-                                 "FieldListColumnRenamed",
-                                 [](EngineTableFileTest& t, const std::string& p) {
-                                     t.fillLog("BAD.DB", 20);
-                                     makeSqlite(
-                                         p, "ALTER TABLE zeba_fields RENAME COLUMN name TO title;");
-                                 },
-                                 DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{
-                                 "LockTableColumnRenamed",
-                                 [](EngineTableFileTest& t, const std::string& p) {
-                                     t.fillLog("BAD.DB", 20);
-                                     makeSqlite(
-                                         p, "ALTER TABLE zeba_locks RENAME COLUMN pid TO process;");
-                                 },
-                                 DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{"IndexByteChanged",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillIngredients("BAD.DB",
-                                                           {"Apple", "Bread", "Cheese", "Dates"});
-                                         const auto [start, size] = pageOf(p, "zeba_primary");
-                                         const size_t at =
-                                             fileBytes(p).substr(start, size).find("Cheese");
-                                         ASSERT_NE(at, std::string::npos);
-                                         patch(p, start + at + 1, "X");
-                                     },
-                                     DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{"LogIndexByteChanged",
-                                     [](EngineTableFileTest& t, const std::string& p) {
-                                         t.fillLog("BAD.DB", 4);
-                                         // The third record's key as the index holds it: six
-                                         // bytes, big-endian.
-                                         std::string key;
-                                         for (int shift = 40; shift >= 0; shift -= 8) {
-                                             key += static_cast<char>((kDay + 2) >> shift & 0xFF);
-                                         }
-                                         const auto [start, size] = pageOf(p, "zeba_primary");
-                                         const size_t at =
-                                             fileBytes(p).substr(start, size).find(key);
-                                         ASSERT_NE(at, std::string::npos);
-                                         patch(p, start + at + 5, "\x07");
-                                     },
-                                     DBIERR_CORRUPT_TABLE, "damaged"},
-                             BadFile{
-                                 "IndexEntriesMissing",
-                                 [](EngineTableFileTest& t, const std::string& p) {
-                                     t.fillIngredients("BAD.DB", {"Apple", "Bread"});
-                                     const auto [start, size] = pageOf(p, "zeba_primary");
-                                     const std::string oldIndex = fileBytes(p).substr(start, size);
-                                     hDBICur cursor = t.open("BAD.DB");
-                                     ASSERT_EQ(t.insertIngredient(cursor, "Cheese"), DBIERR_NONE);
-                                     ASSERT_EQ(t.insertIngredient(cursor, "Dates"), DBIERR_NONE);
-                                     t.close(cursor);
-                                     patch(p, start, oldIndex);
-                                 },
-                                 DBIERR_CORRUPT_TABLE, "damaged"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                           },
+                           DBIERR_NOT_A_TABLE, "another application"},
+                   BadFile{"OtherApplicationWithUnfinishedChange",
+                           [](EngineTableFileTest&, const std::string& p) {
+                               makeSqlite(
+                                   p, "CREATE TABLE notes(t TEXT); WITH RECURSIVE n(i) AS "
+                                      "(SELECT 1"
+                                      " UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO"
+                                      " notes SELECT printf('%.200c', 'a') FROM n;");
+                               killedMidChange(p, "UPDATE notes SET t = printf('%.200c', 'b');");
+                           },
+                           DBIERR_NOT_A_TABLE, "another application"},
+                   BadFile{"OurMarkButNoTables",
+                           [](EngineTableFileTest&, const std::string& p) {
+                               makeSqlite(p,
+                                          "PRAGMA application_id=1516593761; CREATE TABLE x(a);");
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"Truncated",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("FULL.DB", 400);
+                               const std::string bytes = fileBytes(fixture.path("FULL.DB"));
+                               fs::remove(fixture.path("FULL.DB"));
+                               writeFile(p, bytes.substr(0, bytes.size() / 2));
+                           },
+                           DBIERR_CORRUPT_TABLE, "truncated"},
+                   BadFile{"OverwrittenInTheMiddle",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("FULL.DB", 400);
+                               std::string bytes = fileBytes(fixture.path("FULL.DB"));
+                               fs::remove(fixture.path("FULL.DB"));
+                               for (size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i) {
+                                   bytes[i] = static_cast<char>(i * 7919 % 251);
+                               }
+                               writeFile(p, bytes);
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"OursInWriteAheadMode",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               patch(p, 18, "\x02\x02");
+                           },
+                           DBIERR_NOT_A_TABLE, "another version"},
+                   BadFile{"NewerVersion",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               patch(p, 60, std::string("\0\0\0\x02", 4));
+                           },
+                           DBIERR_NOT_A_TABLE, "newer version"},
+                   BadFile{"NewerVersionInWriteAheadMode",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               patch(p, 18, "\x02\x02");
+                               patch(p, 60, std::string("\0\0\0\x02", 4));
+                           },
+                           DBIERR_NOT_A_TABLE, "version"},
+                   BadFile{"UnknownSchemaFormat",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               patch(p, 44, std::string("\0\0\0\x09", 4));
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"CutToAFewBytes",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               writeFile(p, fileBytes(p).substr(0, 10));
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"CutInsideTheHeader",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               writeFile(p, fileBytes(p).substr(0, 80));
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"FieldListColumnRenamed",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               makeSqlite(p,
+                                          "ALTER TABLE zeba_fields RENAME COLUMN name TO title;");
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"LockTableColumnRenamed",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 20);
+                               makeSqlite(p,
+                                          "ALTER TABLE zeba_locks RENAME COLUMN pid TO process;");
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"IndexByteChanged",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillIngredients("BAD.DB",
+                                                       {"Apple", "Bread", "Cheese", "Dates"});
+                               const auto [start, size] = pageOf(p, "zeba_primary");
+                               const size_t at = fileBytes(p).substr(start, size).find("Cheese");
+                               ASSERT_NE(at, std::string::npos);
+                               patch(p, start + at + 1, "X");
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"LogIndexByteChanged",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillLog("BAD.DB", 4);
+                               // The third record's key as the index holds it: six
+                               // bytes, big-endian.
+                               std::string key;
+                               for (int shift = 40; shift >= 0; shift -= 8) {
+                                   key += static_cast<char>((kDay + 2) >> shift & 0xFF);
+                               }
+                               const auto [start, size] = pageOf(p, "zeba_primary");
+                               const size_t at = fileBytes(p).substr(start, size).find(key);
+                               ASSERT_NE(at, std::string::npos);
+                               patch(p, start + at + 5, "\x07");
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"},
+                   BadFile{"IndexEntriesMissing",
+                           [](EngineTableFileTest& fixture, const std::string& p) {
+                               fixture.fillIngredients("BAD.DB", {"Apple", "Bread"});
+                               const auto [start, size] = pageOf(p, "zeba_primary");
+                               const std::string oldIndex = fileBytes(p).substr(start, size);
+                               hDBICur cursor = fixture.open("BAD.DB");
+                               ASSERT_EQ(fixture.insertIngredient(cursor, "Cheese"), DBIERR_NONE);
+                               ASSERT_EQ(fixture.insertIngredient(cursor, "Dates"), DBIERR_NONE);
+                               fixture.close(cursor);
+                               patch(p, start, oldIndex);
+                           },
+                           DBIERR_CORRUPT_TABLE, "damaged"}),
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(EngineTableFileTest, NameWithoutExtensionGetsDb) {
     createLog("Diary");
@@ -501,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, EngineFullNameTest,
                                            Spelling{"OtherCaseNoExtension", "logs/diary"},
                                            Spelling{"DirectoryLink", "link/Diary.DB"},
                                            Spelling{"FileLink", "alias.DB"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(EngineFullNameTest, NewNameKeepsItsSpellingInTheCanonicalDirectory) {
     char formed[DBIMAXPATHLEN + 1] = "";

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("\x00\xff,\x01\n", 5),
                   48,
                   {std::string("\x00\xff,\x01", 4)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReadListLinesTest, HugeLineNeverOverruns) {
     std::istringstream in(std::string(5'000'000, ',') + "\nFRUIT,A\n");
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
             "LineCutAt48", "LONG", true, {"123456789012345678901234567890", "123456789012"}},
         PortionCase{"LongCodeIsNoCategory", "TOOLONGCODE", false, {}},
         PortionCase{"Missing", "NUTS", false, {}}, PortionCase{"BlankCategory", "", false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VitaeReadersTest, CodesBeforeFirstCommaWhenNotBlank) {
     std::istringstream in("C,Vitamin C,MG\r\n"

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"AccentSameCase", "Cr\xc3\xa8me", "cr\xc3\xa8me", true},
                     MatchCase{"AccentOtherCase", "CR\xc3\x88ME", "cr\xc3\xa8me", false},
                     MatchCase{"LongerThanName", "Fig", "figs", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FindTest, FromAStartRowWithoutWrapping) {
     const std::vector<std::string> names = {"Apple", "Pear", "Apple pie", "Plum"};
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AddCase{"Repeated", "C", "7", VitaeAdd::Repeated, ""},
                     // A repeat is the same code, not one that begins like it.
                     AddCase{"CodeBeginningLikeAnother", "CALCIUM", "7", VitaeAdd::Added, "CALC 7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VitaeAddTest, RefusesWhatWouldPassTheStoredLength) {
     std::vector<std::string> entries;

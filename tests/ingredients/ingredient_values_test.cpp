@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BlankInsideStops", "1 2", 1.0}, ParseCase{"HexIsNotDecimal", "0x1A", 0.0},
         ParseCase{"InfinityIsNotDecimal", "inf", 0.0}, ParseCase{"NanIsNotDecimal", "nan", 0.0},
         ParseCase{"Underflow", "1e-400", 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ParseNumberTest, OverflowGivesHugeValueAsAtofDoes) {
     EXPECT_EQ(ParseNumber("1e400"), HUGE_VAL);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, KcFatPercentTextTest,
                                          FatShareCase{"NoFat", 0, 50, 10, "  0.0"},
                                          FatShareCase{"NegativeEnergy", 1, -10, 0, "  0.0"},
                                          FatShareCase{"HalfEnergy", 1, 0, 2.25, " 50.0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KcalPerKiloTest, AddsCarbohydrateFatProteinThenTimesTen) {
     EXPECT_EQ(KcalPerKilo(20, 3.5, 2.5), 1165.0L);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PencePerKcalZeroTest,
                                          PenceCase{"NegativeNutrients", 2, -1, -2, 0},
                                          // Positive fat, but no energy left to divide by.
                                          PenceCase{"NoEnergy", 2, -4, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoredPencePerKcalTest, NegativeBecomesZero) {
     EXPECT_DOUBLE_EQ(StoredPencePerKcal("0.0123"), 0.0123);
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"PenceNegativeEmpty", GridPencePerKcalText(-1), ""},
                     TextCase{"DialogPenceLeftJustified", DialogPencePerKcalText(12.5), "12.50000"},
                     TextCase{"DialogCostPadded", DialogCostPerKiloText(2), "2.00 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- Portion lists -------------------------------------------------------------------------
 
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         PortionCase{"NoTrailingComma", "100", {"100", "", "", "", ""}},
         PortionCase{"Empty", "", {"", "", "", "", ""}},
         PortionCase{"OnlyCommas", ",,,,,", {"", "", "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PortionListTest, WritesBothForms) {
     const PortionSizes sizes = {"30", "", "60", "", ""};

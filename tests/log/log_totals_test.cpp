@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"OneGram", 1, 2, 0.1, "C 0.25,"},
                     // 282.5 kcal per 100 g: 30000 g is 84750, which wraps in 16 bits.
                     EntryCase{"KcalWraps", 30000, 84750 - 65536, 3000, "C 7500.00,"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- Fat share ----------------------------------------------------------------------------
 
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FatEnergyPercentTest,
                                          // Exactly 25 %, but the single-precision steps
                                          // come to 24.99... and truncate to 24.
                                          FatShareCase{"SinglePrecisionSteps", 0.1, 0.4, 0.3, 24}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Vitae texts ---------------------------------------------------------------------------
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"EmptyPiecesSkipped", ",,C 10,,", 100, "C 10.00,"},
                     ScaleCase{"NegativeAmountDropped", "C -10,", 100, ""},
                     ScaleCase{"LettersAsAmount", "C lots,", 100, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScaleVitaeTest, AmountsInSinglePrecision) {
     // 0.01 held as a float is 0.0099999998, so half of it prints as 0.00 and is dropped;
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VitaeMode::Subtract, "A 5.00,"},
         MergeCase{"SubtractVitaminALeavesCalcium", "A 5.00,CA 40.00,", "A 5.00,",
                   VitaeMode::Subtract, "CA 40.00,"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FitVitaeTest, DropsWholeTrailingItemsAndNamesThem) {
     std::string text = "A 1.00,B 2.00,CA 3.00,";
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Days, RdaTextTest,
                                          RdaCase{"Over", 3000, "RDA over by 489kc"},
                                          RdaCase{"NewDay", 0, "RDA under by 2511kc"},
                                          RdaCase{"NegativeDay", -89, "RDA under by 2600kc"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RdaTextTest, AgainstTheSharedProfilesTarget) {
     const RdaProfile saved = TheRdaProfile();

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, QtFormatTest,
                                            FormatCase{"TwoDays", u"d/d/yy", nullptr},
                                            FormatCase{"OddYear", u"d/M/yyy", nullptr},
                                            FormatCase{"Era", u"d/M/yy G", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ShortDatePatternTest : public ::testing::Test {
 protected:

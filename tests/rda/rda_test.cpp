@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "65537\n0\n0\nD\n70000\n" + std::string(5000, '9') + "\n0\n0\n0\n",
                              Profile(1, 0, 0, "D", 0, 0, 0, 4464, -1)},
                     ReadCase{"EmptyFileChangesNothing", "", Profile(0, 0, 0, "", 0, 0, 0, 0, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RdaReadTest, UnreadValuesKeepWhatTheProfileHeld) {
     RdaProfile p = DefaultRdaProfile();
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"Female75", 1, 0, 11, "Female 75 and Over", 42, 1680, true},
         LookupCase{"FemaleBand12", 1, 0, 12, "No Age Set", 0, 0, false},
         LookupCase{"FemaleNegativeBand", -1, 1, -3, "No Age Set", 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StandardTargetsTest, DefaultProfileIsNotTheStandardEntry) {
     const StandardTargetsLookup r = LookUpStandardTargets(0, 0, 9);
@@ -283,6 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // A share beyond 100 % (160) still divides: 30 x (-300 / -60) = 150 kcal
                     // of fat, and carbohydrate takes the -450 kcal left.
                     DeriveCase{"ProteinBeyondAll", 500, 200, 30, 16, -120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

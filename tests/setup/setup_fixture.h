@@ -104,8 +104,8 @@ public:
 // An exchange that records what is sent and fails as told.
 class RecordingDde : public DdeApi {
 public:
-    unsigned Initialize(DdeCallback callback, unsigned) override {
-        this->callback = std::move(callback);
+    unsigned Initialize(DdeCallback told, unsigned) override {
+        callback = std::move(told);
         return initializeError;
     }
     DdeHandle CreateStringHandle(const std::string& text) override {

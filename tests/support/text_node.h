@@ -9,7 +9,7 @@
 // An outline node that is nothing but its row text, and the view that shows it.
 class TextNode : public TNode {
 public:
-    explicit TextNode(QString text) : text(std::move(text)) {}
+    explicit TextNode(QString nodeText) : text(std::move(nodeText)) {}
     QString text;
 };
 

@@ -19,11 +19,11 @@ struct THeader {
     // Navy, laid out 0x00BBGGRR.
     static constexpr std::uint32_t DefaultColor = 0x00800000;
 
-    THeader(int id, std::string title, int width, bool visible)
-        : id(std::int16_t(id))
-        , title(std::move(title))
-        , visible(visible ? 1 : 0)
-        , width(std::int16_t(width)) {}
+    THeader(int columnId, std::string columnTitle, int columnWidth, bool shown)
+        : id(std::int16_t(columnId))
+        , title(std::move(columnTitle))
+        , visible(shown ? 1 : 0)
+        , width(std::int16_t(columnWidth)) {}
 
     std::int16_t id;
     std::string title;

@@ -12,7 +12,7 @@ class TNode {
 public:
     using List = std::vector<std::unique_ptr<TNode>>;
 
-    explicit TNode(std::int32_t data = 0) : data(data) {}
+    explicit TNode(std::int32_t value = 0) : data(value) {}
     virtual ~TNode();
 
     TNode(const TNode&) = delete;
