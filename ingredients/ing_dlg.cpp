@@ -157,8 +157,9 @@ IngDlg::IngDlg(QWidget* parent, const QString& caption, IngredientForm& form, St
 
     CopyFormToControls();
     ShowPortionDescriptions(m_form.categorySelected >= 0 ? m_category->currentText() : QString());
-    m_costPerKilo->setText(QString::fromStdString(DialogCostPerKiloText(CostPerKilo(
-        FirstSix(m_pencePerKcal), FirstSix(m_carb), FirstSix(m_fat), FirstSix(m_protein)))));
+    m_costPerKilo->setText(QString::fromStdString(DialogCostPerKiloText(
+        CostPerKilo(FirstSix(m_pencePerKcal), FirstSix(m_carb), FirstSix(m_fat),
+                    FirstSix(m_protein), FormAlcohol(m_vitae)))));
 }
 
 void IngDlg::CopyFormToControls() {
@@ -214,7 +215,7 @@ bool IngDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void IngDlg::UpdatePencePerKcal() {
     const float pence = PencePerKcal(FirstSix(m_costPerKilo), FirstSix(m_carb), FirstSix(m_fat),
-                                     FirstSix(m_protein));
+                                     FirstSix(m_protein), FormAlcohol(m_vitae));
     m_pencePerKcal->setText(QString::fromStdString(DialogPencePerKcalText(pence)));
 }
 

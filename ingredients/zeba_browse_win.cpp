@@ -8,6 +8,7 @@
 #include "ingredients/core/ingredient_find.h"
 #include "ingredients/core/ingredient_sort.h"
 #include "ingredients/core/ingredient_values.h"
+#include "ingredients/core/vitae_text.h"
 #include "ingredients/ing_dlg.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
@@ -31,7 +32,8 @@ void FillCells(TColumnArray& cells, const IngRec& rec, std::string_view type) {
     cells[3].text = NutrientText(rec.protein);
     cells[4].text = NutrientText(rec.carb);
     cells[5].text = NutrientText(rec.fat);
-    cells[6].text = KcFatPercentText(KcFatPercent(rec.fat, rec.carb, rec.protein));
+    cells[6].text = KcFatPercentText(
+        KcFatPercent(rec.fat, rec.carb, rec.protein, AlcoholOf(FieldText(rec.vitae))));
     cells[7].text = GridPencePerKcalText(rec.pencePerKcal);
     cells[8].text.assign(rec.vitae);
     cells[9].text.assign(rec.pqList);

@@ -16,3 +16,6 @@ struct IngRec {
 inline constexpr float kFatKcalPerGram = 9.0f;
 inline constexpr float kCarbKcalPerGram = 3.75f;
 inline constexpr float kProteinKcalPerGram = 4.0f;
+// Alcohol is no field of the record but an item of its vitae text, under this code.
+inline constexpr float kAlcoholKcalPerGram = 7.0f;
+inline constexpr const char* kAlcoholCode = "ALC";

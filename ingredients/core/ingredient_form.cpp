@@ -125,7 +125,15 @@ StoredCells CellsAfterStore(const IngredientForm& form, const IngRec& stored) {
     cells.protein = form.protein;
     cells.carb = form.carb;
     cells.fat = form.fat;
-    cells.fatShare = KcFatPercentText(KcFatPercent(stored.fat, stored.carb, stored.protein));
+    cells.fatShare = KcFatPercentText(
+        KcFatPercent(stored.fat, stored.carb, stored.protein, AlcoholOf(stored.vitae)));
     cells.pencePerKcal = stored.pencePerKcal == 0 ? std::string() : form.pencePerKcal;
     return cells;
+}
+
+double FormAlcohol(const std::vector<std::string>& vitae) {
+    std::string text;
+    for (const std::string& item : vitae)
+        text += item + ',';
+    return AlcoholOf(text);
 }

@@ -80,3 +80,6 @@ struct StoredCells {
     std::string pencePerKcal;
 };
 StoredCells CellsAfterStore(const IngredientForm& form, const IngRec& stored);
+
+// The grams of alcohol per 100 g of the dialog's vitae list ("CODE amount" entries).
+double FormAlcohol(const std::vector<std::string>& vitae);

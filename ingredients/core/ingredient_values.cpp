@@ -7,35 +7,37 @@
 #include <algorithm>
 #include <charconv>
 
-double KcFatPercent(double fat, double carb, double protein) {
+double KcFatPercent(double fat, double carb, double protein, double alcohol) {
     const long double energy = static_cast<long double>(fat) * kFatKcalPerGram +
                                static_cast<long double>(carb) * kCarbKcalPerGram +
-                               static_cast<long double>(protein) * kProteinKcalPerGram;
+                               static_cast<long double>(protein) * kProteinKcalPerGram +
+                               static_cast<long double>(alcohol) * kAlcoholKcalPerGram;
     const float kcalPerGram = static_cast<float>(energy / 100);
     if (!(kcalPerGram > 0))
         return 0.0;
     return static_cast<double>(static_cast<long double>(fat) * kFatKcalPerGram / kcalPerGram);
 }
 
-long double KcalPerKilo(double carb, double fat, double protein) {
+long double KcalPerKilo(double carb, double fat, double protein, double alcohol) {
     return (static_cast<long double>(carb) * kCarbKcalPerGram +
             static_cast<long double>(fat) * kFatKcalPerGram +
-            static_cast<long double>(protein) * kProteinKcalPerGram) *
+            static_cast<long double>(protein) * kProteinKcalPerGram +
+            static_cast<long double>(alcohol) * kAlcoholKcalPerGram) *
            10;
 }
 
-float PencePerKcal(double costPerKilo, double carb, double fat, double protein) {
-    if (!(costPerKilo > 0) || !(carb > 0 || fat > 0 || protein > 0))
+float PencePerKcal(double costPerKilo, double carb, double fat, double protein, double alcohol) {
+    if (!(costPerKilo > 0) || !(carb > 0 || fat > 0 || protein > 0 || alcohol > 0))
         return 0.0f;
-    const long double kcal = KcalPerKilo(carb, fat, protein);
+    const long double kcal = KcalPerKilo(carb, fat, protein, alcohol);
     // Negative values typed for other nutrients can leave no energy to divide by.
     if (!(kcal > 0))
         return 0.0f;
     return static_cast<float>(costPerKilo / kcal * 100);
 }
 
-float CostPerKilo(double pencePerKcal, double carb, double fat, double protein) {
-    return static_cast<float>(pencePerKcal / 100 * KcalPerKilo(carb, fat, protein));
+float CostPerKilo(double pencePerKcal, double carb, double fat, double protein, double alcohol) {
+    return static_cast<float>(pencePerKcal / 100 * KcalPerKilo(carb, fat, protein, alcohol));
 }
 
 double StoredPencePerKcal(std::string_view typed) {

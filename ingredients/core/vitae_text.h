@@ -17,5 +17,8 @@ struct VitaeItem {
 // blank; a piece without a blank is a code with an empty amount.
 std::vector<VitaeItem> ReadVitae(std::string_view text);
 
+// The grams of alcohol that a vitae text holds (its item "ALC"), 0 when it has none.
+double AlcoholOf(std::string_view text);
+
 // The text of items, each as code, blank, amount and comma.
 std::string WriteVitae(const std::vector<VitaeItem>& items);

@@ -10,6 +10,7 @@
 // protein and vitae of entry. Other fields of entry are left alone.
 DroppedVitae EntryValues(const IngRec& ingredient, int16_t grams, LogRecord& entry);
 
-// The whole-number share of energy from fat of a row's own grams.
+// The whole-number share of energy from fat of a row's own grams; a row's alcohol is the ALC
+// item of its vitae text.
 int16_t FatEnergyPercent(const LogRecord& record);
-int16_t FatEnergyPercent(double fat, double carb, double protein);
+int16_t FatEnergyPercent(double fat, double carb, double protein, double alcohol = 0);

@@ -1,5 +1,7 @@
 #include "log/core/log_limits.h"
 
+#include "base/text_fields.h"
+#include "ingredients/core/vitae_text.h"
 #include "log/core/log_layout.h"
 
 #include <cmath>
@@ -7,7 +9,8 @@
 
 double EntryKcalExact(const IngRec& ingredient, long grams) {
     return (ingredient.fat * kFatKcalPerGram + ingredient.protein * kProteinKcalPerGram +
-            ingredient.carb * kCarbKcalPerGram) *
+            ingredient.carb * kCarbKcalPerGram +
+            AlcoholOf(FieldText(ingredient.vitae)) * kAlcoholKcalPerGram) *
            (static_cast<double>(grams) / 100.0);
 }
 

@@ -1,5 +1,8 @@
 #include "tools/make_ingredients/food_names.h"
 
+#include "ingredients/core/name_abbreviations.h"
+#include "tools/make_ingredients/name_checks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -12,12 +15,19 @@ namespace {
 
 struct Rule {
     int stage;
+    std::string from;
+    std::string to;
+};
+
+// The generator's own phrases, around the shared shortenings: the defaults a phrase can drop,
+// and a maker's name given twice.
+struct Phrase {
+    int stage;
     const char* from;
     const char* to;
 };
 
-// Applied in this order, whole words only; a stage is used only while the name is too long.
-constexpr Rule kRules[] = {
+constexpr Phrase kPhrasesBefore[] = {
     {1, "separable lean and fat", "lean & fat"},
     {1, "separable lean only", "lean"},
     {1, "separable fat", "fat"},
@@ -29,126 +39,45 @@ constexpr Rule kRules[] = {
     {1, "KELLOGG, KELLOGG'S", "KELLOGG'S"},
     {1, "QUAKER, QUAKER", "QUAKER"},
     {1, "Cereals ready-to-eat", "Cereal RTE"},
-    {1, "ready-to-eat", "RTE"},
-    {1, "ready-to-serve", "RTS"},
-    {1, "ready-to-drink", "RTD"},
-    {1, "ready-to-feed", "RTF"},
-    {1, "ready-to-cook", "RTC"},
-    {1, "prepared-from-recipe", "recipe"},
-    {1, "commercially prepared", "commercial"},
     {1, "analyzed prior to January 2007", "pre-2007"},
     {1, "analyzed prior to November 2006", "pre-2006"},
+    // Made from a product without milk, with milk added: the "without" alone would say the
+    // opposite of what the food is.
+    {1, "without milk, whole milk and butter added", ", whole milk & butter added"},
+    {1, "without milk, whole milk and margarine", ", whole milk & margarine"},
     {1, "prepared with equal volume water", "w/ water"},
     {1, "prepared with equal volume milk", "w/ milk"},
     {1, "prepared with water", "w/ water"},
     {1, "prepared with whole milk", "w/ whole milk"},
     {1, "Microwaveable Bowls", "Bowls"},
     {1, "Microwavable Bowls", "Bowls"},
-    {1, "all grades", "all grd"},
-    {1, "mature seeds", "mature"},
-    {1, "without", "w/o"},
-    {1, "with", "w/"},
-    {1, "and", "&"},
-    {1, "Alaska Native", "AK Native"},
-    {2, "Infant formula", "Inf formula"},
-    {2, "Red & White", "R&W"},
-    {2, "HEALTHY REQUEST", "HLTHY REQ"},
-    {2, "KENTUCKY FRIED CHICKEN", "KFC"},
-    {2, "MEAD JOHNSON", "MJ"},
-    {2, "ABBOTT NUTRITION", "ABBOTT"},
-    {2, "Babyfood", "Baby"},
-    {2, "cooked", "ckd"},
-    {2, "uncooked", "unckd"},
-    {2, "canned", "cnd"},
-    {2, "frozen", "frz"},
-    {2, "unprepared", "unprep"},
-    {2, "prepared", "prep"},
-    {2, "reconstituted", "recon"},
-    {2, "boiled", "bld"},
-    {2, "drained", "drnd"},
-    {2, "roasted", "rstd"},
-    {2, "braised", "brsd"},
-    {2, "broiled", "brld"},
-    {2, "simmered", "smrd"},
-    {2, "stewed", "stwd"},
-    {2, "unheated", "unhtd"},
-    {2, "heated", "htd"},
-    {2, "concentrate", "conc"},
-    {2, "condensed", "cond"},
-    {2, "vegetables", "veg"},
-    {2, "vegetable", "veg"},
-    {2, "regular", "reg"},
-    {2, "unenriched", "unenr"},
-    {2, "enriched", "enr"},
-    {2, "chocolate", "choc"},
-    {2, "Chocolate", "Choc"},
-    {2, "beverage", "bev"},
-    {2, "including", "incl"},
-    {2, "includes", "incl"},
-    {2, "boneless", "bnless"},
-    {2, "unsweetened", "unswtnd"},
-    {2, "sweetened", "swtnd"},
-    {2, "dehydrated", "dehyd"},
-    {2, "commercial", "comm"},
-    {2, "industrial", "indust"},
-    {2, "imported", "imp"},
-    {2, "domestic", "dom"},
-    {2, "Australian", "Aus"},
-    {2, "New Zealand", "NZ"},
-    {2, "hydrogenated", "hydr"},
-    {2, "pasteurized process", "past proc"},
-    {2, "partially", "part"},
-    {2, "reduced", "red"},
-    {2, "Reduced", "Red"},
-    {2, "sodium", "Na"},
-    {2, "calorie", "cal"},
-    {2, "protein", "prot"},
-    {2, "vitamin", "vit"},
-    {2, "added", "add"},
-    {2, "instant", "inst"},
-    {2, "Instant", "Inst"},
-    {2, "original", "orig"},
-    {2, "products", "prods"},
-    {2, "by-products", "by-prods"},
-    {2, "dressing", "drsng"},
-    {2, "Dressing", "Drsng"},
-    {2, "variety", "var"},
-    {2, "formerly", "was"},
-    {2, "moist heat", "moist"},
-    {2, "equal volume", "eq vol"},
-    {2, "volume", "vol"},
-    {2, "ascorbic acid", "vit C"},
-    {2, "solids & liquids", "solids & liq"},
-    {2, "Fast foods", "Fast food"},
-    {2, "Cereals", "Cereal"},
-    {2, "Beverages", "Bev"},
-    {2, "Snacks", "Snack"},
-    {2, "Candies", "Candy"},
-    {2, "Restaurant", "Rest."},
-    {2, "medium", "med"},
-    {2, "large", "lg"},
-    {2, "small", "sm"},
-    {2, "whole", "whl"},
-    {2, "fresh", "frsh"},
-    {2, "powder", "pwd"},
-    {2, "flavored", "flav"},
-    {2, "chicken", "chkn"},
     // Cuts of meat, where most of the long names are.
     {3, "lean & fat", ""},
     {3, "1/8\" fat", "1/8\""},
     {3, "1/4\" fat", "1/4\""},
     {3, "0\" fat", "0\""},
-    {3, "sirloin", "sirln"},
-    {3, "tenderloin", "tndrln"},
-    {3, "shoulder", "shldr"},
-    {3, "bottom", "btm"},
-    {3, "center", "ctr"},
-    {3, "round", "rnd"},
-    {3, "brisket", "brskt"},
-    {3, "retail cuts", "rtl cuts"},
-    {3, "select", "sel"},
-    {3, "meat & skin", "meat+skin"},
 };
+
+// Applied in this order, whole words only; a stage is used only while the name is too long.
+const std::vector<Rule>& Rules() {
+    static const std::vector<Rule> rules = [] {
+        std::vector<Rule> all;
+        for (int stage = 1; stage <= 3; ++stage) {
+            for (const Phrase& p : kPhrasesBefore) {
+                if (p.stage == stage) {
+                    all.push_back({stage, p.from, p.to});
+                }
+            }
+            for (const NameAbbreviation& a : NameAbbreviations()) {
+                if (a.stage == stage) {
+                    all.push_back({stage, std::string(a.word), std::string(a.shortForm)});
+                }
+            }
+        }
+        return all;
+    }();
+    return rules;
+}
 
 bool IsWordChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
@@ -190,9 +119,12 @@ void CollapseBlanks(std::string& text) {
     text = out;
 }
 
+// A semicolon parts a name as a comma does ("hamburger; single"); one kind of part is easier
+// to drop and keep.
 void DropBlanksAfterCommas(std::string& text) {
     ReplaceWords(text, ", ", ",");
-    ReplaceWords(text, "; ", ";");
+    ReplaceWords(text, "; ", ",");
+    ReplaceWords(text, ";", ",");
 }
 
 // A phrase replaced by nothing leaves ", ," behind.
@@ -248,7 +180,7 @@ std::string Join(const std::vector<std::string>& segments) {
 
 // "w/o" is one word: cut after its "w/", it would say the opposite.
 bool InWord(char c) {
-    return IsWordChar(c) || c == '\'' || c == '/';
+    return IsWordChar(c) || c == '\'' || c == '/' || c == '-' || c == '%';
 }
 
 // At most `length` characters, ended at a whole word where one ends late enough, or always
@@ -279,9 +211,9 @@ std::string Lower(std::string text) {
 // Words that lead to what a cut took away. A negation ("w/o", "no") is kept: it still says
 // what the food is not.
 bool IsDangling(const std::string& word) {
-    static const std::set<std::string> words = {"w/", "&",  "and",  "or",   "of",
-                                                "in", "to", "for",  "from", "by",
-                                                "as", "-",  "with", "a",    "the"};
+    static const std::set<std::string> words = {"w/",   "&",   "and",  "or",   "of",   "in",
+                                                "to",   "for", "from", "by",   "as",   "-",
+                                                "with", "a",   "the",  "made", "using"};
     return words.contains(word);
 }
 
@@ -339,13 +271,128 @@ bool IsMakerName(const std::string& word) {
 
 using SharedCounts = std::map<std::string, std::map<std::string, int>>;
 
+// What a food has or lacks ("w/ salt", "w/o milk", "prep w/ water") is never dropped: the
+// food beside it differs by just that.
+bool SaysWithOrWithout(const std::string& segment) {
+    const std::string padded = " " + segment + " ";
+    return padded.find(" w/o ") != std::string::npos || padded.find(" w/ ") != std::string::npos;
+}
+
+std::vector<std::string> SplitWords(const std::string& part) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= part.size()) {
+        const std::size_t end = std::min(part.find(' ', start), part.size());
+        if (end > start) {
+            words.push_back(part.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
+// Words leading to the next, which may not end a part once that is gone.
+bool IsJoiner(const std::string& word) {
+    static const std::set<std::string> joiners = {"w/",   "&",   "and",  "or", "of",   "in",
+                                                  "to",   "for", "from", "by", "as",   "-",
+                                                  "with", "the", "on",   "at", "made", "using"};
+    return joiners.contains(Lower(word));
+}
+
+// Shortens a name still too long by dropping single words from its parts after the first,
+// the words most of its kind share first (they tell least), never the first part (what the
+// food is), a telling word in `keepWords`, nor a "w/", "w/o" or "no" and the word after it; a
+// word left leading to nothing goes too. Gives up (and gives what it has) when no word is left
+// to drop.
+std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
+                                         const std::map<std::string, int>& wordCounts,
+                                         const std::set<std::string>& keepWords) {
+    std::vector<std::vector<std::string>> parts;
+    for (const std::string& segment : s) {
+        parts.push_back(SplitWords(segment));
+    }
+    const auto length = [&] {
+        std::size_t n = parts.size() - 1;
+        for (const auto& words : parts) {
+            n += JoinWords(words).size();
+        }
+        return n;
+    };
+    while (length() > kNameMax) {
+        std::size_t bestPart = 0;
+        std::size_t bestWord = 0;
+        std::tuple<int, std::size_t, std::size_t> best{-1, 0, 0};
+        for (std::size_t p = 1; p < parts.size(); ++p) {
+            const auto& words = parts[p];
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
+                const bool negated = w > 0 && (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
+                                               words[w - 1] == "no");
+                // A part of one word is what the part said ("single", "cheeseburger").
+                // Nor is "vit" of "vit C".
+                const bool ofALetter =
+                    words[w].size() == 1 || (w + 1 < words.size() && words[w + 1].size() == 1);
+                // A part of two words is a phrase ("low cal", "red fat"), kept or dropped whole.
+                if (negation || negated || ofALetter || words.size() <= 2 ||
+                    keepWords.contains(words[w])) {
+                    continue;
+                }
+                const auto found = wordCounts.find(words[w]);
+                const int count = found == wordCounts.end() ? 0 : found->second;
+                const auto score = std::tuple(count, words[w].size(), p * 100 + w);
+                if (score > best) {
+                    best = score;
+                    bestPart = p;
+                    bestWord = w;
+                }
+            }
+        }
+        if (std::get<0>(best) < 0) {
+            break;
+        }
+        auto& words = parts[bestPart];
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(bestWord));
+        // "bananas & pineapple" without "pineapple" is not "bananas &".
+        while (!words.empty() && IsJoiner(words.back())) {
+            words.pop_back();
+        }
+        for (std::size_t w = 0; w + 1 < words.size(); ++w) {
+            if (IsJoiner(words[w]) && IsJoiner(words[w + 1]) && words[w + 1] != "w/") {
+                words.erase(words.begin() + static_cast<std::ptrdiff_t>(w) + 1);
+            }
+        }
+        while (!words.empty() && IsJoiner(words.front()) && words.front() != "w/") {
+            words.erase(words.begin());
+        }
+        if (words.empty()) {
+            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bestPart));
+            s.erase(s.begin() + static_cast<std::ptrdiff_t>(bestPart));
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& words : parts) {
+        out.push_back(JoinWords(words));
+    }
+    return out;
+}
+
 // Drops whole parts of a name until it fits: what many of its kind have in common tells a
 // food least from the others, so it goes first; a short part ("raw", "ckd") costs little
 // room, so it goes last; a part no other food of its kind has, or one in `keep`, is what
 // tells it apart and stays.
 std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
-                    const std::set<std::string>& keep) {
+                    const SharedCounts& sharedWords, const std::set<std::string>& keep,
+                    const std::set<std::string>& keepWords) {
     const std::map<std::string, int>& counts = shared.at(s.front());
+    const std::map<std::string, int>& wordCounts = sharedWords.at(s.front());
     const auto worth = [&](const std::string& segment) {
         return std::tuple(segment.size() > 4, counts.at(segment), segment.size());
     };
@@ -362,7 +409,7 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     // Soups") says too much to go.
     const bool toldByBeginning = keep.contains(s.front());
     const auto droppable = [&](const std::string& segment) {
-        return !keep.contains(segment) &&
+        return !keep.contains(segment) && !SaysWithOrWithout(segment) &&
                (counts.at(segment) > 1 || (toldByBeginning && segment.size() <= 10));
     };
     while (Join(s).size() > kNameMax) {
@@ -403,14 +450,30 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     const std::string firstWord = s.front().substr(0, s.front().find(' '));
     if (s.size() > 1 && rest < kNameMax && Join(s).size() > kNameMax &&
         (IsMakerName(firstWord) || !keep.empty())) {
-        const std::string start = Cut(s.front(), kNameMax - rest, true);
+        // Words of the beginning that tell it from a like one ("CHUNKY", "SELECT") stay; the
+        // others go from the end.
+        std::vector<std::string> words = SplitWords(s.front());
+        for (std::size_t w = words.size(); w-- > 1 && JoinWords(words).size() + rest > kNameMax;) {
+            if (!keepWords.contains(words[w])) {
+                words.erase(words.begin() + static_cast<std::ptrdiff_t>(w));
+            }
+        }
+        while (words.size() > 1 && IsJoiner(words.back())) {
+            words.pop_back();
+        }
+        const std::string start = JoinWords(words).size() + rest <= kNameMax
+                                      ? JoinWords(words)
+                                      : Cut(s.front(), kNameMax - rest, true);
         s.front() = start.empty() ? firstWord : start;
+    }
+    if (Join(s).size() > kNameMax) {
+        s = DropMiddleWords(s, wordCounts, keepWords);
     }
     const std::string whole = Join(s);
     if (whole.size() <= kNameMax) {
         return whole;
     }
-    const std::string cut = Cut(whole, kNameMax);
+    const std::string cut = Cut(whole, kNameMax, true);
     const std::string tidy = WithoutDanglingEnd(cut);
     return tidy.empty() ? cut : tidy;
 }
@@ -422,7 +485,7 @@ std::string Abbreviate(const std::string& longDescription, int& stagesRun) {
     CollapseBlanks(name);
     stagesRun = 0;
     for (int stage = 1; stage <= 3 && name.size() > kNameMax; ++stage) {
-        for (const Rule& rule : kRules) {
+        for (const Rule& rule : Rules()) {
             if (rule.stage == stage) {
                 ReplaceWords(name, rule.from, rule.to);
             }
@@ -453,7 +516,7 @@ std::string LeadOf(std::string description) {
 std::string AbbreviateLead(std::string name, int stages) {
     CollapseBlanks(name);
     for (int stage = 1; stage <= stages; ++stage) {
-        for (const Rule& rule : kRules) {
+        for (const Rule& rule : Rules()) {
             if (rule.stage == stage) {
                 ReplaceWords(name, rule.from, rule.to, name.find(','));
             }
@@ -492,6 +555,7 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescr
             abbreviated[i] = AbbreviateName(AbbreviateLead(longDescriptions[i], stages));
         }
     }
+    SharedCounts sharedWords; // first segment -> word -> how many foods have it
     for (const std::string& name : abbreviated) {
         segments.push_back(Split(name));
         const std::vector<std::string>& s = segments.back();
@@ -499,18 +563,29 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescr
         for (const std::string& segment : std::set<std::string>(s.begin() + 1, s.end())) {
             ++shared[s.front()][segment];
         }
+        std::set<std::string> words;
+        for (std::size_t p = 1; p < s.size(); ++p) {
+            for (const std::string& word : SplitWords(s[p])) {
+                words.insert(word);
+            }
+        }
+        auto& counts = sharedWords[s.front()];
+        for (const std::string& word : words) {
+            ++counts[word];
+        }
     }
     std::vector<std::set<std::string>> kept(segments.size());
+    std::vector<std::set<std::string>> keptWords(segments.size());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        names.push_back(FitName(segments[i], shared, kept[i]));
+        names.push_back(FitName(segments[i], shared, sharedWords, kept[i], keptWords[i]));
     }
     // Foods whose names came out equal keep what tells them from each other and try again;
     // that may make other names meet, so a few rounds.
     for (int round = 0; round < 4; ++round) {
         std::map<std::string, std::vector<std::size_t>> alike;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            alike[Lower(names[i])].push_back(i);
+            alike[LookAlikeKey(names[i])].push_back(i);
         }
         bool changed = false;
         for (const auto& [name, foods] : alike) {
@@ -524,9 +599,19 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescr
                         if (std::find(other.begin(), other.end(), segment) == other.end()) {
                             kept[i].insert(segment);
                         }
+                        const std::string words = " " + Join(other) + " ";
+                        for (const std::string& word : SplitWords(segment)) {
+                            if (words.find(" " + word + " ") == std::string::npos &&
+                                words.find("," + word + " ") == std::string::npos &&
+                                words.find(" " + word + ",") == std::string::npos &&
+                                words.find("," + word + ",") == std::string::npos) {
+                                keptWords[i].insert(word);
+                            }
+                        }
                     }
                 }
-                const std::string again = FitName(segments[i], shared, kept[i]);
+                const std::string again =
+                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i]);
                 changed = changed || again != names[i];
                 names[i] = again;
             }
@@ -538,11 +623,11 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescr
     std::set<std::string> taken;
     for (std::string& name : names) {
         const std::string fitted = name;
-        for (int n = 2; taken.contains(Lower(name)); ++n) {
+        for (int n = 2; taken.contains(LookAlikeKey(name)); ++n) {
             const std::string mark = "#" + std::to_string(n);
             name = Cut(fitted, kNameMax - mark.size()) + mark;
         }
-        taken.insert(Lower(name));
+        taken.insert(LookAlikeKey(name));
     }
     return names;
 }

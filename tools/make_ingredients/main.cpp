@@ -1,6 +1,8 @@
 // Makes the shipped ingredient table and code lists from the USDA release files:
-//   make_ingredients <folder of the USDA files> <output folder>
+//   make_ingredients <folder of the USDA files> <output folder> [<list of renamed foods>]
+// Given the list of renamed foods, the summary compares the names with those before.
 #include "tools/make_ingredients/ingredient_table.h"
+#include "tools/make_ingredients/name_checks.h"
 #include "tools/make_ingredients/output_files.h"
 #include "tools/make_ingredients/shipped_data.h"
 #include "tools/make_ingredients/usda_source.h"
@@ -8,16 +10,36 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <USDA folder> <output folder>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <USDA folder> <output folder> [<renamed foods>]\n",
+                     argv[0]);
         return 2;
     }
     try {
         // All of the source is read and checked before anything is written.
-        const zeba::data::ShippedData shipped =
-            zeba::data::BuildShippedData(zeba::data::ReadUsdaRelease(argv[1]));
+        const zeba::data::UsdaRelease release = zeba::data::ReadUsdaRelease(argv[1]);
+        const zeba::data::ShippedData shipped = zeba::data::BuildShippedData(release);
+        std::vector<std::string> names;
+        std::vector<std::string> descriptions;
+        for (std::size_t i = 0; i < release.foods.size(); ++i) {
+            names.push_back(shipped.ingredients[i].name);
+            descriptions.push_back(release.foods[i].longDesc);
+        }
+        std::vector<std::string> before = names;
+        if (argc == 4) {
+            std::map<std::string, std::string> former;
+            for (const zeba::data::RenamedFood& food : zeba::data::ReadRenamedFoods(argv[3])) {
+                former[food.ndb] = food.before;
+            }
+            for (std::size_t i = 0; i < release.foods.size(); ++i) {
+                if (const auto found = former.find(release.foods[i].ndb); found != former.end()) {
+                    before[i] = found->second;
+                }
+            }
+        }
         const std::filesystem::path out = argv[2];
         std::filesystem::create_directories(out);
         zeba::data::WriteListFile(out / "FCATS.LST", shipped.categoryLines);
@@ -31,6 +53,18 @@ int main(int argc, char** argv) {
                     shipped.vitaeCut, shipped.withoutPortions,
                     static_cast<double>(shipped.portionsFilled) /
                         static_cast<double>(shipped.ingredients.size()));
+        const zeba::data::NameFaults was = zeba::data::CountNameFaults(before, descriptions);
+        const zeba::data::NameFaults is = zeba::data::CountNameFaults(names, descriptions);
+        std::size_t underOneGram = 0;
+        for (const zeba::data::Ingredient& ingredient : shipped.ingredients) {
+            underOneGram += zeba::data::PortionsUnderOneGram(ingredient.pqList);
+        }
+        std::printf("make_ingredients: before -> after: %zu -> %zu look-alike pairs, %zu -> %zu "
+                    "inverted, %zu -> %zu dangling, %zu -> %zu cut mid-word, %zu -> %zu "
+                    "numbered, %zu -> %zu portions under 1 g\n",
+                    was.lookAlikePairs, is.lookAlikePairs, was.inverted, is.inverted, was.dangling,
+                    is.dangling, was.midWord, is.midWord, was.numbered, is.numbered,
+                    underOneGram + shipped.portionsUnderOneGram, underOneGram);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_ingredients: %s\n", e.what());
         return 1;

@@ -79,7 +79,9 @@ FoodPortions PortionsOf(const UsdaFood& food, const std::vector<const UsdaMeasur
 std::string PortionListText(const FoodCategory& category, const FoodPortions& portions) {
     std::string text;
     for (const std::string& unit : category.portions) {
-        if (const auto found = portions.grams.find(unit); found != portions.grams.end()) {
+        // An entry holds whole grams: a teaspoon of a dried herb would enter as 0 g.
+        if (const auto found = portions.grams.find(unit);
+            found != portions.grams.end() && found->second >= kPortionMin) {
             text += FormatGrams(found->second);
         }
         text += " ,";

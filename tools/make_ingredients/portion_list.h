@@ -26,9 +26,12 @@ struct FoodPortions {
 // holds 16 tablespoons; and OZ, LB and 100G by weight.
 FoodPortions PortionsOf(const UsdaFood& food, const std::vector<const UsdaMeasure*>& measures);
 
+// The least a portion weighs: a log entry holds whole grams.
+inline constexpr double kPortionMin = 1.0;
+
 // The portion list text of a food: the grams of one unit of each of its category's five
 // measures, each followed by " ,", so that a missing portion is a single blank and keeps its
-// place.
+// place; a portion under 1 g leaves its place empty.
 std::string PortionListText(const FoodCategory& category, const FoodPortions& portions);
 
 } // namespace zeba::data

@@ -43,7 +43,16 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
         ingredient.protein = AbbrevNumber(food, abbrev::kProtein);
         bool cut = false;
         ingredient.vitae = VitaeText(food, &cut);
-        ingredient.pqList = PortionListText(category, PortionsOf(food, measuresOf[food.ndb]));
+        const FoodPortions ofFood = PortionsOf(food, measuresOf[food.ndb]);
+        ingredient.pqList = PortionListText(category, ofFood);
+        for (const std::string& unit : category.portions) {
+            const auto found = ofFood.grams.find(unit);
+            shipped.portionsUnderOneGram += found != ofFood.grams.end() &&
+                                                    !FormatGrams(found->second).empty() &&
+                                                    found->second < kPortionMin
+                                                ? 1
+                                                : 0;
+        }
         shipped.namesShortened += ingredient.name != food.longDesc ? 1 : 0;
         shipped.namesNumbered += ingredient.name.find('#') != std::string::npos &&
                                          food.longDesc.find('#') == std::string::npos
@@ -60,6 +69,15 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
         shipped.ingredients.push_back(std::move(ingredient));
     }
     return shipped;
+}
+
+std::size_t PortionsUnderOneGram(const std::string& pqList) {
+    std::size_t count = 0;
+    std::istringstream pieces(pqList);
+    for (std::string piece; std::getline(pieces, piece, ',');) {
+        count += piece != " " && std::stod(piece) < kPortionMin ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace zeba::data

@@ -31,9 +31,13 @@ struct ShippedData {
     std::size_t namesNumbered = 0; // ended in "#2", "#3", ...
     std::size_t vitaeCut = 0;      // lost their last codes for want of room
     std::size_t withoutPortions = 0;
-    std::size_t portionsFilled = 0; // over all foods, of their five places
+    std::size_t portionsFilled = 0;       // over all foods, of their five places
+    std::size_t portionsUnderOneGram = 0; // left empty, as an entry holds whole grams
 };
 
 ShippedData BuildShippedData(const UsdaRelease& release);
+
+// The portions of a portion list text that weigh under 1 g.
+std::size_t PortionsUnderOneGram(const std::string& pqList);
 
 } // namespace zeba::data

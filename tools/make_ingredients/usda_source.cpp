@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
 
 namespace zeba::data {
@@ -215,6 +216,64 @@ UsdaRelease ReadUsdaRelease(const std::filesystem::path& folder) {
 
 double AbbrevNumber(const UsdaFood& food, int field) {
     return ToDouble(food.abbrev.at(field - 1));
+}
+
+namespace {
+
+// A field of at most two decimals in hundredths; no value for an empty or other field.
+std::optional<long> Hundredths(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t point = text.find('.');
+    std::string digits = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    if (fraction.size() > 2) {
+        return std::nullopt;
+    }
+    fraction.resize(2, '0');
+    digits += fraction;
+    long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string AlcoholText(const UsdaFood& food) {
+    long rest = 100 * 100;
+    for (int field :
+         {abbrev::kWater, abbrev::kProtein, abbrev::kFat, abbrev::kAsh, abbrev::kCarbohydrate}) {
+        const std::optional<long> amount = Hundredths(food.abbrev.at(field - 1));
+        if (!amount) {
+            return {};
+        }
+        rest -= *amount;
+    }
+    if (rest < 200) {
+        return {};
+    }
+    const double alcohol = static_cast<double>(rest) / 100;
+    const double energy = AbbrevNumber(food, abbrev::kEnergy);
+    const double others = 4 * AbbrevNumber(food, abbrev::kProtein) +
+                          9 * AbbrevNumber(food, abbrev::kFat) +
+                          4 * AbbrevNumber(food, abbrev::kCarbohydrate);
+    const double perGram = (energy - others) / alcohol;
+    if (perGram < 6 || perGram > 8.4) {
+        return {};
+    }
+    std::string text = std::to_string(rest / 100) + "." + std::to_string(rest / 10 % 10) +
+                       std::to_string(rest % 10);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
 }
 
 } // namespace zeba::data

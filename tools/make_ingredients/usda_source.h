@@ -36,8 +36,11 @@ struct UsdaMeasure {
 // The fields of ABBREV.txt used by name (numbers from 1, as the release documents them).
 namespace abbrev {
 constexpr int kFieldCount = 51;
+constexpr int kWater = 3;
+constexpr int kEnergy = 4;
 constexpr int kProtein = 5;
 constexpr int kFat = 6;
+constexpr int kAsh = 7;
 constexpr int kCarbohydrate = 8;
 } // namespace abbrev
 
@@ -57,5 +60,12 @@ UsdaRelease ReadUsdaRelease(const std::filesystem::path& folder);
 
 // The number in field `field` (from 1) of a food's ABBREV.txt row; an empty field gives 0.
 double AbbrevNumber(const UsdaFood& food, int field);
+
+// The grams of alcohol per 100 g as text ("33.4"), or the empty text for a food without. The
+// release's ABBREV.txt has no field of its own for it: its carbohydrate is "by difference",
+// 100 g less water, protein, fat, ash and alcohol, so alcohol is what the five leave of 100 g,
+// where that is at least 2 g and the food's energy has room for it at about 7 kcal a gram
+// (other foods leave up to 2 g to rounding, or fibre and acids that carry no such energy).
+std::string AlcoholText(const UsdaFood& food);
 
 } // namespace zeba::data

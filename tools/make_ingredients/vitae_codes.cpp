@@ -39,6 +39,8 @@ const std::vector<VitaminCode>& VitaminCodes() {
     // Minerals, then vitamins, then the fats, fibre and the rest: what a diary is most often
     // kept for comes first.
     static const std::vector<VitaminCode> codes = {
+        // First, so that no food's text and no entry's loses it: it counts to the energy.
+        {"ALC", "Alcohol", "G", kAlcoholByDifference, false},
         {"CA", "Calcium", "MG", 11, false},
         {"FE", "Iron", "MG", 12, false},
         {"MG", "Magnesium", "MG", 13, false},
@@ -117,7 +119,9 @@ std::string VitaeText(const UsdaFood& food, bool* cut) {
     }
     for (const VitaminCode& code : VitaminCodes()) {
         const std::optional<std::string> amount =
-            AmountText(food.abbrev.at(code.abbrevField - 1), code.milliToMicro);
+            code.abbrevField == kAlcoholByDifference
+                ? AmountText(AlcoholText(food), false)
+                : AmountText(food.abbrev.at(code.abbrevField - 1), code.milliToMicro);
         if (!amount) {
             throw SourceError(food.abbrevWhere + "field " + std::to_string(code.abbrevField) +
                               " (" + code.description + ") is too large: \"" +

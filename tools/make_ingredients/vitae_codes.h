@@ -13,9 +13,12 @@ struct VitaminCode {
     const char* code;        // at most 4 characters: the details dialog keeps four
     const char* description; // at most 19 characters, no comma
     const char* unit;        // at most 6 upper-case characters
-    int abbrevField;         // from 1
+    int abbrevField;         // from 1, or kAlcoholByDifference
     bool milliToMicro;       // the source gives mg, shipped in micrograms
 };
+
+// The field of alcohol, which ABBREV.txt has not: see AlcoholText.
+inline constexpr int kAlcoholByDifference = 0;
 
 // Every code, in priority order: when a food's vitae text would grow beyond its 255
 // characters, the codes at the end are left out first. No code is the end of another, so a

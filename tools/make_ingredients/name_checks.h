@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeba::data {
+
+// What a shortened name can lose that a user needs to tell foods apart, counted over all
+// names for the generator's summary and checked by the tests.
+struct NameFaults {
+    std::size_t lookAlikePairs = 0; // two names that read the same
+    std::size_t inverted = 0;       // a "w/o" that the cut part said was then added
+    std::size_t dangling = 0;       // ending in a word that leads to what was cut ("w/", "&")
+    std::size_t midWord = 0;        // cut inside a word ("cholesterol-f")
+    std::size_t numbered = 0;       // told apart only by "#2", "#3", ...
+};
+
+// A name as it reads: lower case, without blanks, each short form as its word ("ckd" as
+// "cooked"); two names of one key read the same, unless a number ("#2") tells them apart.
+std::string LookAlikeKey(std::string_view name);
+
+// Whether a name ends in a word that leads to more ("w/", "&", "or", "from").
+bool EndsDangling(std::string_view name);
+
+// Whether a name ends in part of a word of its long description: neither a word of it nor a
+// short form.
+bool EndsInsideAWord(std::string_view name, std::string_view longDescription);
+
+// Whether a name says "w/o" something that its long description, further on, says was added
+// ("without milk, whole milk and butter added").
+bool SaysTheOpposite(std::string_view name, std::string_view longDescription);
+
+// Whether a name ends in "#2", "#3", ... that its long description does not have.
+bool IsNumbered(std::string_view name, std::string_view longDescription);
+
+// One line of the list of renamed foods kept beside the generator: a food whose shipped name
+// was changed by the rework of the name rules, with its name before and after.
+struct RenamedFood {
+    std::string ndb;
+    std::string before;
+    std::string after;
+};
+
+// Reads the list: a line "food number<TAB>before<TAB>after" a food, "#" lines are remarks.
+// Throws SourceError naming the file and line for a line without its three fields.
+std::vector<RenamedFood> ReadRenamedFoods(const std::string& path);
+
+// The faults of names, given in the order of their long descriptions.
+NameFaults CountNameFaults(const std::vector<std::string>& names,
+                           const std::vector<std::string>& longDescriptions);
+
+} // namespace zeba::data
