@@ -1,6 +1,7 @@
 #include "app/zeba_main_wndw.h"
 
 #include "app/about_dlg.h"
+#include "app/food_search_box.h"
 #include "app/help_window.h"
 #include "app/print_command.h"
 #include "app/t_calendar_edit.h"
@@ -173,6 +174,9 @@ bool ZebaMainWndw::Command(int command) {
         return true;
     case id::CM_FIND_NEXT:
         CmFindNext();
+        return true;
+    case id::CM_QUICK_SEARCH:
+        m_controlBar->SearchBox()->Activate();
         return true;
     case id::CM_SWITCH_SPLITTING:
         CmSwitchSplit();

@@ -24,7 +24,8 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
         {QStringLiteral("&Search"),
          {{QStringLiteral("For &Ingredient\t{Ctrl+F}"), id::CM_FIND_INGREDIENT},
-          {QStringLiteral("For &Next Ingredient\t{F3}"), id::CM_FIND_NEXT}}},
+          {QStringLiteral("For &Next Ingredient\t{F3}"), id::CM_FIND_NEXT},
+          {QStringLiteral("&Quick Search\t{Ctrl+K}"), id::CM_QUICK_SEARCH}}},
         {QStringLiteral("&Window"),
          {{QStringLiteral("&Switch Horiz / Vert Splitting"), id::CM_SWITCH_SPLITTING},
           {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING}}},
@@ -54,6 +55,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::Key_F3), id::CM_FIND_NEXT},
         {QKeySequence(Qt::CTRL | Qt::Key_F), id::CM_FIND_INGREDIENT},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), id::CM_FIND_INGREDIENT},
+        {QKeySequence(Qt::CTRL | Qt::Key_K), id::CM_QUICK_SEARCH},
     };
     return shortcuts;
 }
@@ -80,6 +82,10 @@ QString HintText(int id) {
         {id::CM_RDA_SETTINGS, QStringLiteral("Customise Recommended Daily Allowances")},
         {id::CM_ADDENTRY, QStringLiteral("Add new entry for selected Day/Group")},
         {id::HINT_POPUP, QStringLiteral("File / Document Operations")},
+        {id::CM_QUICK_SEARCH, QStringLiteral("Find a food as you type words of its name")},
+        {id::IDC_FOOD_SEARCH,
+         QStringLiteral("Type words of a food: Enter adds it to the selected day, Ctrl+Enter "
+                        "selects it, Esc goes back")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

@@ -88,8 +88,10 @@ void ZebaBrowseWin::LoadIngredients() {
     m_loaded = true;
     CloseIngredients();
     ClearRows();
-    if (!m_table.Open(TheDbSession().database, this))
+    if (!m_table.Open(TheDbSession().database, this)) {
+        emit rowsLoaded();
         return;
+    }
     BrowseRows& rows = List()->Rows();
     TColumnArray cells = EmptyCells();
     // Rows are built whole rather than cell by cell: a load fills every row of the table.
@@ -101,6 +103,7 @@ void ZebaBrowseWin::LoadIngredients() {
         this);
     List()->RowsChanged();
     SetSelIndex(0);
+    emit rowsLoaded();
 }
 
 void ZebaBrowseWin::CloseIngredients() {
@@ -144,11 +147,13 @@ void ZebaBrowseWin::ShowIngRecInRow(int row, const IngRec& rec) {
     if (old == nullptr)
         return;
     const int typeCell = old->Find(ColType);
+    const QString previousName = QString::fromStdString(CellText(row, ColName));
     TColumnArray cells = EmptyCells();
     FillCells(cells, rec, typeCell < 0 ? std::string_view() : old->TextAt(typeCell));
     *old = BrowseRow(cells);
     List()->RowsChanged();
     List()->viewport()->update();
+    emit foodShown(row, previousName);
 }
 
 void ZebaBrowseWin::SortIngredients(int key) {
@@ -175,6 +180,7 @@ void ZebaBrowseWin::SortIngredients(int key) {
     List()->RowsChanged();
     List()->viewport()->update();
     QApplication::restoreOverrideCursor();
+    emit rowsReordered();
 }
 
 void ZebaBrowseWin::FindIngredient(const std::string& text) {
@@ -269,6 +275,7 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
         if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored, this))
             return false;
         showStored(stored, row, &ZebaBrowseWin::UpdateCellText);
+        emit foodShown(row, caption);
         if (!SameSortKeys(before, IngRecFromRow(row)))
             emit sortOrderLost();
         return true;
@@ -282,6 +289,7 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
         return true;
     SetCellText(ColType, QStringLiteral("I"), added);
     showStored(stored, added, &ZebaBrowseWin::SetCellText);
+    emit foodShown(added, QString());
     emit sortOrderLost();
     return true;
 }
