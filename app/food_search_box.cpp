@@ -19,6 +19,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QTreeWidget>
+#include <limits>
 
 namespace {
 
@@ -98,13 +99,10 @@ FoodSearchBox::~FoodSearchBox() = default;
 void FoodSearchBox::Attach(ZebaBrowseWin* foods, ZebaOutliner* log) {
     m_foods = foods;
     m_log = log;
-    m_built = false;
+    restartBuild();
     if (!foods)
         return;
-    connect(foods, &ZebaBrowseWin::rowsLoaded, this, [this] {
-        m_built = false;
-        update();
-    });
+    connect(foods, &ZebaBrowseWin::rowsLoaded, this, &FoodSearchBox::restartBuild);
     connect(foods, &ZebaBrowseWin::rowsReordered, this, &FoodSearchBox::sortChanged);
     connect(foods, &ZebaBrowseWin::foodShown, this, &FoodSearchBox::foodShown);
 }
@@ -116,17 +114,31 @@ void FoodSearchBox::Activate() {
 }
 
 void FoodSearchBox::BuildIndex() {
-    m_buildQueued = false;
+    while (!m_built && m_foods)
+        buildSome(std::numeric_limits<int>::max());
+}
+
+void FoodSearchBox::buildSome(int rows) {
     if (m_built || !m_foods)
         return;
-    m_index.Clear();
-    const int rows = m_foods->GetRowCount();
-    for (int row = 0; row < rows; ++row) {
-        const IngRec rec = m_foods->IngRecFromRow(row);
-        m_index.Add(std::string(FieldText(rec.name)), std::string(FieldText(rec.category)),
-                    KcalPer100g(rec), row);
+    const int count = m_foods->GetRowCount();
+    if (m_builtRows == 0) {
+        m_index.Clear();
+        m_index.Reserve(std::size_t(std::max(count, 0)));
     }
-    m_built = true;
+    const int end = count - m_builtRows <= rows ? count : m_builtRows + rows;
+    for (; m_builtRows < end; ++m_builtRows) {
+        const IngRec rec = m_foods->IngRecFromRow(m_builtRows);
+        m_index.Add(std::string(FieldText(rec.name)), std::string(FieldText(rec.category)),
+                    KcalPer100g(rec), m_builtRows);
+    }
+    m_built = m_builtRows >= count;
+}
+
+void FoodSearchBox::restartBuild() {
+    m_built = false;
+    m_builtRows = 0;
+    update();
 }
 
 QStringList FoodSearchBox::Listed() const {
@@ -138,10 +150,21 @@ QStringList FoodSearchBox::Listed() const {
 
 void FoodSearchBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
-    // The index is built once the window has been painted, not before the first frame.
+    // The index is built once the window has been painted, not before the first frame, a
+    // slice at a time so that a large food list does not hold the window up.
     if (!m_built && !m_buildQueued && m_foods) {
         m_buildQueued = true;
-        QTimer::singleShot(0, this, &FoodSearchBox::BuildIndex);
+        QTimer::singleShot(0, this, &FoodSearchBox::buildNextSlice);
+    }
+}
+
+void FoodSearchBox::buildNextSlice() {
+    m_buildQueued = false;
+    constexpr int kSliceRows = 2000;
+    buildSome(kSliceRows);
+    if (!m_built && m_foods) {
+        m_buildQueued = true;
+        QTimer::singleShot(0, this, &FoodSearchBox::buildNextSlice);
     }
 }
 
@@ -318,8 +341,10 @@ void FoodSearchBox::giveFocusBack() {
 }
 
 void FoodSearchBox::foodShown(int row, const QString& previousName) {
-    if (!m_built || !m_foods)
+    // A row the index has not reached yet is read when it gets there.
+    if (!m_foods || (!m_built && row >= m_builtRows))
         return;
+    m_builtRows = std::max(m_builtRows, row + 1);
     const IngRec rec = m_foods->IngRecFromRow(row);
     const std::string name(FieldText(rec.name));
     const std::string category(FieldText(rec.category));
@@ -330,8 +355,12 @@ void FoodSearchBox::foodShown(int row, const QString& previousName) {
 }
 
 void FoodSearchBox::sortChanged() {
-    if (!m_built || !m_foods)
+    if (!m_foods)
         return;
+    if (!m_built) {
+        restartBuild();
+        return;
+    }
     std::vector<QString> names(std::size_t(std::max(0, m_foods->GetRowCount())));
     for (std::size_t row = 0; row < names.size(); ++row)
         m_foods->GetCellText(ZebaBrowseWin::ColName, names[row], int(row));

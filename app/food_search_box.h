@@ -59,10 +59,14 @@ private:
     void countUse();
     void placeDropDown();
     void foodShown(int row, const QString& previousName);
+    void buildSome(int rows);
+    void buildNextSlice();
+    void restartBuild();
     void sortChanged();
 
     FoodSearchIndex m_index;
     bool m_built = false;
+    int m_builtRows = 0;
     bool m_buildQueued = false;
     QPointer<ZebaBrowseWin> m_foods;
     QPointer<ZebaOutliner> m_log;

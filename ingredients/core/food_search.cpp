@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <tuple>
-#include <unordered_set>
 
 namespace {
 
@@ -281,6 +280,7 @@ void FoodSearchIndex::Clear() {
     m_foods.clear();
     m_words.clear();
     m_ids.clear();
+    m_lists.clear();
     m_starts.clear();
 }
 
@@ -289,16 +289,21 @@ int FoodSearchIndex::IdOf(std::string_view name) const {
     return it == m_ids.end() ? -1 : it->second;
 }
 
-int FoodSearchIndex::Add(const std::string& name, const std::string& category, double kcalPer100g,
-                         int order) {
-    if (IdOf(name) >= 0)
-        return Replace(name, name, category, kcalPer100g, order);
+int FoodSearchIndex::Add(const std::string& name, const std::string& category,
+                         double kcalPer100g, int order) {
     const int food = Size();
+    if (!m_ids.try_emplace(name, food).second)
+        return Replace(name, name, category, kcalPer100g, order);
     m_foods.push_back({name, category, kcalPer100g, order});
     m_words.push_back({SearchWords(name), {}});
-    m_ids.emplace(name, food);
     index(food);
     return food;
+}
+
+void FoodSearchIndex::Reserve(std::size_t foods) {
+    m_foods.reserve(foods);
+    m_words.reserve(foods);
+    m_ids.reserve(foods);
 }
 
 int FoodSearchIndex::Replace(std::string_view oldName, const std::string& name,
@@ -339,15 +344,24 @@ void FoodSearchIndex::SetUse(const FoodUseCounts& use) {
 }
 
 void FoodSearchIndex::index(int food) {
-    std::unordered_set<std::string> keys;
-    for (const SearchWord& word : m_words[static_cast<std::size_t>(food)].words) {
-        keys.insert(word.key);
-        if (word.aliases)
-            keys.insert(word.aliases->begin(), word.aliases->end());
-    }
-    for (const std::string& key : keys) {
-        if (!key.empty())
-            m_starts[key].push_back(food);
+    const std::vector<SearchWord>& words = m_words[static_cast<std::size_t>(food)].words;
+    auto add = [&](const std::string& key, std::size_t place) {
+        if (key.empty())
+            return;
+        auto it = m_lists.find(key);
+        if (it == m_lists.end()) {
+            const auto made = m_starts.try_emplace(key).first;
+            it = m_lists.emplace(made->first, &made->second).first;
+        }
+        it->second->push_back(
+            {food, static_cast<int>(std::min<std::size_t>(place, kMaxPlaces - 1))});
+    };
+    for (std::size_t p = 0; p < words.size(); ++p) {
+        add(words[p].key, p);
+        if (words[p].aliases) {
+            for (const std::string& alias : *words[p].aliases)
+                add(alias, p);
+        }
     }
 }
 
@@ -356,9 +370,11 @@ void FoodSearchIndex::unindex(int food) {
         const auto it = m_starts.find(key);
         if (it == m_starts.end())
             return;
-        std::erase(it->second, food);
-        if (it->second.empty())
+        std::erase_if(it->second, [food](const Posting& posting) { return posting.food == food; });
+        if (it->second.empty()) {
+            m_lists.erase(it->first);
             m_starts.erase(it);
+        }
     };
     for (const SearchWord& word : m_words[static_cast<std::size_t>(food)].words) {
         drop(word.key);
@@ -376,42 +392,64 @@ std::vector<int> FoodSearchIndex::Find(std::string_view query, std::size_t limit
     if (typed.empty() || limit == 0)
         return {};
 
-    // The foods come from the typed word that begins the fewest words of the index.
+    // The foods come from the typed word that begins the fewest words of the index; its places
+    // come from the index too, the other words' from the food's words.
     using Range = std::pair<decltype(m_starts)::const_iterator, decltype(m_starts)::const_iterator>;
     Range narrowest;
+    std::size_t narrow = 0;
     std::size_t fewest = SIZE_MAX;
-    for (const std::string& word : typed) {
-        Range range{m_starts.lower_bound(word), m_starts.end()};
+    for (std::size_t q = 0; q < typed.size(); ++q) {
+        Range range{m_starts.lower_bound(typed[q]), m_starts.end()};
         std::size_t count = 0;
         for (range.second = range.first;
-             range.second != m_starts.end() && StartsWith(range.second->first, word);
+             range.second != m_starts.end() && StartsWith(range.second->first, typed[q]);
              ++range.second)
             count += range.second->second.size();
+        if (count == 0)
+            return {};
         if (count < fewest) {
             fewest = count;
             narrowest = range;
+            narrow = q;
         }
-        if (count == 0)
-            return {};
+    }
+    struct Places {
+        std::uint64_t start = 0;
+        std::uint64_t whole = 0;
+    };
+    std::vector<Places> narrowPlaces(m_foods.size());
+    std::vector<int> touched;
+    for (auto it = narrowest.first; it != narrowest.second; ++it) {
+        const bool whole = KeyHit(it->first, typed[narrow]) == Hit::Whole;
+        for (const Posting& posting : it->second) {
+            Places& places = narrowPlaces[static_cast<std::size_t>(posting.food)];
+            if (places.start == 0)
+                touched.push_back(posting.food);
+            const std::uint64_t bit = std::uint64_t{1} << posting.place;
+            places.start |= bit;
+            if (whole)
+                places.whole |= bit;
+        }
     }
 
-    std::vector<char> seen(m_foods.size(), 0);
     std::vector<Rank> ranks;
+    ranks.reserve(touched.size());
     std::vector<std::uint64_t> places(typed.size());
     std::vector<std::uint64_t> wholes(typed.size());
-    for (auto it = narrowest.first; it != narrowest.second; ++it) {
-        for (const int food : it->second) {
-            if (seen[static_cast<std::size_t>(food)])
-                continue;
-            seen[static_cast<std::size_t>(food)] = 1;
-            const Indexed& indexed = m_words[static_cast<std::size_t>(food)];
-            std::fill(places.begin(), places.end(), 0);
-            std::fill(wholes.begin(), wholes.end(), 0);
+    for (const int food : touched) {
+        const Indexed& indexed = m_words[static_cast<std::size_t>(food)];
+        std::fill(places.begin(), places.end(), 0);
+        std::fill(wholes.begin(), wholes.end(), 0);
+        places[narrow] = narrowPlaces[static_cast<std::size_t>(food)].start;
+        wholes[narrow] = narrowPlaces[static_cast<std::size_t>(food)].whole;
+        if (typed.size() > 1) {
             for (std::size_t p = 0; p < indexed.words.size(); ++p) {
                 const SearchWord& word = indexed.words[p];
                 const std::uint64_t bit = std::uint64_t{1}
                                           << std::min<std::size_t>(p, kMaxPlaces - 1);
                 for (std::size_t q = 0; q < typed.size(); ++q) {
+                    if (q == narrow)
+                        continue;
                     const Hit hit = HitOf(word, typed[q]);
                     if (hit != Hit::None)
                         places[q] |= bit;
@@ -419,49 +457,48 @@ std::vector<int> FoodSearchIndex::Find(std::string_view query, std::size_t limit
                         wholes[q] |= bit;
                 }
             }
-            if (std::find(places.begin(), places.end(), 0) != places.end())
-                continue;
-            // In order: each word matches at or after the place of the word before it (a
-            // shortening of a phrase holds all its words in one place).
-            // Whole words, where every typed word is one, decide the places.
-            const bool whole = std::find(wholes.begin(), wholes.end(), 0) == wholes.end();
-            const std::vector<std::uint64_t>& used = whole ? wholes : places;
-            std::uint64_t matched = 0;
-            for (const std::uint64_t mask : used)
-                matched |= mask;
-            // In order: each word matches at or after the place of the word before it (a
-            // shortening of a phrase holds all its words in one place).
-            bool inOrder = true;
-            int from = 0;
-            std::uint64_t chosen = 0;
-            for (const std::uint64_t mask : used) {
-                const std::uint64_t later = mask >> from << from;
-                if (later == 0) {
-                    inOrder = false;
-                    break;
-                }
-                from = std::countr_zero(later);
-                chosen |= std::uint64_t{1} << from;
-            }
-            if (!inOrder) {
-                chosen = 0;
-                for (const std::uint64_t mask : used)
-                    chosen |= mask & (~mask + 1);
-            }
-            const int first = std::countr_zero(chosen);
-            const int last = kMaxPlaces - 1 - std::countl_zero(chosen);
-            const std::uint64_t span =
-                (last == kMaxPlaces - 1 ? ~std::uint64_t{0}
-                                        : (std::uint64_t{1} << (last + 1)) - 1) >>
-                first << first;
-            const int wordCount = static_cast<int>(
-                std::min<std::size_t>(indexed.words.size(), static_cast<std::size_t>(kMaxPlaces)));
-            const FoodUseCounts::Use& use = indexed.use;
-            ranks.push_back({!inOrder, !whole, (used[0] & 1u) == 0,
-                             last - first + 1 - std::popcount(matched & span),
-                             wordCount - std::popcount(matched), use.recent, use.total, use.lastDay,
-                             m_foods[static_cast<std::size_t>(food)].order, food});
         }
+        if (std::find(places.begin(), places.end(), 0) != places.end())
+            continue;
+        // In order: each word matches at or after the place of the word before it (a
+        // shortening of a phrase holds all its words in one place).
+        // Whole words, where every typed word is one, decide the places.
+        const bool whole = std::find(wholes.begin(), wholes.end(), 0) == wholes.end();
+        const std::vector<std::uint64_t>& used = whole ? wholes : places;
+        std::uint64_t matched = 0;
+        for (const std::uint64_t mask : used)
+            matched |= mask;
+        // In order: each word matches at or after the place of the word before it (a
+        // shortening of a phrase holds all its words in one place).
+        bool inOrder = true;
+        int from = 0;
+        std::uint64_t chosen = 0;
+        for (const std::uint64_t mask : used) {
+            const std::uint64_t later = mask >> from << from;
+            if (later == 0) {
+                inOrder = false;
+                break;
+            }
+            from = std::countr_zero(later);
+            chosen |= std::uint64_t{1} << from;
+        }
+        if (!inOrder) {
+            chosen = 0;
+            for (const std::uint64_t mask : used)
+                chosen |= mask & (~mask + 1);
+        }
+        const int first = std::countr_zero(chosen);
+        const int last = kMaxPlaces - 1 - std::countl_zero(chosen);
+        const std::uint64_t span =
+            (last == kMaxPlaces - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1) >>
+            first << first;
+        const int wordCount = static_cast<int>(
+            std::min<std::size_t>(indexed.words.size(), static_cast<std::size_t>(kMaxPlaces)));
+        const FoodUseCounts::Use& use = indexed.use;
+        ranks.push_back({!inOrder, !whole, (used[0] & 1u) == 0,
+                         last - first + 1 - std::popcount(matched & span),
+                         wordCount - std::popcount(matched), use.recent, use.total, use.lastDay,
+                         m_foods[static_cast<std::size_t>(food)].order, food});
     }
     const std::size_t shown = std::min(limit, ranks.size());
     std::partial_sort(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(shown),

@@ -58,6 +58,8 @@ public:
     static constexpr std::size_t kMaxHits = 20;
 
     void Clear();
+    // Room for this many foods, to be added.
+    void Reserve(std::size_t foods);
     // A new food, shown in grid row `order`; a name already there replaces that food instead.
     // Returns the food's number.
     int Add(const std::string& name, const std::string& category, double kcalPer100g, int order);
@@ -94,7 +96,12 @@ private:
     std::vector<Food> m_foods;
     std::vector<Indexed> m_words;
     std::unordered_map<std::string, int> m_ids;
-    // Every key and alias of every word, with the foods that have it, in key order: a typed
-    // word's foods are one range of this map.
-    std::map<std::string, std::vector<int>, std::less<>> m_starts;
+    struct Posting {
+        int food;
+        int place; // the word's place in the name, the 64th for all after it
+    };
+    // Every key and alias of every word, with the foods and places that have it, in key order:
+    // a typed word's foods are one range of this map. m_lists finds a key's list faster.
+    std::map<std::string, std::vector<Posting>, std::less<>> m_starts;
+    std::unordered_map<std::string_view, std::vector<Posting>*> m_lists;
 };

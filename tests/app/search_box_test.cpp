@@ -42,6 +42,7 @@ private slots:
     void noLogLineSelectedOnlySelects();
     void anyInputIsSafeAndNoMatchIsSaid();
     void importedAndSortedFoodsAreFound();
+    void editedAndInsertedFoodsAreFound();
 
 private:
     QString selectedFood() const;
@@ -334,6 +335,40 @@ void SearchBoxTest::importedAndSortedFoodsAreFound() {
     QCOMPARE(selectedFood(), QString("Bananas, raw"));
     QVERIFY(m_box->Index().FoodAt(m_box->Index().IdOf("Bananas, raw")).order ==
             m_foods->GetSelIndex());
+}
+
+void SearchBoxTest::editedAndInsertedFoodsAreFound() {
+    DialogRecorder dialogs;
+    auto name = [](const char* text) {
+        return [text](QDialog& d) {
+            qobject_cast<QLineEdit*>(FindControl(&d, id::ingredient_dlg::EDIT_NAME))->setText(text);
+            PressButton(&d, id::IDOK);
+        };
+    };
+    int row = -1;
+    for (int r = 0; r < m_foods->GetRowCount() && row < 0; ++r) {
+        QString shown;
+        m_foods->GetCellText(ZebaBrowseWin::ColName, shown, r);
+        if (shown == "Bananas, raw")
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    dialogs.Then(name("Bananas, ripe"));
+    m_foods->EditIngredient(row);
+    dialogs.Then(name("Quince paste, homemade"));
+    m_foods->InsertIngredient();
+    QCOMPARE(dialogs.Runs().size(), std::size_t(2));
+    QVERIFY(m_window->Command(id::CM_QUICK_SEARCH));
+    QTest::keyClicks(m_box, "bananas ripe");
+    QCOMPARE(m_box->Listed(), QStringList{"Bananas, ripe"});
+    m_box->clear();
+    QTest::keyClicks(m_box, "bananas raw");
+    QCOMPARE(m_box->Listed(), QStringList{"No food matches"});
+    m_box->clear();
+    QTest::keyClicks(m_box, "quince home");
+    QCOMPARE(m_box->Listed(), QStringList{"Quince paste, homemade"});
+    QTest::keyClick(m_box, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(selectedFood(), QString("Quince paste, homemade"));
 }
 
 QTEST_MAIN(SearchBoxTest)

@@ -58,6 +58,7 @@ inline std::vector<ShippedFood> ReadFoodTable(const std::string& path) {
 
 inline void IndexFoods(FoodSearchIndex& index, const std::vector<ShippedFood>& foods) {
     index.Clear();
+    index.Reserve(foods.size());
     for (std::size_t i = 0; i < foods.size(); ++i)
         index.Add(foods[i].name, foods[i].category, foods[i].kcalPer100g, static_cast<int>(i));
 }
