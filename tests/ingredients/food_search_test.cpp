@@ -27,6 +27,7 @@ bool HasAlias(std::string_view text, std::string_view alias) {
 
 std::vector<std::string> Names(const FoodSearchIndex& index, const std::vector<int>& foods) {
     std::vector<std::string> names;
+    names.reserve(foods.size());
     for (int food : foods)
         names.push_back(index.FoodAt(food).name);
     return names;
@@ -184,6 +185,7 @@ TEST(FoodSearchTest, KeptCurrentOnInsertEditAndSort) {
 
 TEST(FoodSearchTest, AtMostTwentyHitsAndAnyInputIsSafe) {
     std::vector<std::string> names;
+    names.reserve(50);
     for (int i = 0; i < 50; ++i)
         names.push_back("Soup,number " + std::to_string(i));
     const FoodSearchIndex index = IndexOf(names);
