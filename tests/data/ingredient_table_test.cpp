@@ -175,7 +175,7 @@ TEST(ShippedLists, AreTheCodeListsWithCrLfLineEnds) {
     EXPECT_EQ(Bytes(kShipped / "FCATS.LST"), CodeListText(Expected().categoryLines));
     EXPECT_EQ(Bytes(kShipped / "FVITS.LST"), CodeListText(Expected().vitaminLines));
     EXPECT_EQ(ReadCategoryCodesFile((kShipped / "FCATS.LST").string()).size(), 41u);
-    EXPECT_EQ(ReadVitaeCodesFile((kShipped / "FVITS.LST").string()).size(), 31u);
+    EXPECT_EQ(ReadVitaeCodesFile((kShipped / "FVITS.LST").string()).size(), 32u);
 }
 
 TEST_F(GeneratorOutput, SameBytesOnEveryRun) {

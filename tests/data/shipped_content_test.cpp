@@ -3,16 +3,20 @@
 #include "ingredients/core/code_list_files.h"
 #include "ingredients/core/portion_list.h"
 #include "ingredients/core/vitae_text.h"
+#include "log/core/entry_values.h"
+#include "tools/make_ingredients/name_checks.h"
 #include "tools/make_ingredients/shipped_data.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
 
 using zeba::data::Ingredient;
+using UsdaFoodList = std::vector<zeba::data::UsdaFood>;
 using zeba::data::ShippedData;
 
 namespace {
@@ -47,7 +51,7 @@ std::istringstream ListFile(const std::vector<std::string>& lines) {
 TEST(ShippedContent, EveryFoodOfTheReleaseIsShipped) {
     EXPECT_EQ(Shipped().ingredients.size(), 7413u);
     EXPECT_EQ(Shipped().categoryLines.size(), 41u);
-    EXPECT_EQ(Shipped().vitaminLines.size(), 31u);
+    EXPECT_EQ(Shipped().vitaminLines.size(), 32u);
 }
 
 TEST(ShippedContent, KnownFoodsHaveTheSourceValues) {
@@ -212,4 +216,135 @@ TEST(ShippedContent, PortionListsReadBackFivePortionsInPlace) {
         }
     }
     EXPECT_GT(withPortions, 5000u);
+}
+
+namespace {
+
+const UsdaFoodList& Release() {
+    static const UsdaFoodList release = zeba::data::ReadUsdaRelease(ZEBA_USDA_DIR).foods;
+    return release;
+}
+
+const Ingredient& FoodNumber(const std::string& ndb) {
+    for (std::size_t i = 0; i < Release().size(); ++i) {
+        if (Release()[i].ndb == ndb) {
+            return Shipped().ingredients.at(i);
+        }
+    }
+    throw std::runtime_error("no food number " + ndb);
+}
+
+IngRec Record(const Ingredient& food) {
+    IngRec rec;
+    std::strncpy(rec.name, food.name.c_str(), sizeof rec.name - 1);
+    rec.fat = food.fat;
+    rec.carb = food.carb;
+    rec.protein = food.protein;
+    std::strncpy(rec.vitae, food.vitae.c_str(), sizeof rec.vitae - 1);
+    return rec;
+}
+
+} // namespace
+
+TEST(ShippedNames, NoneReadsLikeAnotherEndsShortOrSaysTheOpposite) {
+    std::vector<std::string> names;
+    std::vector<std::string> descriptions;
+    for (std::size_t i = 0; i < Release().size(); ++i) {
+        names.push_back(Shipped().ingredients[i].name);
+        descriptions.push_back(Release()[i].longDesc);
+        EXPECT_FALSE(zeba::data::EndsDangling(names.back())) << names.back();
+        EXPECT_FALSE(zeba::data::EndsInsideAWord(names.back(), descriptions.back()))
+            << names.back() << " <= " << descriptions.back();
+        EXPECT_FALSE(zeba::data::SaysTheOpposite(names.back(), descriptions.back()))
+            << names.back() << " <= " << descriptions.back();
+    }
+    const zeba::data::NameFaults faults = zeba::data::CountNameFaults(names, descriptions);
+    EXPECT_EQ(faults.lookAlikePairs, 0u);
+    // Where only a maker's long product names differ, 40 characters cannot hold them all.
+    EXPECT_LE(faults.numbered, 21u);
+}
+
+TEST(ShippedNames, FoodsThatReadAlikeBeforeAreToldApart) {
+    // Pairs of the release whose names read the same when cut, by food number.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"01028", "01029"}, // mozzarella, part skim, and its low moisture one
+        {"04141", "04142"}, // french dressing, regular and reduced fat, both without salt
+        {"05181", "05185"}, // turkey light meat with and without skin
+        {"08065", "08288"}, // RICE KRISPIES and its TREATS
+        {"14292", "14293"}, // lemonade concentrate and as prepared with water
+        {"11378", "11380"}, // potatoes from flakes and from granules
+    };
+    for (const auto& [a, b] : pairs) {
+        EXPECT_NE(zeba::data::LookAlikeKey(FoodNumber(a).name),
+                  zeba::data::LookAlikeKey(FoodNumber(b).name))
+            << FoodNumber(a).name << " / " << FoodNumber(b).name;
+    }
+    EXPECT_NE(FoodNumber("01029").name.find("low moisture"), std::string::npos);
+    EXPECT_NE(FoodNumber("04145").name.find("w/o salt"), std::string::npos);
+    EXPECT_NE(FoodNumber("14293").name.find("w/ water"), std::string::npos);
+    // Made with whole milk: no "w/o milk" alone.
+    for (const char* ndb : {"11379", "11381"}) {
+        const auto at = std::find_if(Release().begin(), Release().end(),
+                                     [&](const auto& food) { return food.ndb == ndb; });
+        ASSERT_NE(at, Release().end());
+        EXPECT_FALSE(zeba::data::SaysTheOpposite(FoodNumber(ndb).name, at->longDesc))
+            << FoodNumber(ndb).name;
+        EXPECT_NE(FoodNumber(ndb).name.find("milk"), std::string::npos);
+    }
+}
+
+TEST(ShippedNames, AMakersLineStartsWithTheFood) {
+    std::size_t archway = 0;
+    for (const Ingredient& food : Shipped().ingredients) {
+        EXPECT_FALSE(food.name.starts_with("ARCHWAY")) << food.name;
+        archway += food.name.starts_with("Cookies,ARCHWAY") ? 1 : 0;
+    }
+    EXPECT_GT(archway, 0u);
+}
+
+TEST(ShippedNames, TheListOfRenamedFoodsIsThatOfTheShippedNames) {
+    const auto renamed = zeba::data::ReadRenamedFoods(ZEBA_RENAMED_FOODS);
+    EXPECT_GT(renamed.size(), 100u);
+    for (const zeba::data::RenamedFood& food : renamed) {
+        EXPECT_EQ(FoodNumber(food.ndb).name, food.after) << food.ndb;
+        EXPECT_NE(food.before, food.after) << food.ndb;
+    }
+}
+
+TEST(ShippedAlcohol, SpiritsAndBeerHaveTheirEnergy) {
+    const struct {
+        const char* ndb;
+        const char* alcohol;
+        int kcal; // of 100 g, as the source gives it
+    } drinks[] = {{"14051", "33.4", 231}, {"14533", "42.5", 295}, {"14003", "3.87", 43}};
+    for (const auto& d : drinks) {
+        const Ingredient& food = FoodNumber(d.ndb);
+        EXPECT_EQ(food.vitae.rfind(std::string("ALC ") + d.alcohol + ",", 0), 0u) << food.vitae;
+        LogRecord entry;
+        EntryValues(Record(food), 100, entry);
+        // Within a few per cent of the source's own energy, where before a spirit had none.
+        EXPECT_NEAR(entry.kcal, d.kcal, d.kcal * 0.03 + 1) << food.name;
+    }
+}
+
+TEST(ShippedAlcohol, OnlyDrinksAndWhatIsMadeWithThemHaveAlcohol) {
+    std::size_t withAlcohol = 0;
+    for (std::size_t i = 0; i < Release().size(); ++i) {
+        const bool has = Shipped().ingredients[i].vitae.find("ALC ") != std::string::npos;
+        withAlcohol += has ? 1 : 0;
+        const std::string& group = Release()[i].group;
+        if (has) {
+            EXPECT_TRUE(group == "1400" || group == "0200" || group == "0100")
+                << Release()[i].longDesc;
+        }
+    }
+    EXPECT_EQ(withAlcohol, 65u);
+    EXPECT_EQ(FoodNumber("02053").vitae.find("ALC"), std::string::npos); // vinegar
+}
+
+TEST(ShippedPortions, NoneWeighsUnderAGram) {
+    for (const Ingredient& food : Shipped().ingredients) {
+        EXPECT_EQ(zeba::data::PortionsUnderOneGram(food.pqList), 0u) << food.name;
+    }
+    EXPECT_EQ(Shipped().portionsUnderOneGram, 39u);
 }

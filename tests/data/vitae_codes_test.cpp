@@ -26,8 +26,13 @@ TEST(VitaminCodes, FitTheListAndTheDetailsDialog) {
         for (char c : code + v.unit) {
             EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << line;
         }
-        EXPECT_GE(v.abbrevField, 9);
-        EXPECT_LE(v.abbrevField, 46);
+        // Alcohol is what the source's carbohydrate by difference leaves; the rest are fields.
+        if (v.abbrevField != zeba::data::kAlcoholByDifference) {
+            EXPECT_GE(v.abbrevField, 9);
+            EXPECT_LE(v.abbrevField, 46);
+        } else {
+            EXPECT_EQ(code, "ALC");
+        }
     }
 }
 
@@ -83,7 +88,9 @@ namespace {
 UsdaFood FoodWithAll(const std::string& amount) {
     UsdaFood food{"01001", "0100", "Test", std::vector<std::string>(51, ""), "", "ABBREV.txt:9: "};
     for (const VitaminCode& v : VitaminCodes()) {
-        food.abbrev[v.abbrevField - 1] = amount;
+        if (v.abbrevField != zeba::data::kAlcoholByDifference) {
+            food.abbrev[v.abbrevField - 1] = amount;
+        }
     }
     return food;
 }

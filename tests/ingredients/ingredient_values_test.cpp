@@ -107,6 +107,21 @@ TEST(KcalPerKiloTest, AddsCarbohydrateFatProteinThenTimesTen) {
     EXPECT_EQ(KcalPerKilo(1, 1, 1), 167.5L);
 }
 
+TEST(AlcoholTest, CountsToTheEnergyAtSevenKcalAGram) {
+    EXPECT_DOUBLE_EQ(AlcoholOf("ALC 33.4,K 1,"), 33.4);
+    EXPECT_DOUBLE_EQ(AlcoholOf("CA 24,ALC 3.87,"), 3.87);
+    EXPECT_EQ(AlcoholOf("CA 24,XALC 3,"), 0.0);
+    EXPECT_EQ(AlcoholOf(""), 0.0);
+    // Vodka: all its energy is alcohol's; wine's a share of fat beside it.
+    EXPECT_EQ(KcalPerKilo(0, 0, 0, 33.4), static_cast<long double>(33.4) * 7 * 10);
+    EXPECT_EQ(KcFatPercentText(KcFatPercent(1, 2, 0, 10)), " 10.4"); // 9 of 86.5 kcal
+    EXPECT_GT(PencePerKcal(10, 0, 0, 0, 33.4), 0.0f);
+    EXPECT_FLOAT_EQ(CostPerKilo(PencePerKcal(10, 0, 0, 0, 33.4), 0, 0, 0, 33.4), 10.0f);
+    // Without alcohol, exactly as from the three nutrients alone.
+    EXPECT_EQ(KcalPerKilo(20, 3.5, 2.5, 0), KcalPerKilo(20, 3.5, 2.5));
+    EXPECT_EQ(KcFatPercent(3.5, 20, 2.5, 0), KcFatPercent(3.5, 20, 2.5));
+}
+
 TEST(PencePerKcalTest, WorkedExample) {
     const float pence = PencePerKcal(2.00, 20, 3.5, 2.5);
     EXPECT_NEAR(pence, 0.171673f, 1e-6f);

@@ -1,8 +1,11 @@
+#include "log/core/entry_values.h"
+#include "log/core/log_limits.h"
 #include "log/core/log_row_text.h"
 #include "log/core/log_totals.h"
 #include "rda/core/rda_profile.h"
 #include "tests/support/case_printer.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,40 @@ TEST(EntryValuesTest, WorkedExample) {
     EXPECT_DOUBLE_EQ(entry.carb, 45);
     EXPECT_STREQ(entry.vitae, "CA 180.00,FE 3.00,");
     EXPECT_EQ(entry.FDateTime, 12345);
+}
+
+TEST(EntryValuesTest, AlcoholCountsAtSevenKcalAGram) {
+    // 100 g of vodka: no fat, carbohydrate or protein, 33.4 g of alcohol.
+    LogRecord vodka;
+    EntryValues(Ingredient(0, 0, 0, "ALC 33.4,K 1,"), 100, vodka);
+    EXPECT_EQ(vodka.kcal, 233); // 233.8 truncated
+    EXPECT_EQ(EntryKcalExact(Ingredient(0, 0, 0, "ALC 33.4,K 1,"), 100), 33.4 * 7);
+    // Beer: a third of its energy is not alcohol; 7 kcal a gram beside 3.75 and 4.
+    LogRecord beer;
+    EntryValues(Ingredient(0, 0.46, 3.55, "ALC 3.87,"), 356, beer);
+    EXPECT_EQ(beer.kcal, static_cast<int16_t>((0.46 * 4 + 3.55 * 3.75 + 3.87 * 7) * 3.56));
+    // Its share of energy from fat counts the alcohol too, from the entry's own vitae.
+    LogRecord wine = Record(3, 100, 0, 1, 2, 0, "ALC 10.00,");
+    EXPECT_EQ(FatEnergyPercent(wine), 10); // 9 of 86.5 kcal
+    // A code that merely ends in ALC is no alcohol.
+    LogRecord other;
+    EntryValues(Ingredient(0, 0, 10, "XALC 50,"), 100, other);
+    EXPECT_EQ(other.kcal, 37);
+}
+
+TEST(EntryValuesTest, FoodsWithoutAlcoholComputeAsBefore) {
+    const struct {
+        double fat, protein, carb;
+        int16_t grams;
+    } foods[] = {{10, 20, 30, 150}, {81.11, 0.85, 0.06, 14}, {0.17, 0.26, 13.81, 182}};
+    for (const auto& f : foods) {
+        LogRecord entry;
+        EntryValues(Ingredient(f.fat, f.protein, f.carb, "CA 5,"), f.grams, entry);
+        EXPECT_EQ(entry.kcal,
+                  static_cast<int16_t>(std::trunc(
+                      (f.fat * 9.0f + f.protein * 4.0f + f.carb * 3.75f) * (f.grams / 100.0))));
+        EXPECT_EQ(FatEnergyPercent(entry), FatEnergyPercent(entry.fat, entry.carb, entry.protein));
+    }
 }
 
 struct EntryCase {

@@ -214,7 +214,7 @@ bool IsDangling(const std::string& word) {
     static const std::set<std::string> words = {"w/",   "&",   "and",  "or",   "of",   "in",
                                                 "to",   "for", "from", "by",   "as",   "-",
                                                 "with", "a",   "the",  "made", "using"};
-    return words.contains(word);
+    return words.contains(Lower(word));
 }
 
 // A name cut short without the words at its end that led to what was cut away.
@@ -275,7 +275,7 @@ using SharedCounts = std::map<std::string, std::map<std::string, int>>;
 // food beside it differs by just that.
 bool SaysWithOrWithout(const std::string& segment) {
     const std::string padded = " " + segment + " ";
-    return padded.find(" w/o ") != std::string::npos || padded.find(" w/ ") != std::string::npos;
+    return padded.find(" w/o ") != std::string::npos || segment.starts_with("w/ ");
 }
 
 std::vector<std::string> SplitWords(const std::string& part) {
@@ -316,6 +316,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                                          const std::map<std::string, int>& wordCounts,
                                          const std::set<std::string>& keepWords) {
     std::vector<std::vector<std::string>> parts;
+    parts.reserve(s.size());
     for (const std::string& segment : s) {
         parts.push_back(SplitWords(segment));
     }
@@ -365,8 +366,8 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
             words.pop_back();
         }
         for (std::size_t w = 0; w + 1 < words.size(); ++w) {
-            if (IsJoiner(words[w]) && IsJoiner(words[w + 1]) && words[w + 1] != "w/") {
-                words.erase(words.begin() + static_cast<std::ptrdiff_t>(w) + 1);
+            if (IsJoiner(words[w]) && IsJoiner(words[w + 1])) {
+                words.erase(words.begin() + static_cast<std::ptrdiff_t>(w));
             }
         }
         while (!words.empty() && IsJoiner(words.front()) && words.front() != "w/") {
@@ -378,6 +379,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
         }
     }
     std::vector<std::string> out;
+    out.reserve(parts.size());
     for (const auto& words : parts) {
         out.push_back(JoinWords(words));
     }
@@ -473,7 +475,9 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     if (whole.size() <= kNameMax) {
         return whole;
     }
-    const std::string cut = Cut(whole, kNameMax, true);
+    // Never inside a word, unless the name is one word too long for any name.
+    const std::string wordsCut = Cut(whole, kNameMax, true);
+    const std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
     const std::string tidy = WithoutDanglingEnd(cut);
     return tidy.empty() ? cut : tidy;
 }
@@ -527,6 +531,52 @@ std::string AbbreviateLead(std::string name, int stages) {
     return name;
 }
 
+// A maker's product line names the maker before the food ("ARCHWAY Home Style Cookies,
+// Oatmeal"); the food goes first, as in the names of the other foods of its kind, so that the
+// grid shows a maker's cookies among the cookies ("Cookies, ARCHWAY Home Style, Oatmeal").
+// The food is the line's last word where other foods of the group begin with it; a line that
+// joins words ("Spaghetti with Meat Sauce") is left as it is.
+std::vector<std::string> KindFirst(const std::vector<std::string>& descriptions,
+                                   const std::vector<std::string>& groups) {
+    std::map<std::pair<std::string, std::string>, int> leads;
+    const auto groupOf = [&](std::size_t i) { return i < groups.size() ? groups[i] : ""; };
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        std::string lead = descriptions[i].substr(0, descriptions[i].find(','));
+        CollapseBlanks(lead);
+        ++leads[{groupOf(i), Lower(lead)}];
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        std::string description = descriptions[i];
+        CollapseBlanks(description);
+        const std::size_t comma = std::min(description.find(','), description.size());
+        std::vector<std::string> words = SplitWords(description.substr(0, comma));
+        const bool joins = std::any_of(words.begin(), words.end(), [](const std::string& w) {
+            return IsJoiner(w) || w.find('/') != std::string::npos;
+        });
+        if (words.size() < 2 || !IsMakerName(words.front()) || IsMakerName(words.back()) || joins) {
+            out.push_back(description);
+            continue;
+        }
+        const std::string kind = Lower(words.back());
+        const std::string forms[] = {kind, kind + "s",
+                                     kind.ends_with('s') ? kind.substr(0, kind.size() - 1) : kind};
+        const bool known = std::any_of(std::begin(forms), std::end(forms), [&](const auto& f) {
+            const auto found = leads.find({groupOf(i), f});
+            return found != leads.end() && found->second >= 3;
+        });
+        if (!known) {
+            out.push_back(description);
+            continue;
+        }
+        std::string first = words.back();
+        first.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(first.front())));
+        words.pop_back();
+        out.push_back(first + ", " + JoinWords(words) + description.substr(comma));
+    }
+    return out;
+}
+
 } // namespace
 
 std::string AbbreviateName(const std::string& longDescription) {
@@ -534,7 +584,9 @@ std::string AbbreviateName(const std::string& longDescription) {
     return Abbreviate(longDescription, stagesRun);
 }
 
-std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions) {
+std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descriptions,
+                                       const std::vector<std::string>& groups) {
+    const std::vector<std::string> longDescriptions = KindFirst(descriptions, groups);
     std::vector<std::vector<std::string>> segments;
     // first segment -> segment -> how many of the foods beginning so have it
     SharedCounts shared;

@@ -24,6 +24,9 @@ std::string AbbreviateName(const std::string& longDescription);
 // before the first comma) have that beginning shortened alike, by as many stages of rules as
 // the one of them that needed the most. Where two names still meet, the later
 // ones end in "#2", "#3", ... in place of their last characters.
-std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions);
+// A maker's product line whose last word is a food other foods of its USDA group (`groups`,
+// one a food, or none) begin with goes after that food ("Cookies, ARCHWAY Home Style, ...").
+std::vector<std::string> MakeFoodNames(const std::vector<std::string>& longDescriptions,
+                                       const std::vector<std::string>& groups = {});
 
 } // namespace zeba::data

@@ -82,10 +82,11 @@ bool EndsInsideAWord(std::string_view name, std::string_view longDescription) {
     if (words.empty()) {
         return false;
     }
-    // Of "home-prep" the "prep" is the word, of "vit C" both.
-    const std::string last = words.back().substr(words.back().rfind('-') + 1);
+    const std::string& last = words.back();
+    // Of "home-prep" the "prep" is a short form, of "vit C" both words.
+    const std::string piece = last.substr(last.rfind('-') + 1);
     const std::vector<std::string> own = Words(longDescription);
-    if (std::find(own.begin(), own.end(), last) != own.end() || !FullWordsOf(last).empty() ||
+    if (std::find(own.begin(), own.end(), last) != own.end() || !FullWordsOf(piece).empty() ||
         (words.size() > 1 && !FullWordsOf(words[words.size() - 2] + " " + last).empty())) {
         return false;
     }

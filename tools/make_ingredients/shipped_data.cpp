@@ -27,10 +27,12 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
         measuresOf[m.ndb].push_back(&m);
     }
     std::vector<std::string> descriptions;
+    std::vector<std::string> groups;
     for (const UsdaFood& food : release.foods) {
         descriptions.push_back(food.longDesc);
+        groups.push_back(food.group);
     }
-    const std::vector<std::string> names = MakeFoodNames(descriptions);
+    const std::vector<std::string> names = MakeFoodNames(descriptions, groups);
 
     for (std::size_t i = 0; i < release.foods.size(); ++i) {
         const UsdaFood& food = release.foods[i];
