@@ -1,5 +1,6 @@
 #include "app/zeba_control_bar.h"
 
+#include "app/food_search_box.h"
 #include "app/t_calendar_edit.h"
 #include "app/zeba_menu.h"
 #include "platform/control_id.h"
@@ -57,6 +58,11 @@ ZebaControlBar::ZebaControlBar(QWidget* parent, const std::map<int, QAction*>& a
     connect(
         m_dateEdit, &TCalendarEdit::updateNotified, this,
         [this] { emit userMessage(id::UM_DATE_EDIT); }, Qt::QueuedConnection);
+
+    addWidget(Separator(5));
+    m_searchBox = new FoodSearchBox(this);
+    m_searchBox->setFixedWidth(m_searchBox->fontMetrics().averageCharWidth() * 26);
+    addWidget(m_searchBox);
 
     for (int gadget : Gadgets()) {
         if (gadget < 0) {

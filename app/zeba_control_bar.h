@@ -5,9 +5,11 @@
 
 class QAction;
 class QToolButton;
+class FoodSearchBox;
 class TCalendarEdit;
 
-// The command bar across the top of the main window: the date edit, then the twenty command
+// The command bar across the top of the main window: the date edit, the quick search box,
+// then the twenty command
 // buttons with their separators. Each button shows its hint in the status bar as soon as the
 // pointer is over it. The date edit's update notification becomes the main window's user
 // message, posted so that it is handled after the edit has finished its change.
@@ -19,6 +21,7 @@ public:
     ~ZebaControlBar() override;
 
     TCalendarEdit* DateEdit() const { return m_dateEdit; }
+    FoodSearchBox* SearchBox() const { return m_searchBox; }
     // The button of a command, or null.
     QToolButton* Button(int command) const;
     // The commands of the buttons, left to right.
@@ -33,6 +36,7 @@ signals:
 
 private:
     TCalendarEdit* m_dateEdit = nullptr;
+    FoodSearchBox* m_searchBox = nullptr;
     std::map<int, QToolButton*> m_buttons;
     std::vector<int> m_commands;
 };

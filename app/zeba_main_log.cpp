@@ -1,6 +1,8 @@
 // The window tree's panes and the main window's work on the log pane: set-up and shutdown,
 // the two services the log asks for, the date edit's day, Open New Log and Add Entry.
 #include "app/core/log_name.h"
+#include "app/food_search_box.h"
+#include "app/zeba_control_bar.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
 #include "ingredients/zeba_browse_win.h"
@@ -38,6 +40,9 @@ void ZebaMainWndw::ConnectPanes() {
     }
     if (ZebaBrowseWin* foods = BrowseWin())
         connect(foods, &ZebaBrowseWin::sortOrderLost, this, [this] { m_sortStale = true; });
+    FoodSearchBox* search = m_controlBar->SearchBox();
+    search->Attach(BrowseWin(), Outliner());
+    connect(search, &FoodSearchBox::addEntryRequested, this, [this] { CmAddEntry(); });
 }
 
 void ZebaMainWndw::SetUp() {

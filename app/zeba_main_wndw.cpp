@@ -1,6 +1,7 @@
 #include "app/zeba_main_wndw.h"
 
 #include "app/about_dlg.h"
+#include "app/food_search_box.h"
 #include "app/help_window.h"
 #include "app/pane_print.h"
 #include "app/t_calendar_edit.h"
@@ -193,6 +194,9 @@ bool ZebaMainWndw::RunCommand(int command) {
         return true;
     case id::CM_FIND_NEXT:
         CmFindNext();
+        return true;
+    case id::CM_QUICK_SEARCH:
+        m_controlBar->SearchBox()->Activate();
         return true;
     case id::CM_SWITCH_SPLITTING:
         CmSwitchSplit();

@@ -24,7 +24,8 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
         {QStringLiteral("&Search"),
          {{QStringLiteral("For &Ingredient\t{Ctrl+F}"), id::CM_FIND_INGREDIENT},
-          {QStringLiteral("For &Next Ingredient\t{F3}"), id::CM_FIND_NEXT}}},
+          {QStringLiteral("For &Next Ingredient\t{F3}"), id::CM_FIND_NEXT},
+          {QStringLiteral("&Quick Search\t{Ctrl+K}"), id::CM_QUICK_SEARCH}}},
         {QStringLiteral("&Window"),
          {{QStringLiteral("&Switch Horiz / Vert Splitting"), id::CM_SWITCH_SPLITTING},
           {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING},
@@ -60,6 +61,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
         {QKeySequence(Qt::Key_F6), id::CM_NEXT_PANE},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
+        {QKeySequence(Qt::CTRL | Qt::Key_K), id::CM_QUICK_SEARCH},
     };
     return shortcuts;
 }
@@ -89,6 +91,10 @@ QString HintText(int id) {
         {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
         {id::CM_NEXT_PANE, QStringLiteral("Move to the next of Date, Log and Foods")},
         {id::CM_PREVIOUS_PANE, QStringLiteral("Move to the previous of Date, Log and Foods")},
+        {id::CM_QUICK_SEARCH, QStringLiteral("Find a food as you type words of its name")},
+        {id::IDC_FOOD_SEARCH,
+         QStringLiteral("Type words of a food: Enter adds it to the selected day, Ctrl+Enter "
+                        "selects it, Esc goes back")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

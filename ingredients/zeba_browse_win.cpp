@@ -90,8 +90,10 @@ void ZebaBrowseWin::LoadIngredients() {
     m_loaded = true;
     CloseIngredients();
     ClearRows();
-    if (!m_table.Open(TheDbSession().database, m_reporter))
+    if (!m_table.Open(TheDbSession().database, m_reporter)) {
+        emit rowsLoaded();
         return;
+    }
     BrowseRows& rows = List()->Rows();
     TColumnArray cells = EmptyCells();
     // Rows are built whole rather than cell by cell: a load fills every row of the table.
@@ -103,6 +105,7 @@ void ZebaBrowseWin::LoadIngredients() {
         m_reporter);
     List()->RowsChanged();
     SetSelIndex(0);
+    emit rowsLoaded();
 }
 
 void ZebaBrowseWin::CloseIngredients() {
@@ -146,11 +149,13 @@ void ZebaBrowseWin::ShowIngRecInRow(int row, const IngRec& rec) {
     if (old == nullptr)
         return;
     const int typeCell = old->Find(ColType);
+    const QString previousName = QString::fromStdString(CellText(row, ColName));
     TColumnArray cells = EmptyCells();
     FillCells(cells, rec, typeCell < 0 ? std::string_view() : old->TextAt(typeCell));
     *old = BrowseRow(cells);
     List()->RowsChanged();
     List()->viewport()->update();
+    emit foodShown(row, previousName);
 }
 
 void ZebaBrowseWin::SortIngredients(int key) {
@@ -185,6 +190,7 @@ void ZebaBrowseWin::SortIngredients(int key) {
         SetSelIndex(selectedPlace);
     List()->viewport()->update();
     QApplication::restoreOverrideCursor();
+    emit rowsReordered();
 }
 
 void ZebaBrowseWin::FindIngredient(const std::string& text) {
@@ -281,6 +287,7 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
                         m_reporter))
         return false;
     showStored(stored, row);
+    emit foodShown(row, caption);
     if (!SameSortKeys(before, IngRecFromRow(row)))
         emit sortOrderLost();
     return true;
@@ -299,6 +306,7 @@ bool ZebaBrowseWin::StoreNewIngredient() {
     SetCellText(ColType, QStringLiteral("I"), added);
     // A new row looks like a loaded one: the grid's formats, numbers aligned in their cells.
     ShowIngRecInRow(added, stored);
+    emit foodShown(added, QString());
     emit sortOrderLost();
     return true;
 }

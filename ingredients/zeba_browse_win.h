@@ -78,6 +78,12 @@ signals:
     // An insert, or an edit of a value the grid can be sorted by: the grid's order is no
     // longer the one last applied.
     void sortOrderLost();
+    // Every row was read afresh from the table (rowsLoaded) or put in another order.
+    void rowsLoaded();
+    void rowsReordered();
+    // A row shows a food just stored or imported; previousName is the name the row showed
+    // before, empty for a new row.
+    void foodShown(int row, const QString& previousName);
 
 protected:
     void SetupWindow() override;

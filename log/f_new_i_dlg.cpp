@@ -123,6 +123,8 @@ void FNewIDlg::foodMode() {
     m_quantity->show();
     m_foodText->setText(QString::fromUtf8(FieldText(m_ingredient.name).data(),
                                           int(FieldText(m_ingredient.name).size())));
+    // The grams are what is left to type for a food.
+    m_quantity->setFocus();
     std::vector<std::string> captions;
     const std::string_view category = FieldText(m_ingredient.category);
     if (!IsBlank(category)) {

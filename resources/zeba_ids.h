@@ -32,6 +32,8 @@ constexpr int CM_TRENDS = 260;
 // The keyboard's way between the date edit, the log and the grid (Tab starts an insert).
 constexpr int CM_NEXT_PANE = 97;
 constexpr int CM_PREVIOUS_PANE = 98;
+// Quick search of the foods as the user types, in the Search popup after Find Next.
+constexpr int CM_QUICK_SEARCH = 261;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;
@@ -53,6 +55,7 @@ constexpr int IDC_DATE_EDIT = 4; // in the control bar; its hint is string 4
 constexpr int IDC_BROWSE_WIN = 193;
 constexpr int IDC_OUTLINER = 194;
 constexpr int IDC_BROWSE_LIST = 24500; // the grid's row list within its control
+constexpr int IDC_FOOD_SEARCH = 195;   // the quick search box, after the date edit
 
 // Standard dialog buttons.
 constexpr int IDOK = 1;
