@@ -28,6 +28,12 @@ public:
 
     // Runs statements that return no rows needed by the caller.
     void exec(const char* sql);
+
+    // The statements that begin and end the engine's own writes, prepared once for the
+    // connection: a change pays for their parsing only once.
+    enum class Verb { Begin, Commit, Rollback, Savepoint, Release, RollbackTo, Count };
+    // SQLite's result of running one.
+    int run(Verb verb);
     bool readOnly() const;
     // Whether an operation waits (at most kBusyTimeoutMs) for another process's lock.
     void waitForLocks(bool wait);
@@ -53,6 +59,7 @@ private:
     std::chrono::steady_clock::time_point m_waitStart;
     const void* m_transaction = nullptr;
     uint64_t m_rollbacks = 0;
+    sqlite3_stmt* m_verbs[static_cast<int>(Verb::Count)] = {};
 };
 
 // Waits for another writer at most this long before giving up with DBIERR_BUSY.

@@ -36,7 +36,8 @@ std::shared_ptr<Connection> connect(const std::string& fullName, bool readOnly, 
 
 } // namespace
 
-Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
+Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly,
+               const DBIFingerprint* checked)
     : m_fullName(std::move(fullName))
     , m_layout(std::move(layout))
     , m_readOnly(readOnly)
@@ -66,6 +67,14 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
                 }
             }
         } endRead{db, reading};
+        if (reading && checked != nullptr) {
+            // A commit between the check and this read shows in the change counter.
+            Statement version(*m_connection, "PRAGMA data_version");
+            m_dataVersion = version.step() ? version.int64At(0) : -1;
+            version.reset();
+            m_knownClean =
+                TableFile::fingerprint(*m_connection).changeCounter == checked->changeCounter;
+        }
         const std::string select = "SELECT " + selectList() + " FROM zeba_records";
         const uint16_t k = m_layout.keyCount();
         const std::string keys = "(" + TableFile::columnList(k) + ")";
@@ -144,6 +153,30 @@ void Cursor::endTransaction(bool commit) {
     dropBatch();
     ++g_generation;
     m_connection->endTransaction(commit);
+}
+
+DBIFingerprint Cursor::fingerprint() {
+    if (m_connection->transaction() != nullptr) {
+        fail(DBIERR_ACTIVE_TRAN,
+             "A transaction is open on the table: its file is not settled until it ends");
+    }
+    sqlite3* db = m_connection->handle();
+    const int rc = sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        m_connection->raise(rc, "fingerprint");
+    }
+    struct EndRead {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead{db};
+    Statement version(*m_connection, "PRAGMA data_version");
+    const int64_t now = version.step() ? version.int64At(0) : -1;
+    version.reset();
+    if (!m_knownClean || now != m_dataVersion) {
+        fail(DBIERR_NOT_KNOWN_CLEAN, "The table file may have changed since it was checked: "
+                                     "another program or process wrote to it");
+    }
+    return TableFile::fingerprint(*m_connection);
 }
 
 std::string Cursor::selectList() const {
@@ -463,7 +496,9 @@ void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
                                          TableFile::columnList(m_layout.fieldCount()) +
                                          ") VALUES (" + placeholders(m_layout.fieldCount()) + ")");
     }
-    WriteTransaction transaction(*m_connection);
+    WriteTransaction transaction(*m_connection, lock == dbiWRITELOCK
+                                                    ? WriteTransaction::Size::Statements
+                                                    : WriteTransaction::Size::OneStatement);
     bindRecord(m_insert, buffer);
     try {
         m_insert.step();
