@@ -1,6 +1,7 @@
 #include "engine/src/connection.h"
 
 #include "engine/src/error_info.h"
+#include "engine/src/statement.h"
 
 #include <chrono>
 #include <iterator>
@@ -96,11 +97,20 @@ void Connection::waitForLocks(bool wait) {
 }
 
 Connection::~Connection() {
+    m_cache.clear();
     for (sqlite3_stmt* st : m_verbs) {
         sqlite3_finalize(st);
     }
     // An open transaction is rolled back by the close.
     sqlite3_close_v2(m_db);
+}
+
+Statement& Connection::cached(const char* sql) {
+    auto found = m_cache.find(std::string_view(sql));
+    if (found == m_cache.end()) {
+        found = m_cache.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    }
+    return *found->second;
 }
 
 int Connection::run(Verb verb) {

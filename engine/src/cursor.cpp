@@ -69,9 +69,8 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly,
         } endRead{db, reading};
         if (reading && checked != nullptr) {
             // A commit between the check and this read shows in the change counter.
-            Statement version(*m_connection, "PRAGMA data_version");
-            m_dataVersion = version.step() ? version.int64At(0) : -1;
-            version.reset();
+            CachedStatement version(*m_connection, "PRAGMA data_version");
+            m_dataVersion = version->step() ? version->int64At(0) : -1;
             m_knownClean =
                 TableFile::fingerprint(*m_connection).changeCounter == checked->changeCounter;
         }
@@ -169,9 +168,11 @@ DBIFingerprint Cursor::fingerprint() {
         sqlite3* db;
         ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } endRead{db};
-    Statement version(*m_connection, "PRAGMA data_version");
-    const int64_t now = version.step() ? version.int64At(0) : -1;
-    version.reset();
+    int64_t now = -1;
+    {
+        CachedStatement version(*m_connection, "PRAGMA data_version");
+        now = version->step() ? version->int64At(0) : -1;
+    }
     if (!m_knownClean || now != m_dataVersion) {
         fail(DBIERR_NOT_KNOWN_CLEAN, "The table file may have changed since it was checked: "
                                      "another program or process wrote to it");
@@ -199,9 +200,9 @@ Statement& Cursor::fromStatement(size_t n) {
 }
 
 uint32_t Cursor::recordCount() {
-    Statement st(*m_connection, "SELECT count(*) FROM zeba_records");
-    st.step();
-    return static_cast<uint32_t>(st.int64At(0));
+    CachedStatement st(*m_connection, "SELECT count(*) FROM zeba_records");
+    st->step();
+    return static_cast<uint32_t>(st->int64At(0));
 }
 
 void Cursor::decode(const Statement& st, uint8_t* row) const {
