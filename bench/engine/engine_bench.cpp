@@ -106,7 +106,7 @@ struct Fixture {
 
     // The rows go in through SQLite in one transaction: 60,000 durable single inserts would
     // take minutes and measure nothing new.
-    void fill() {
+    void fill() const {
         sqlite3* s = nullptr;
         checkSqlite(sqlite3_open_v2(table.c_str(), &s, SQLITE_OPEN_READWRITE, nullptr), s, "open");
         sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
@@ -158,7 +158,9 @@ void readRecord(hDBICur cursor, const uint8_t* record, LogRecord& out) {
 void copyText(sqlite3_stmt* st, int column, char* out, size_t size) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     const size_t n = text ? std::min<size_t>(sqlite3_column_bytes(st, column), size - 1) : 0;
-    std::memcpy(out, text, n);
+    if (n > 0) {
+        std::memcpy(out, text, n);
+    }
     out[n] = '\0';
 }
 

@@ -470,7 +470,7 @@ void Cursor::readCurrent(uint8_t* row) {
 void Cursor::getRecord(uint16_t lock, uint8_t* buffer) {
     requireCurrent();
     syncLocks();
-    if (lock == dbiWRITELOCK && m_locks.count(m_id) == 0) {
+    if (lock == dbiWRITELOCK && !m_locks.contains(m_id)) {
         requireWritable();
         WriteTransaction transaction(*m_connection);
         RecordLocks::checkFree(*m_connection, m_id, m_owner);
@@ -591,7 +591,7 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
             lostCurrent();
         }
     }
-    const bool release = freeLock && m_locks.count(m_id) != 0;
+    const bool release = freeLock && m_locks.contains(m_id);
     if (release) {
         RecordLocks::release(*m_connection, m_id);
     }
@@ -634,7 +634,7 @@ void Cursor::releaseLock(bool all) {
         return;
     }
     requireCurrent();
-    if (m_locks.count(m_id) == 0) {
+    if (!m_locks.contains(m_id)) {
         fail(DBIERR_NOT_LOCKED, "The current record is not locked by this cursor");
     }
     WriteTransaction transaction(*m_connection);

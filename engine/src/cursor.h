@@ -58,7 +58,7 @@ private:
     void syncLocks();
     std::string selectList() const;
     std::string orderBy() const;
-    Statement& fromStatement(size_t keyFields);
+    Statement& fromStatement(size_t n); // the first n key fields at or after values
 
     bool batchUsable() const;
     void dropBatch();

@@ -80,7 +80,7 @@ void RecordLocks::forget(const LockOwner& owner) {
 bool RecordLocks::alive(const LockOwner& owner) {
     const LockOwner& me = self();
     if (owner.pid == me.pid && owner.started == me.started) {
-        return openCursors().count(owner.cursor) != 0;
+        return openCursors().contains(owner.cursor);
     }
     if (owner.pid <= 0 || (kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH)) {
         return false;

@@ -424,7 +424,7 @@ TableFile::Checked checkOpenFile(const Connection& c, const std::string& fullNam
         pageFault(pageCheck);
     }
     if (failed) {
-        throw *failed;
+        throw Failure(*failed);
     }
     if (sums[0].empty() || sums[0] != sums[1]) {
         corrupt("its primary index does not match its records");

@@ -289,7 +289,6 @@ const sqlite3_io_methods g_memoryMethods = {1,
                                             nullptr,
                                             nullptr};
 
-
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     if (name != nullptr && (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && skippingDurability()) {
         auto* file = reinterpret_cast<MemoryFile*>(f);
