@@ -627,8 +627,11 @@ DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile) {
 
 } // extern "C"
 
-// Every operation of the interface is defined here with exactly its declared type.
+// Every operation of the interface is defined here with exactly its declared type. The
+// parameter list is spliced in as a declarator and cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZEBA_CHECK_OPERATION(name, params, args)                                                   \
     static_assert(std::is_same_v<decltype(&name), DBIResult(*) params>);
+// NOLINTEND(bugprone-macro-parentheses)
 ZEBA_ENGINE_OPERATIONS(ZEBA_CHECK_OPERATION)
 #undef ZEBA_CHECK_OPERATION

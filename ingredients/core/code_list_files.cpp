@@ -16,7 +16,7 @@ std::vector<std::string> ReadListLines(std::istream& in, std::size_t maxChars) {
 
 bool IsCodeLine(std::string_view line) {
     const std::size_t comma = line.find(',');
-    return comma < 8; // npos when there is none
+    return comma != std::string_view::npos && comma < 8;
 }
 
 std::string_view CodeOfLine(std::string_view line) {

@@ -18,9 +18,8 @@ char FoldChar(char c) {
 
 bool NameMatches(std::string_view name, std::string_view foldedText) {
     // Searching without a folded copy of every name keeps a pass over a large grid cheap.
-    const auto* const found =
-        std::search(name.begin(), name.end(), foldedText.begin(), foldedText.end(),
-                    [](char n, char t) { return FoldChar(n) == t; });
+    const auto found = std::search(name.begin(), name.end(), foldedText.begin(), foldedText.end(),
+                                   [](char n, char t) { return FoldChar(n) == t; });
     return found != name.end() || foldedText.empty();
 }
 

@@ -492,7 +492,7 @@ TEST_P(EngineFullNameTest, EverySpellingGivesTheCursorsName) {
 
     // In place, as the log forms the name it was given.
     char formed[DBIMAXPATHLEN + 1] = "";
-    std::strcpy(formed, GetParam().name);
+    std::snprintf(formed, sizeof formed, "%s", GetParam().name);
     ASSERT_EQ(DbiFormFullName(m_db, formed, "PARADOX", formed, sizeof formed), DBIERR_NONE)
         << lastErrorText();
     EXPECT_STREQ(formed, opened);
