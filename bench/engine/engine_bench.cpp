@@ -261,6 +261,7 @@ DBITIMESTAMP g_nextKey = keyOf(kRecords) + 1;
 void BM_InsertEngine(benchmark::State& state) {
     Fixture& f = fixture();
     const int16_t grams = 100;
+    fault_vfs::resetCounts();
     for (auto _ : state) {
         const DBITIMESTAMP key = g_nextKey++;
         DbiInitRecord(f.cursor, f.record.data());
@@ -271,6 +272,9 @@ void BM_InsertEngine(benchmark::State& state) {
             state.SkipWithError("insert failed");
         }
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["commits"] = static_cast<double>(fault_vfs::counts().commits) / n;
+    state.counters["fsyncs"] = static_cast<double>(fault_vfs::counts().syncs) / n;
     state.SetItemsProcessed(state.iterations());
 }
 
