@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace zdb {
@@ -149,6 +151,34 @@ QString EngineLibraryPath() {
 QString MissingEngineMessage() {
     return QStringLiteral("The database engine library %1 could not be loaded")
         .arg(QString::fromLatin1(EngineLibraryName));
+}
+
+QString FingerprintText(const DBIFingerprint& f) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(f.device)
+        .arg(f.inode)
+        .arg(f.size)
+        .arg(f.modified)
+        .arg(f.changed)
+        .arg(f.changeCounter);
+}
+
+bool FingerprintFromText(const QString& text, DBIFingerprint* fingerprint) {
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 6 || fingerprint == nullptr)
+        return false;
+    bool ok[6] = {};
+    DBIFingerprint f{};
+    f.device = parts[0].toULongLong(&ok[0]);
+    f.inode = parts[1].toULongLong(&ok[1]);
+    f.size = parts[2].toLongLong(&ok[2]);
+    f.modified = parts[3].toLongLong(&ok[3]);
+    f.changed = parts[4].toLongLong(&ok[4]);
+    f.changeCounter = parts[5].toUInt(&ok[5]);
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok))
+        return false;
+    *fingerprint = f;
+    return true;
 }
 
 #define ZDB_DEFINE_FORWARDER(name, params, args)                                                   \

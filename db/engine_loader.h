@@ -50,4 +50,10 @@ QString EngineLibraryPath();
 // The text the absent engine gives for DBIERR_NO_ENGINE.
 QString MissingEngineMessage();
 
+// A table file's fingerprint (DbiGetTableFingerprint) as one line of text for a settings
+// file, and back; a text that is not one gives false and leaves *fingerprint alone, so that
+// the open checks the file whole.
+QString FingerprintText(const DBIFingerprint& fingerprint);
+bool FingerprintFromText(const QString& text, DBIFingerprint* fingerprint);
+
 } // namespace zdb

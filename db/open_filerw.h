@@ -22,4 +22,4 @@ int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCurs
 // How record buffers are allocated; a null buffer means out of memory. Tests replace it to
 // provoke that path. Returns the allocator that was in place.
 using RecordBufferAllocator = RecordBuffer (*)(std::size_t size);
-RecordBufferAllocator SetRecordBufferAllocator(RecordBufferAllocator allocator);
+RecordBufferAllocator SetRecordBufferAllocator(RecordBufferAllocator replacement);

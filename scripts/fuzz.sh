@@ -8,7 +8,9 @@
 #   scripts/fuzz.sh --check                each target over its seed corpus, then a few seconds
 #                                          ($ZEBA_FUZZ_CHECK_SECONDS, default 3): the test
 #                                          command's step
-# A failing input is kept as build-fuzz/crash-<target>-<hash>; run it again with
+# ZEBA_FUZZ_JOBS=n runs n processes of each target side by side, sharing its corpus (the
+# figures are their sums). A failing input is kept as build-fuzz/crash-<target>-<hash>; run it
+# again with
 #   build-fuzz/bin/fuzz_<target> <file>
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,6 +45,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets <"$build/fuzz_targets.txt"
 fi
 
+jobs=${ZEBA_FUZZ_JOBS:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pids=()
@@ -52,10 +55,14 @@ for t in "${targets[@]}"; do
     else
         corpus=$build/corpus/$t
     fi
-    mkdir -p "$corpus"
-    "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$build/crash-$t-" \
-        "$corpus" "$root/tests/fuzz/corpus/$t" >"$work/$t.log" 2>&1 &
+    mkdir -p "$corpus" "$work/$t"
+    parallel=()
+    if [ "$jobs" -gt 1 ]; then
+        parallel=(-jobs="$jobs" -workers="$jobs") # each job logs to fuzz-<n>.log of its folder
+    fi
+    (cd "$work/$t" && exec "$build/bin/fuzz_$t" "${parallel[@]}" -max_total_time="$seconds" \
+        -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/crash-$t-" \
+        "$corpus" "$root/tests/fuzz/corpus/$t" >"$work/$t.log" 2>&1) &
     pids+=($!)
 done
 
@@ -64,10 +71,16 @@ for i in "${!targets[@]}"; do
     t=${targets[$i]}
     status=0
     wait "${pids[$i]}" || status=$?
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t.log")
+    logs=("$work/$t.log")
+    if [ "$jobs" -gt 1 ]; then
+        logs=("$work/$t"/fuzz-*.log)
+        cat "${logs[@]}" >>"$work/$t.log"
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[@]}" |
+        awk '{ sum += $1 } END { if (NR) print sum }')
     cp "$work/$t.log" "$build/fuzz-$t.log"
     if [ "$status" = 0 ]; then
-        echo "fuzz $t: ${runs:-?} runs in ${seconds} s, no failure"
+        echo "fuzz $t: ${runs:-?} runs in ${seconds} s ($jobs process(es)), no failure"
     else
         failed=1
         echo "fuzz $t: FAILED (exit $status); log: $build/fuzz-$t.log" >&2

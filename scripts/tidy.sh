@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (checks in .clang-tidy) over the code that needs no window system: the
-# shared helpers, the core folders, the database layer, the build tools and their tests.
+# shared helpers, the core folders, the database layer and engine, the build tools, their
+# tests and the fuzz targets.
 # Widget code is left out, as Qt's headers would make the run cost as much as the build.
 # Any finding fails. Needs the compile commands of a configured build (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZEBA_BUILD_DIR:-$root/build}
-folders='base|db|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core|csv/core|print/core'
-folders+='|tools/empty_log|tools/make_ingredients|tests/(base|rda|ingredients|log|data)'
+folders='base|db|engine|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core|csv/core|print/core'
+folders+='|tools/empty_log|tools/make_ingredients|tests/(base|rda|ingredients|log|data|engine|fuzz)'
 folders+='|setup/core|tests/setup/(install_service|install_flow|prog_man)_test'
 if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$root/($folders)/" >"$build/tidy.log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E "(warning|error):" | sort -u >&2 ||

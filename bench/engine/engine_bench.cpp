@@ -1,10 +1,12 @@
 // The engine against plain SQLite on the same 60,000-record log: a full scan, key lookups,
 // durable single-record changes and whole user actions (with the commits and fsyncs each
-// costs). Prints the ratios at the end.
+// costs), inserts inside a transaction as an import makes them; and the open of sample logs
+// of 60,000 and 600,000 records with the whole check and by a known-clean fingerprint. Prints
+// the ratios at the end.
 //   engine_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the table lies (default:
 //   the working directory, so that durable writes meet a real disk).
-#include "tests/engine/fault_vfs.h"
 #include "log/core/log_layout.h"
+#include "tests/engine/fault_vfs.h"
 #include "zeba_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -103,7 +106,7 @@ struct Fixture {
 
     // The rows go in through SQLite in one transaction: 60,000 durable single inserts would
     // take minutes and measure nothing new.
-    void fill() {
+    void fill() const {
         sqlite3* s = nullptr;
         checkSqlite(sqlite3_open_v2(table.c_str(), &s, SQLITE_OPEN_READWRITE, nullptr), s, "open");
         sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
@@ -155,7 +158,9 @@ void readRecord(hDBICur cursor, const uint8_t* record, LogRecord& out) {
 void copyText(sqlite3_stmt* st, int column, char* out, size_t size) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     const size_t n = text ? std::min<size_t>(sqlite3_column_bytes(st, column), size - 1) : 0;
-    std::memcpy(out, text, n);
+    if (n > 0) {
+        std::memcpy(out, text, n);
+    }
     out[n] = '\0';
 }
 
@@ -256,6 +261,7 @@ DBITIMESTAMP g_nextKey = keyOf(kRecords) + 1;
 void BM_InsertEngine(benchmark::State& state) {
     Fixture& f = fixture();
     const int16_t grams = 100;
+    fault_vfs::resetCounts();
     for (auto _ : state) {
         const DBITIMESTAMP key = g_nextKey++;
         DbiInitRecord(f.cursor, f.record.data());
@@ -266,6 +272,9 @@ void BM_InsertEngine(benchmark::State& state) {
             state.SkipWithError("insert failed");
         }
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["commits"] = static_cast<double>(fault_vfs::counts().commits) / n;
+    state.counters["fsyncs"] = static_cast<double>(fault_vfs::counts().syncs) / n;
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -468,6 +477,153 @@ void BM_OpenTable(benchmark::State& state) {
     }
 }
 
+// Inserts inside one transaction, as an import makes them: what each costs beside the commit.
+// The transaction is committed every kBatch inserts, outside the timing.
+constexpr int kBatch = 2000;
+
+void BM_InsertEngineInTransaction(benchmark::State& state) {
+    Fixture& f = fixture();
+    const int16_t grams = 100;
+    hDBIXact xact = nullptr;
+    int inBatch = 0;
+    check(DbiBeginTran(f.cursor, &xact), "DbiBeginTran");
+    for (auto _ : state) {
+        const DBITIMESTAMP key = g_nextKey++;
+        DbiInitRecord(f.cursor, f.record.data());
+        DbiPutField(f.cursor, 1, f.record.data(), &key);
+        DbiPutField(f.cursor, 3, f.record.data(), "Porridge oats");
+        DbiPutField(f.cursor, 4, f.record.data(), &grams);
+        if (DbiInsertRecord(f.cursor, dbiNOLOCK, f.record.data()) != DBIERR_NONE) {
+            state.SkipWithError("insert failed");
+            break;
+        }
+        if (++inBatch == kBatch) {
+            state.PauseTiming();
+            check(DbiEndTran(f.cursor, xact, xendCOMMIT), "DbiEndTran");
+            check(DbiBeginTran(f.cursor, &xact), "DbiBeginTran");
+            inBatch = 0;
+            state.ResumeTiming();
+        }
+    }
+    check(DbiEndTran(f.cursor, xact, xendCOMMIT), "DbiEndTran");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same in plain SQLite: each insert alone, inside a savepoint whose two statements are
+// parsed for every insert (as the engine did), or prepared once.
+enum class Savepoint { None, Parsed, Prepared };
+
+void BM_InsertSqliteInTransaction(benchmark::State& state, Savepoint savepoint) {
+    Fixture& f = fixture();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* release = nullptr;
+    sqlite3_prepare_v2(f.plain, "INSERT INTO zeba_records(f1, f3, f4) VALUES (?, ?, ?)", -1, &st,
+                       nullptr);
+    sqlite3_prepare_v2(f.plain, "SAVEPOINT s", -1, &begin, nullptr);
+    sqlite3_prepare_v2(f.plain, "RELEASE s", -1, &release, nullptr);
+    const auto run = [](sqlite3_stmt* s) {
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    };
+    int inBatch = 0;
+    sqlite3_exec(f.plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        if (savepoint == Savepoint::Parsed) {
+            sqlite3_exec(f.plain, "SAVEPOINT s", nullptr, nullptr, nullptr);
+        } else if (savepoint == Savepoint::Prepared) {
+            run(begin);
+        }
+        sqlite3_bind_int64(st, 1, g_nextKey++);
+        sqlite3_bind_text(st, 2, "Porridge oats", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, 100);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            state.SkipWithError("insert failed");
+            break;
+        }
+        sqlite3_reset(st);
+        if (savepoint == Savepoint::Parsed) {
+            sqlite3_exec(f.plain, "RELEASE s", nullptr, nullptr, nullptr);
+        } else if (savepoint == Savepoint::Prepared) {
+            run(release);
+        }
+        if (++inBatch == kBatch) {
+            state.PauseTiming();
+            sqlite3_exec(f.plain, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            inBatch = 0;
+            state.ResumeTiming();
+        }
+    }
+    sqlite3_exec(f.plain, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(release);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_InsertSqliteInTransactionNoSavepoint(benchmark::State& state) {
+    BM_InsertSqliteInTransaction(state, Savepoint::None);
+}
+void BM_InsertSqliteInTransactionSavepointParsed(benchmark::State& state) {
+    BM_InsertSqliteInTransaction(state, Savepoint::Parsed);
+}
+void BM_InsertSqliteInTransactionSavepointPrepared(benchmark::State& state) {
+    BM_InsertSqliteInTransaction(state, Savepoint::Prepared);
+}
+
+// Sample logs of the tool, made once beside the fixture's table.
+const std::string& sampleLog(int64_t records) {
+    static std::map<int64_t, std::string> made;
+    std::string& name = made[records];
+    if (name.empty()) {
+        name = (fixture().dir / ("LOG" + std::to_string(records) + ".DB")).string();
+        // Ten years of 60,000 records; larger logs keep about as many records a day.
+        const int64_t days = 3650 * std::max<int64_t>(1, records / 60000);
+        const std::string command = std::string(ZEBA_MAKE_LOG) + " '" + name + "' " +
+                                    std::to_string(2016 - days / 365) + " " + std::to_string(days) +
+                                    " " + std::to_string(records) + " >/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "%s failed\n", command.c_str());
+            std::exit(1);
+        }
+    }
+    return name;
+}
+
+DBIFingerprint cleanFingerprint(const std::string& table) {
+    hDBICur cursor = nullptr;
+    check(DbiOpenTable(fixture().db, table.c_str(), "PARADOX", nullptr, dbiREADWRITE, dbiOPENSHARED,
+                       1, 1, &cursor),
+          "DbiOpenTable");
+    DBIFingerprint f{};
+    check(DbiGetTableFingerprint(cursor, &f), "DbiGetTableFingerprint");
+    DbiCloseCursor(&cursor);
+    return f;
+}
+
+// The open of a sample log as the program opens its log (read-write), checked whole or
+// known clean by the fingerprint of its last check.
+void BM_OpenLog(benchmark::State& state, bool known) {
+    const std::string& table = sampleLog(state.range(0));
+    const DBIFingerprint clean = cleanFingerprint(table);
+    for (auto _ : state) {
+        hDBICur cursor = nullptr;
+        if (DbiOpenTableKnown(fixture().db, table.c_str(), "PARADOX", dbiREADWRITE, dbiOPENSHARED,
+                              known ? &clean : nullptr, &cursor) != DBIERR_NONE) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        DbiCloseCursor(&cursor);
+    }
+}
+
+void BM_OpenLogChecked(benchmark::State& state) {
+    BM_OpenLog(state, false);
+}
+void BM_OpenLogKnownClean(benchmark::State& state) {
+    BM_OpenLog(state, true);
+}
+
 BENCHMARK(BM_ScanEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupEngine)->Unit(benchmark::kMicrosecond);
@@ -483,6 +639,16 @@ BENCHMARK(BM_AddEntryEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AddEntryEngineTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteEntryEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteEntryEngineTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertEngineInTransaction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertSqliteInTransactionNoSavepoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertSqliteInTransactionSavepointParsed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertSqliteInTransactionSavepointPrepared)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenLogChecked)->Arg(60000)->Arg(600000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenLogKnownClean)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Keeps each benchmark's time per iteration for the ratios: the median when the runs are
 // repeated (--benchmark_repetitions), otherwise the one run.
@@ -491,7 +657,9 @@ public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
+            const std::string name =
+                run.run_name.function_name +
+                (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args);
             if (run.error_occurred || run.iterations == 0) {
                 continue;
             }
@@ -556,6 +724,18 @@ int main(int argc, char** argv) {
                "BM_InsertSqlite");
     printRatio(reporter, "delete entry + 2 ancestors, transaction",
                "BM_DeleteEntryEngineTransaction", "BM_InsertSqlite");
+    printRatio(reporter, "insert in a transaction", "BM_InsertEngineInTransaction",
+               "BM_InsertSqliteInTransactionNoSavepoint");
+    printRatio(reporter, "insert in a transaction, parsed savepoint",
+               "BM_InsertSqliteInTransactionSavepointParsed",
+               "BM_InsertSqliteInTransactionNoSavepoint");
+    printRatio(reporter, "insert in a transaction, prepared savepoint",
+               "BM_InsertSqliteInTransactionSavepointPrepared",
+               "BM_InsertSqliteInTransactionNoSavepoint");
+    printRatio(reporter, "open 60,000 records: known clean / checked", "BM_OpenLogKnownClean/60000",
+               "BM_OpenLogChecked/60000");
+    printRatio(reporter, "open 600,000 records: known clean / checked",
+               "BM_OpenLogKnownClean/600000", "BM_OpenLogChecked/600000");
     benchmark::Shutdown();
     return 0;
 }

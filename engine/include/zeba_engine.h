@@ -118,6 +118,7 @@ enum {
     DBIERR_IO = 0x2305,            /* the operating system refused a read or write */
     DBIERR_NAME_TOO_LONG = 0x2306, /* a name or an output buffer is too long or too short */
     DBIERR_READ_ONLY = 0x2307,     /* a change through a read-only cursor or to a read-only file */
+    DBIERR_NOT_KNOWN_CLEAN = 0x2308, /* another connection wrote to the file since its check */
 
     /* 0x26: integrity */
     DBIERR_KEY_VIOLATION = 0x2601, /* a record with that key exists already */
@@ -209,6 +210,19 @@ typedef struct {
     uint8_t dayLeadingZero;
 } FMTDate;
 
+/* What tells one state of a table file from another, for skipping the whole-file check of a
+ * file that has not changed since it was last found sound (see DbiOpenTableKnown). Compare
+ * and store it whole; every member counts. */
+typedef struct {
+    uint64_t device;
+    uint64_t inode;         /* a file put in the place of another is another file */
+    int64_t size;           /* bytes */
+    int64_t modified;       /* modification time, nanoseconds since 1970 */
+    int64_t changed;        /* status change time, nanoseconds since 1970: no program sets it */
+    uint32_t changeCounter; /* SQLite's file change counter: one more at every commit */
+    uint32_t reserved;      /* 0 */
+} DBIFingerprint;
+
 typedef struct {
     DBIResult code;
     char message[DBIMAXMSGLEN + 1];
@@ -230,6 +244,28 @@ ZDB_API DBIResult DbiCloseDatabase(hDBIDb* db);
 ZDB_API DBIResult DbiOpenTable(hDBIDb db, const char* tableName, const char* driver,
                                const char* indexName, uint16_t openMode, uint16_t shareMode,
                                int translate, int bidirectional, hDBICur* cursor);
+/* Known-clean files. The whole-file check of an open reads every page, so its time grows
+ * with the file. A program that opens the same file again and again
+ * keeps the file's fingerprint from DbiGetTableFingerprint (say, when it closes the table)
+ * and gives it to the next open, which then skips the reading of the pages and the index
+ * as long as nothing whatever has changed:
+ * - DbiOpenTableKnown is DbiOpenTable (primary index, no translation) with knownClean. When
+ *   knownClean is NULL or differs in any member from the file's fingerprint, read while the
+ *   open holds the file's read lock, the whole check runs as in DbiOpenTable. When they are
+ *   equal, the header, structure and field list are still checked; a journal left by a
+ *   killed writer is still rolled back first (which changes the fingerprint).
+ * - DbiGetTableFingerprint gives the fingerprint of the cursor's table file as it is now,
+ *   with the guarantee that it is sound as far as the engine knows: the file was checked
+ *   whole (or accepted by its fingerprint) when the cursor was opened, and since then no
+ *   connection but this process's read-write one of the file has written to it (for a
+ *   read-only cursor: none at all). Otherwise it gives DBIERR_NOT_KNOWN_CLEAN; inside a
+ *   transaction on the table DBIERR_ACTIVE_TRAN. The next open then checks the file whole.
+ * A fingerprint cannot see a change that keeps every member (damage by the disk itself).
+ * Nothing is written anywhere: where fingerprints are kept is the program's choice. */
+ZDB_API DBIResult DbiOpenTableKnown(hDBIDb db, const char* tableName, const char* driver,
+                                    uint16_t openMode, uint16_t shareMode,
+                                    const DBIFingerprint* knownClean, hDBICur* cursor);
+ZDB_API DBIResult DbiGetTableFingerprint(hDBICur cursor, DBIFingerprint* fingerprint);
 ZDB_API DBIResult DbiCloseCursor(hDBICur* cursor); /* also sets *cursor to NULL */
 ZDB_API DBIResult DbiGetCursorProps(hDBICur cursor, DbiCursorProps* props);
 /* descs receives props.fieldCount entries. */
@@ -335,6 +371,11 @@ ZDB_API DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile);
       (hDBIDb d, const char* n, const char* dr, const char* i, uint16_t m, uint16_t s, int t,      \
        int b, hDBICur* c),                                                                         \
       (d, n, dr, i, m, s, t, b, c))                                                                \
+    X(DbiOpenTableKnown,                                                                           \
+      (hDBIDb d, const char* n, const char* dr, uint16_t m, uint16_t s, const DBIFingerprint* k,   \
+       hDBICur* c),                                                                                \
+      (d, n, dr, m, s, k, c))                                                                      \
+    X(DbiGetTableFingerprint, (hDBICur c, DBIFingerprint * f), (c, f))                             \
     X(DbiCloseCursor, (hDBICur * c), (c))                                                          \
     X(DbiGetCursorProps, (hDBICur c, DbiCursorProps * p), (c, p))                                  \
     X(DbiGetFieldDescs, (hDBICur c, DbiFieldDesc * f), (c, f))                                     \

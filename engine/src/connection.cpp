@@ -1,8 +1,10 @@
 #include "engine/src/connection.h"
 
 #include "engine/src/error_info.h"
+#include "engine/src/statement.h"
 
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -95,8 +97,41 @@ void Connection::waitForLocks(bool wait) {
 }
 
 Connection::~Connection() {
+    m_cache.clear();
+    for (sqlite3_stmt* st : m_verbs) {
+        sqlite3_finalize(st);
+    }
     // An open transaction is rolled back by the close.
     sqlite3_close_v2(m_db);
+}
+
+Statement& Connection::cached(const char* sql) {
+    auto found = m_cache.find(std::string_view(sql));
+    if (found == m_cache.end()) {
+        found = m_cache.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    }
+    return *found->second;
+}
+
+int Connection::run(Verb verb) {
+    static constexpr const char* kSql[] = {"BEGIN IMMEDIATE",
+                                           "COMMIT",
+                                           "ROLLBACK",
+                                           "SAVEPOINT zeba_operation",
+                                           "RELEASE zeba_operation",
+                                           "ROLLBACK TO zeba_operation"};
+    static_assert(std::size(kSql) == static_cast<size_t>(Verb::Count));
+    sqlite3_stmt*& st = m_verbs[static_cast<int>(verb)];
+    if (st == nullptr) {
+        const int rc = sqlite3_prepare_v3(m_db, kSql[static_cast<int>(verb)], -1,
+                                          SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::shared_ptr<Connection> Connection::shared(const std::string& path, bool& fresh) {
@@ -124,7 +159,7 @@ void Connection::beginTransaction(const void* owner) {
     if (m_transaction != nullptr) {
         fail(DBIERR_ACTIVE_TRAN, "A transaction is open on the table already");
     }
-    const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const int rc = run(Verb::Begin);
     if (rc != SQLITE_OK) {
         raise(rc, "begin");
     }
@@ -143,13 +178,13 @@ void Connection::endTransaction(bool commit) {
         return;
     }
     if (commit) {
-        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        const int rc = run(Verb::Commit);
         if (rc == SQLITE_OK) {
             return;
         }
         const std::string detail = sqlite3_errmsg(m_db);
         if (sqlite3_get_autocommit(m_db) == 0) {
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            run(Verb::Rollback);
         }
         ++m_rollbacks;
         const unsigned short code = resultForSqlite(rc);
@@ -157,7 +192,7 @@ void Connection::endTransaction(bool commit) {
              {}, detail);
     }
     ++m_rollbacks;
-    const int rc = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = run(Verb::Rollback);
     if (rc != SQLITE_OK && sqlite3_get_autocommit(m_db) == 0) {
         raise(rc, "rollback");
     }

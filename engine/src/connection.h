@@ -2,11 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
 
 namespace zeba::engine {
+
+class Statement;
 
 // One SQLite connection to a table file, set up for durable, shared use: rollback journal,
 // synchronisation of the file and its directory at each commit, and a bounded wait for other
@@ -28,6 +32,15 @@ public:
 
     // Runs statements that return no rows needed by the caller.
     void exec(const char* sql);
+
+    // The statements that begin and end the engine's own writes, prepared once for the
+    // connection: a change pays for their parsing only once.
+    enum class Verb { Begin, Commit, Rollback, Savepoint, Release, RollbackTo, Count };
+    // SQLite's result of running one.
+    int run(Verb verb);
+    // A statement of a fixed text prepared on first use and kept for the connection; the
+    // user resets it when done (see CachedStatement).
+    Statement& cached(const char* sql);
     bool readOnly() const;
     // Whether an operation waits (at most kBusyTimeoutMs) for another process's lock.
     void waitForLocks(bool wait);
@@ -53,6 +66,8 @@ private:
     std::chrono::steady_clock::time_point m_waitStart;
     const void* m_transaction = nullptr;
     uint64_t m_rollbacks = 0;
+    sqlite3_stmt* m_verbs[static_cast<int>(Verb::Count)] = {};
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> m_cache;
 };
 
 // Waits for another writer at most this long before giving up with DBIERR_BUSY.

@@ -36,7 +36,8 @@ std::shared_ptr<Connection> connect(const std::string& fullName, bool readOnly, 
 
 } // namespace
 
-Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
+Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly,
+               const DBIFingerprint* checked)
     : m_fullName(std::move(fullName))
     , m_layout(std::move(layout))
     , m_readOnly(readOnly)
@@ -66,6 +67,13 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly)
                 }
             }
         } endRead{db, reading};
+        if (reading && checked != nullptr) {
+            // A commit between the check and this read shows in the change counter.
+            CachedStatement version(*m_connection, "PRAGMA data_version");
+            m_dataVersion = version->step() ? version->int64At(0) : -1;
+            m_knownClean =
+                TableFile::fingerprint(*m_connection).changeCounter == checked->changeCounter;
+        }
         const std::string select = "SELECT " + selectList() + " FROM zeba_records";
         const uint16_t k = m_layout.keyCount();
         const std::string keys = "(" + TableFile::columnList(k) + ")";
@@ -146,6 +154,32 @@ void Cursor::endTransaction(bool commit) {
     m_connection->endTransaction(commit);
 }
 
+DBIFingerprint Cursor::fingerprint() {
+    if (m_connection->transaction() != nullptr) {
+        fail(DBIERR_ACTIVE_TRAN,
+             "A transaction is open on the table: its file is not settled until it ends");
+    }
+    sqlite3* db = m_connection->handle();
+    const int rc = sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        m_connection->raise(rc, "fingerprint");
+    }
+    struct EndRead {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead{db};
+    int64_t now = -1;
+    {
+        CachedStatement version(*m_connection, "PRAGMA data_version");
+        now = version->step() ? version->int64At(0) : -1;
+    }
+    if (!m_knownClean || now != m_dataVersion) {
+        fail(DBIERR_NOT_KNOWN_CLEAN, "The table file may have changed since it was checked: "
+                                     "another program or process wrote to it");
+    }
+    return TableFile::fingerprint(*m_connection);
+}
+
 std::string Cursor::selectList() const {
     return "id, " + TableFile::columnList(m_layout.fieldCount());
 }
@@ -166,9 +200,9 @@ Statement& Cursor::fromStatement(size_t n) {
 }
 
 uint32_t Cursor::recordCount() {
-    Statement st(*m_connection, "SELECT count(*) FROM zeba_records");
-    st.step();
-    return static_cast<uint32_t>(st.int64At(0));
+    CachedStatement st(*m_connection, "SELECT count(*) FROM zeba_records");
+    st->step();
+    return static_cast<uint32_t>(st->int64At(0));
 }
 
 void Cursor::decode(const Statement& st, uint8_t* row) const {
@@ -436,7 +470,7 @@ void Cursor::readCurrent(uint8_t* row) {
 void Cursor::getRecord(uint16_t lock, uint8_t* buffer) {
     requireCurrent();
     syncLocks();
-    if (lock == dbiWRITELOCK && m_locks.count(m_id) == 0) {
+    if (lock == dbiWRITELOCK && !m_locks.contains(m_id)) {
         requireWritable();
         WriteTransaction transaction(*m_connection);
         RecordLocks::checkFree(*m_connection, m_id, m_owner);
@@ -463,7 +497,9 @@ void Cursor::insert(uint16_t lock, const uint8_t* buffer) {
                                          TableFile::columnList(m_layout.fieldCount()) +
                                          ") VALUES (" + placeholders(m_layout.fieldCount()) + ")");
     }
-    WriteTransaction transaction(*m_connection);
+    WriteTransaction transaction(*m_connection, lock == dbiWRITELOCK
+                                                    ? WriteTransaction::Size::Statements
+                                                    : WriteTransaction::Size::OneStatement);
     bindRecord(m_insert, buffer);
     try {
         m_insert.step();
@@ -555,7 +591,7 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
             lostCurrent();
         }
     }
-    const bool release = freeLock && m_locks.count(m_id) != 0;
+    const bool release = freeLock && m_locks.contains(m_id);
     if (release) {
         RecordLocks::release(*m_connection, m_id);
     }
@@ -598,7 +634,7 @@ void Cursor::releaseLock(bool all) {
         return;
     }
     requireCurrent();
-    if (m_locks.count(m_id) == 0) {
+    if (!m_locks.contains(m_id)) {
         fail(DBIERR_NOT_LOCKED, "The current record is not locked by this cursor");
     }
     WriteTransaction transaction(*m_connection);

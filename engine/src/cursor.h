@@ -17,7 +17,9 @@ namespace zeba::engine {
 // batch of records, and the record locks it holds. Operations throw Failure.
 class Cursor {
 public:
-    Cursor(std::string fullName, RecordLayout layout, bool readOnly);
+    // checked: the fingerprint of the file when it was found sound just before, if it was.
+    Cursor(std::string fullName, RecordLayout layout, bool readOnly,
+           const DBIFingerprint* checked = nullptr);
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -45,6 +47,10 @@ public:
     const void* transaction() const { return m_connection->transaction(); }
     bool sharesFileWith(const Cursor& other) const { return m_connection == other.m_connection; }
 
+    // The file's fingerprint now, while no connection but this one wrote to it since its
+    // check; DBIERR_NOT_KNOWN_CLEAN otherwise.
+    DBIFingerprint fingerprint();
+
 private:
     enum class Where { Begin, OnRecord, BeforeKey, End };
 
@@ -52,7 +58,7 @@ private:
     void syncLocks();
     std::string selectList() const;
     std::string orderBy() const;
-    Statement& fromStatement(size_t keyFields);
+    Statement& fromStatement(size_t n); // the first n key fields at or after values
 
     bool batchUsable() const;
     void dropBatch();
@@ -74,7 +80,9 @@ private:
     bool m_readOnly;
     LockOwner m_owner;
     std::set<int64_t> m_locks;
-    uint64_t m_locksRead = 0; // the connection's rollbacks when m_locks was last right
+    uint64_t m_locksRead = 0;  // the connection's rollbacks when m_locks was last right
+    bool m_knownClean = false; // found sound, and the same file when this cursor first read it
+    int64_t m_dataVersion = 0; // of the connection then: it changes when another one commits
 
     Where m_where = Where::Begin;
     std::vector<SqlValue> m_key; // OnRecord: its key; BeforeKey: the first fields sought

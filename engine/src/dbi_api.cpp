@@ -83,6 +83,41 @@ void putText(char* out, uint16_t size, const std::string& text, uint16_t* length
     }
 }
 
+DBIResult openTable(hDBIDb db, const char* tableName, const char* driver, const char* indexName,
+                    uint16_t openMode, uint16_t shareMode, const DBIFingerprint* knownClean,
+                    hDBICur* cursor) {
+    std::string table = nameOf(tableName);
+    return guard(table, [&] {
+        if (cursor == nullptr) {
+            fail(DBIERR_INVALID_PARAM, "No place for the cursor handle");
+        }
+        *cursor = nullptr;
+        requireDatabase(db);
+        requireDriver(driver);
+        if (indexName != nullptr && indexName[0] != '\0') {
+            fail(DBIERR_UNSUPPORTED, "Only the primary index can be used");
+        }
+        if (openMode > dbiREADONLY) {
+            fail(DBIERR_INVALID_PARAM, "Unknown open mode");
+        }
+        if (shareMode == dbiOPENEXCL) {
+            fail(DBIERR_UNSUPPORTED, "Tables are always opened shared");
+        }
+        if (shareMode > dbiOPENEXCL) {
+            fail(DBIERR_INVALID_PARAM, "Unknown share mode");
+        }
+        table = formFullName(table);
+        TableFile::Checked checked = TableFile::check(table, knownClean);
+        auto opened = std::make_unique<Cursor>(table, std::move(checked.layout),
+                                               openMode == dbiREADONLY, &checked.fingerprint);
+        ZdbCursor* shell = newCursor();
+        shell->database = db;
+        shell->cursor = std::move(opened);
+        ++db->openCursors;
+        *cursor = shell;
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -143,34 +178,24 @@ DBIResult DbiCloseDatabase(hDBIDb* db) {
 DBIResult DbiOpenTable(hDBIDb db, const char* tableName, const char* driver, const char* indexName,
                        uint16_t openMode, uint16_t shareMode, int /*translate*/,
                        int /*bidirectional*/, hDBICur* cursor) {
-    std::string table = nameOf(tableName);
-    return guard(table, [&] {
-        if (cursor == nullptr) {
-            fail(DBIERR_INVALID_PARAM, "No place for the cursor handle");
+    return openTable(db, tableName, driver, indexName, openMode, shareMode, nullptr, cursor);
+}
+
+DBIResult DbiOpenTableKnown(hDBIDb db, const char* tableName, const char* driver, uint16_t openMode,
+                            uint16_t shareMode, const DBIFingerprint* knownClean, hDBICur* cursor) {
+    return openTable(db, tableName, driver, nullptr, openMode, shareMode, knownClean, cursor);
+}
+
+DBIResult DbiGetTableFingerprint(hDBICur cursor, DBIFingerprint* fingerprint) {
+    if (!liveCursor(cursor)) {
+        return badCursor();
+    }
+    Cursor& c = *cursor->cursor;
+    return guard(c.fullName(), [&] {
+        if (fingerprint == nullptr) {
+            fail(DBIERR_INVALID_PARAM, "No place for the fingerprint");
         }
-        *cursor = nullptr;
-        requireDatabase(db);
-        requireDriver(driver);
-        if (indexName != nullptr && indexName[0] != '\0') {
-            fail(DBIERR_UNSUPPORTED, "Only the primary index can be used");
-        }
-        if (openMode > dbiREADONLY) {
-            fail(DBIERR_INVALID_PARAM, "Unknown open mode");
-        }
-        if (shareMode == dbiOPENEXCL) {
-            fail(DBIERR_UNSUPPORTED, "Tables are always opened shared");
-        }
-        if (shareMode > dbiOPENEXCL) {
-            fail(DBIERR_INVALID_PARAM, "Unknown share mode");
-        }
-        table = formFullName(table);
-        RecordLayout layout = TableFile::check(table);
-        auto opened = std::make_unique<Cursor>(table, std::move(layout), openMode == dbiREADONLY);
-        ZdbCursor* shell = newCursor();
-        shell->database = db;
-        shell->cursor = std::move(opened);
-        ++db->openCursors;
-        *cursor = shell;
+        *fingerprint = c.fingerprint();
     });
 }
 
@@ -279,7 +304,7 @@ DBIResult DbiEmptyTable(hDBIDb db, hDBICur cursor, const char* tableName, const 
         requireDatabase(db);
         requireDriver(driver);
         table = formFullName(table);
-        Cursor temporary(table, TableFile::check(table), false);
+        Cursor temporary(table, TableFile::check(table).layout, false);
         temporary.empty();
     });
 }
@@ -602,8 +627,11 @@ DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile) {
 
 } // extern "C"
 
-// Every operation of the interface is defined here with exactly its declared type.
+// Every operation of the interface is defined here with exactly its declared type. The
+// parameter list is spliced in as a declarator and cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZEBA_CHECK_OPERATION(name, params, args)                                                   \
     static_assert(std::is_same_v<decltype(&name), DBIResult(*) params>);
+// NOLINTEND(bugprone-macro-parentheses)
 ZEBA_ENGINE_OPERATIONS(ZEBA_CHECK_OPERATION)
 #undef ZEBA_CHECK_OPERATION

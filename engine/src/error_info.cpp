@@ -28,6 +28,7 @@ constexpr CodeText kMessages[] = {
     {DBIERR_IO, "The table file could not be read or written"},
     {DBIERR_NAME_TOO_LONG, "The name is too long for its buffer"},
     {DBIERR_READ_ONLY, "The table cannot be changed: it is open read-only"},
+    {DBIERR_NOT_KNOWN_CLEAN, "The table file may have changed since it was checked"},
     {DBIERR_KEY_VIOLATION, "Key violation: a record with this key exists already"},
     {DBIERR_KEY_BLANK, "A key field is blank"},
     {DBIERR_LOCKED, "The record is locked by another user"},

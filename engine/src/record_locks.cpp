@@ -80,7 +80,7 @@ void RecordLocks::forget(const LockOwner& owner) {
 bool RecordLocks::alive(const LockOwner& owner) {
     const LockOwner& me = self();
     if (owner.pid == me.pid && owner.started == me.started) {
-        return openCursors().count(owner.cursor) != 0;
+        return openCursors().contains(owner.cursor);
     }
     if (owner.pid <= 0 || (kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH)) {
         return false;
@@ -91,13 +91,16 @@ bool RecordLocks::alive(const LockOwner& owner) {
 }
 
 void RecordLocks::checkFree(Connection& connection, int64_t record, const LockOwner& me) {
-    Statement st(connection, "SELECT pid, started, cursor FROM zeba_locks WHERE record = ?");
-    st.bind(1, record);
-    if (!st.step()) {
-        return;
+    LockOwner holder;
+    {
+        CachedStatement st(connection,
+                           "SELECT pid, started, cursor FROM zeba_locks WHERE record = ?");
+        st->bind(1, record);
+        if (!st->step()) {
+            return;
+        }
+        holder = ownerOf(*st);
     }
-    const LockOwner holder = ownerOf(st);
-    st.reset();
     if (holder == me) {
         return;
     }
@@ -109,9 +112,9 @@ void RecordLocks::checkFree(Connection& connection, int64_t record, const LockOw
 }
 
 void RecordLocks::checkNoneHeld(Connection& connection, const LockOwner& me) {
-    Statement st(connection, "SELECT pid, started, cursor FROM zeba_locks");
-    while (st.step()) {
-        const LockOwner holder = ownerOf(st);
+    CachedStatement st(connection, "SELECT pid, started, cursor FROM zeba_locks");
+    while (st->step()) {
+        const LockOwner holder = ownerOf(*st);
         if (!(holder == me) && alive(holder)) {
             fail(DBIERR_LOCKED, "A record of the table is locked by another user", {},
                  "Locked by process " + std::to_string(holder.pid));
@@ -120,27 +123,29 @@ void RecordLocks::checkNoneHeld(Connection& connection, const LockOwner& me) {
 }
 
 void RecordLocks::take(Connection& connection, int64_t record, const LockOwner& me) {
-    Statement st(connection, "INSERT OR REPLACE INTO zeba_locks(record, pid, started, cursor) "
-                             "VALUES (?, ?, ?, ?)");
-    st.bind(1, record);
-    st.bind(2, me.pid);
-    st.bind(3, me.started);
-    st.bind(4, me.cursor);
-    st.step();
+    CachedStatement st(connection,
+                       "INSERT OR REPLACE INTO zeba_locks(record, pid, started, cursor) "
+                       "VALUES (?, ?, ?, ?)");
+    st->bind(1, record);
+    st->bind(2, me.pid);
+    st->bind(3, me.started);
+    st->bind(4, me.cursor);
+    st->step();
 }
 
 void RecordLocks::release(Connection& connection, int64_t record) {
-    Statement st(connection, "DELETE FROM zeba_locks WHERE record = ?");
-    st.bind(1, record);
-    st.step();
+    CachedStatement st(connection, "DELETE FROM zeba_locks WHERE record = ?");
+    st->bind(1, record);
+    st->step();
 }
 
 void RecordLocks::releaseAll(Connection& connection, const LockOwner& me) {
-    Statement st(connection, "DELETE FROM zeba_locks WHERE pid = ? AND started = ? AND cursor = ?");
-    st.bind(1, me.pid);
-    st.bind(2, me.started);
-    st.bind(3, me.cursor);
-    st.step();
+    CachedStatement st(connection,
+                       "DELETE FROM zeba_locks WHERE pid = ? AND started = ? AND cursor = ?");
+    st->bind(1, me.pid);
+    st->bind(2, me.started);
+    st->bind(3, me.cursor);
+    st->step();
 }
 
 } // namespace zeba::engine

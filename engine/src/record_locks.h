@@ -25,14 +25,14 @@ public:
     static LockOwner newOwner();
     static void forget(const LockOwner& owner);
 
-    // Throws DBIERR_LOCKED when a live owner other than self holds the record's lock.
-    static void checkFree(Connection& connection, int64_t record, const LockOwner& self);
-    // Throws DBIERR_LOCKED when any live owner other than self holds a lock in the table.
-    static void checkNoneHeld(Connection& connection, const LockOwner& self);
+    // Throws DBIERR_LOCKED when a live owner other than me holds the record's lock.
+    static void checkFree(Connection& connection, int64_t record, const LockOwner& me);
+    // Throws DBIERR_LOCKED when any live owner other than me holds a lock in the table.
+    static void checkNoneHeld(Connection& connection, const LockOwner& me);
 
-    static void take(Connection& connection, int64_t record, const LockOwner& self);
+    static void take(Connection& connection, int64_t record, const LockOwner& me);
     static void release(Connection& connection, int64_t record);
-    static void releaseAll(Connection& connection, const LockOwner& self);
+    static void releaseAll(Connection& connection, const LockOwner& me);
 
     static bool alive(const LockOwner& owner);
 };

@@ -41,4 +41,20 @@ private:
     const Connection* m_connection = nullptr;
 };
 
+// A statement of the connection's cache (Connection::cached), reset when this goes out of
+// scope, so that it holds no read lock and no bindings after the operation.
+class CachedStatement {
+public:
+    CachedStatement(Connection& connection, const char* sql) : m_st(connection.cached(sql)) {}
+    ~CachedStatement() { m_st.reset(); }
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+
+    Statement& operator*() const { return m_st; }
+    Statement* operator->() const { return &m_st; }
+
+private:
+    Statement& m_st;
+};
+
 } // namespace zeba::engine

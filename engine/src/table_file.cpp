@@ -354,7 +354,12 @@ int64_t fileSizeOf(const Connection& c) {
     return size;
 }
 
-RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize) {
+// Files at most this large are checked on the caller's connection alone: for them, the
+// threads and connections of the key sums would cost more than they save.
+constexpr int64_t kSumsApartFrom = 1 << 20;
+
+TableFile::Checked checkOpenFile(const Connection& c, const std::string& fullName, off_t fileSize,
+                                 const DBIFingerprint* knownClean) {
     checkHeader(c, fileSize);
     // One read transaction for the whole check: no other process can commit meanwhile, so
     // the file is the same for every query, however much it grows before and after.
@@ -375,13 +380,25 @@ RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off
     }
     checkObjects(c);
     checkOwnTables(c);
-    RecordLayout layout = readLayout(c);
+    TableFile::Checked checked{readLayout(c), TableFile::fingerprint(c)};
+    const RecordLayout& layout = checked.layout;
     checkSchema(c, layout);
+    if (knownClean != nullptr &&
+        std::memcmp(knownClean, &checked.fingerprint, sizeof checked.fingerprint) == 0) {
+        run(c, "COMMIT");
+        return checked;
+    }
     // The index must hold exactly the records' keys: the page check does not compare the two,
     // and a lookup through an index that lost or changed entries misses records or finds
-    // wrong ones. Both sums run beside the page check, which takes as long as both.
-    auto records = keySumsApart(fullName, keySumsSql(layout, "NOT INDEXED"));
-    auto index = keySumsApart(fullName, keySumsSql(layout, "INDEXED BY zeba_primary"));
+    // wrong ones. In a large file both sums run beside the page check, which takes as long
+    // as both.
+    const bool apart = size > kSumsApartFrom;
+    std::future<std::vector<int64_t>> records;
+    std::future<std::vector<int64_t>> index;
+    if (apart) {
+        records = keySumsApart(fullName, keySumsSql(layout, "NOT INDEXED"));
+        index = keySumsApart(fullName, keySumsSql(layout, "INDEXED BY zeba_primary"));
+    }
     std::string pageCheck;
     try {
         Statement quick(c, "PRAGMA quick_check(1)");
@@ -393,7 +410,12 @@ RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off
     std::vector<int64_t> sums[2];
     for (int i = 0; i < 2; ++i) {
         try {
-            sums[i] = (i == 0 ? records : index).get();
+            if (apart) {
+                sums[i] = (i == 0 ? records : index).get();
+            } else if (pageCheck == "ok") {
+                sums[i] = keySums(
+                    c, keySumsSql(layout, i == 0 ? "NOT INDEXED" : "INDEXED BY zeba_primary"));
+            }
         } catch (const Failure& failure) {
             failed = failure;
         }
@@ -402,13 +424,13 @@ RecordLayout checkOpenFile(const Connection& c, const std::string& fullName, off
         pageFault(pageCheck);
     }
     if (failed) {
-        throw *failed;
+        throw Failure(*failed);
     }
     if (sums[0].empty() || sums[0] != sums[1]) {
         corrupt("its primary index does not match its records");
     }
     run(c, "COMMIT");
-    return layout;
+    return checked;
 }
 
 void syncDirectory(const fs::path& dir) {
@@ -533,7 +555,33 @@ std::string TableFile::columnList(uint16_t count) {
     return list;
 }
 
-RecordLayout TableFile::check(const std::string& fullName) {
+DBIFingerprint TableFile::fingerprint(const Connection& c) {
+    struct stat st {};
+    if (::stat(c.path().c_str(), &st) != 0) {
+        fail(DBIERR_IO, "The table file cannot be reached", {}, std::strerror(errno));
+    }
+    unsigned char counter[4] = {};
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(c.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr ||
+        file->pMethods->xRead(file, counter, sizeof counter, 24) != SQLITE_OK) {
+        fail(DBIERR_IO, "The table file cannot be read");
+    }
+    const auto nanoseconds = [](const timespec& t) {
+        return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+    };
+    DBIFingerprint f{};
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+    f.size = st.st_size;
+    f.modified = nanoseconds(st.st_mtim);
+    f.changed = nanoseconds(st.st_ctim);
+    f.changeCounter = uint32_t{counter[0]} << 24 | uint32_t{counter[1]} << 16 |
+                      uint32_t{counter[2]} << 8 | uint32_t{counter[3]};
+    return f;
+}
+
+TableFile::Checked TableFile::check(const std::string& fullName, const DBIFingerprint* knownClean) {
     removeDeadScratchFiles(fs::path(fullName).parent_path());
     struct stat st {};
     if (::stat(fullName.c_str(), &st) != 0) {
@@ -556,7 +604,7 @@ RecordLayout TableFile::check(const std::string& fullName) {
     }
     try {
         Connection reader(fullName, Connection::Mode::ReadOnly);
-        return checkOpenFile(reader, fullName, st.st_size);
+        return checkOpenFile(reader, fullName, st.st_size, knownClean);
     } catch (const Failure& failure) {
         if (failure.code != DBIERR_READ_ONLY) {
             throw;
@@ -570,7 +618,7 @@ RecordLayout TableFile::check(const std::string& fullName) {
     }
     ::stat(fullName.c_str(), &st);
     Connection reader(fullName, Connection::Mode::ReadOnly);
-    return checkOpenFile(reader, fullName, st.st_size);
+    return checkOpenFile(reader, fullName, st.st_size, knownClean);
 }
 
 void TableFile::create(const std::string& fullName, const RecordLayout& layout, bool overwrite) {

@@ -4,15 +4,20 @@
 
 namespace zeba::engine {
 
-WriteTransaction::WriteTransaction(Connection& connection) : m_connection(connection) {
+using Verb = Connection::Verb;
+
+WriteTransaction::WriteTransaction(Connection& connection, Size size) : m_connection(connection) {
     m_nested = connection.transaction() != nullptr;
     if (m_nested && connection.transactionLost()) {
         fail(DBIERR_TRAN_ROLLED_BACK,
              "A failed write rolled the transaction back; end it before the next change");
     }
-    const int rc =
-        sqlite3_exec(connection.handle(), m_nested ? "SAVEPOINT zeba_operation" : "BEGIN IMMEDIATE",
-                     nullptr, nullptr, nullptr);
+    m_savepoint = m_nested && size == Size::Statements;
+    if (m_nested && !m_savepoint) {
+        m_open = true;
+        return;
+    }
+    const int rc = connection.run(m_nested ? Verb::Savepoint : Verb::Begin);
     if (rc != SQLITE_OK) {
         connection.raise(rc, "begin");
     }
@@ -23,20 +28,21 @@ WriteTransaction::~WriteTransaction() {
     if (!m_open) {
         return;
     }
-    sqlite3* db = m_connection.handle();
     if (!m_nested) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else if (sqlite3_get_autocommit(db) == 0) {
+        m_connection.run(Verb::Rollback);
+    } else if (m_savepoint && sqlite3_get_autocommit(m_connection.handle()) == 0) {
         // Undoes this operation only; the program's transaction goes on.
-        sqlite3_exec(db, "ROLLBACK TO zeba_operation; RELEASE zeba_operation", nullptr, nullptr,
-                     nullptr);
+        m_connection.run(Verb::RollbackTo);
+        m_connection.run(Verb::Release);
     }
 }
 
 void WriteTransaction::commit() {
-    const int rc =
-        sqlite3_exec(m_connection.handle(), m_nested ? "RELEASE zeba_operation" : "COMMIT", nullptr,
-                     nullptr, nullptr);
+    if (m_nested && !m_savepoint) {
+        m_open = false;
+        return;
+    }
+    const int rc = m_connection.run(m_nested ? Verb::Release : Verb::Commit);
     if (rc != SQLITE_OK) {
         // A failed COMMIT may leave the transaction open; the destructor rolls it back.
         m_connection.raise(rc, "commit");

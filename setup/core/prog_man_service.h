@@ -23,7 +23,7 @@ public:
 
 private:
     bool Run(const ProgManCommand& command);
-    bool AddItem(const std::vector<CommandArgument>& arguments);
+    bool AddItem(const std::vector<CommandArgument>& args);
 
     XdgMenu m_menu;
     IconSet m_defaultIcon;

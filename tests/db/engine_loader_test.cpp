@@ -51,6 +51,22 @@ TEST_F(EngineLoaderTest, CompleteLibraryIsUsed) {
     EXPECT_EQ(zdb::DbiGetNextRecord(nullptr, 0, nullptr, nullptr), 0x7002);
 }
 
+TEST(FingerprintTextTest, EveryMemberSurvivesAndMalformedTextsAreRefused) {
+    const DBIFingerprint f{
+        18446744073709551615ull, 123456789, 6709248, 1766332800123456789, -1, 4294967295u, 0};
+    DBIFingerprint back{};
+    ASSERT_TRUE(zdb::FingerprintFromText(zdb::FingerprintText(f), &back));
+    EXPECT_EQ(std::memcmp(&f, &back, sizeof f), 0) << zdb::FingerprintText(f).toStdString();
+
+    const DBIFingerprint untouched{1, 2, 3, 4, 5, 6, 0};
+    for (const char* bad : {"", "1 2 3 4 5", "1 2 3 4 5 6 7", "1 2 3 4 5 x", "1 2 3 4 5 4294967296",
+                            "-1 2 3 4 5 6", "1  2 3 4 5 6"}) {
+        DBIFingerprint kept = untouched;
+        EXPECT_FALSE(zdb::FingerprintFromText(QString::fromLatin1(bad), &kept)) << bad;
+        EXPECT_EQ(std::memcmp(&kept, &untouched, sizeof kept), 0) << bad;
+    }
+}
+
 TEST_F(EngineLoaderTest, InstalledFunctionsReplaceTheLibraryAndEmptyOnesFail) {
     zdb::EngineFunctions functions;
     int calls = 0;

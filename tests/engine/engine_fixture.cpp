@@ -32,14 +32,14 @@ void EngineTest::TearDown() {
     fs::remove_all(m_dir, ec);
 }
 
-void EngineTest::createLog(const std::string& name) {
+void EngineTest::createLog(const std::string& name) const {
     ASSERT_EQ(DbiCreateTable(m_db, 0, path(name).c_str(), "PARADOX", kLogFieldCount, kLogFields,
                              kLogKeyFields),
               DBIERR_NONE)
         << lastErrorText();
 }
 
-void EngineTest::createIngredients(const std::string& name) {
+void EngineTest::createIngredients(const std::string& name) const {
     const DbiFieldSpec fields[] = {
         {"Name", ZDB_FLD_TEXT, 40},
         {"Category", ZDB_FLD_TEXT, 7},

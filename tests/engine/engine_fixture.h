@@ -19,8 +19,8 @@ public:
     const std::filesystem::path& dir() const { return m_dir; }
 
     // The log table (timestamp key) and a small ingredient table (text key "Name").
-    void createLog(const std::string& name);
-    void createIngredients(const std::string& name);
+    void createLog(const std::string& name) const;
+    void createIngredients(const std::string& name) const;
 
     hDBICur open(const std::string& name, uint16_t openMode = dbiREADWRITE);
     void close(hDBICur& cursor);

@@ -1,8 +1,13 @@
 #include "tests/engine/fault_vfs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <sqlite3.h>
+#include <string>
 #include <string_view>
 
 namespace fault_vfs {
@@ -11,6 +16,12 @@ namespace {
 struct File {
     sqlite3_file base;
     sqlite3_file* real; // follows this struct in the same allocation
+};
+
+// A journal kept in memory: the bytes, shared between the open file and the list of names.
+struct MemoryFile {
+    sqlite3_file base;
+    std::shared_ptr<std::string> bytes;
 };
 
 sqlite3_vfs* g_real = nullptr;
@@ -29,7 +40,10 @@ struct Plan {
     bool persistent = false;
     int64_t sizeLimit = 0;
     bool failed = false;
+    bool skipDurability = false;
 } g_plan;
+
+std::map<std::string, std::shared_ptr<std::string>, std::less<>> g_journals;
 
 void count(uint64_t Counts::*counter) {
     std::lock_guard lock(g_mutex);
@@ -56,6 +70,11 @@ bool beyondLimit(int64_t end) {
         return true;
     }
     return false;
+}
+
+bool skippingDurability() {
+    std::lock_guard lock(g_mutex);
+    return g_plan.skipDurability;
 }
 
 sqlite3_file* real(sqlite3_file* f) {
@@ -96,6 +115,9 @@ int xSync(sqlite3_file* f, int flags) {
     count(&Counts::syncs);
     if (inject(Kind::Sync)) {
         return SQLITE_IOERR_FSYNC;
+    }
+    if (skippingDurability()) {
+        return SQLITE_OK;
     }
     return real(f)->pMethods->xSync(real(f), flags);
 }
@@ -172,7 +194,116 @@ const sqlite3_io_methods g_methods = {3,
                                       xFetch,
                                       xUnfetch};
 
+std::string& bytesOf(sqlite3_file* f) {
+    return *reinterpret_cast<MemoryFile*>(f)->bytes;
+}
+
+int memoryClose(sqlite3_file* f) {
+    reinterpret_cast<MemoryFile*>(f)->bytes.~shared_ptr();
+    f->pMethods = nullptr;
+    return SQLITE_OK;
+}
+
+int memoryRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    count(&Counts::reads);
+    std::lock_guard lock(g_mutex);
+    const std::string& bytes = bytesOf(f);
+    const size_t at = std::min(static_cast<size_t>(offset), bytes.size());
+    const size_t n = std::min(static_cast<size_t>(amount), bytes.size() - at);
+    std::memcpy(buffer, bytes.data() + at, n);
+    if (n < static_cast<size_t>(amount)) {
+        std::memset(static_cast<char*>(buffer) + n, 0, static_cast<size_t>(amount) - n);
+        return SQLITE_IOERR_SHORT_READ;
+    }
+    return SQLITE_OK;
+}
+
+int memoryWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    count(&Counts::writes);
+    std::lock_guard lock(g_mutex);
+    std::string& bytes = bytesOf(f);
+    const size_t end = static_cast<size_t>(offset) + static_cast<size_t>(amount);
+    if (bytes.size() < end) {
+        bytes.resize(end);
+    }
+    std::memcpy(bytes.data() + offset, buffer, static_cast<size_t>(amount));
+    return SQLITE_OK;
+}
+
+int memoryTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    std::lock_guard lock(g_mutex);
+    std::string& bytes = bytesOf(f);
+    bytes.resize(std::min(bytes.size(), static_cast<size_t>(size)));
+    return SQLITE_OK;
+}
+
+int memorySync(sqlite3_file*, int) {
+    count(&Counts::syncs);
+    return SQLITE_OK;
+}
+
+int memoryFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    std::lock_guard lock(g_mutex);
+    *size = static_cast<sqlite3_int64>(bytesOf(f).size());
+    return SQLITE_OK;
+}
+
+int memoryLock(sqlite3_file*, int) {
+    return SQLITE_OK;
+}
+
+int memoryCheckReservedLock(sqlite3_file*, int* out) {
+    *out = 0;
+    return SQLITE_OK;
+}
+
+int memoryFileControl(sqlite3_file*, int, void*) {
+    return SQLITE_NOTFOUND;
+}
+
+int memorySectorSize(sqlite3_file*) {
+    return 512;
+}
+
+int memoryDeviceCharacteristics(sqlite3_file*) {
+    return 0;
+}
+
+const sqlite3_io_methods g_memoryMethods = {1,
+                                            memoryClose,
+                                            memoryRead,
+                                            memoryWrite,
+                                            memoryTruncate,
+                                            memorySync,
+                                            memoryFileSize,
+                                            memoryLock,
+                                            memoryLock,
+                                            memoryCheckReservedLock,
+                                            memoryFileControl,
+                                            memorySectorSize,
+                                            memoryDeviceCharacteristics,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr};
+
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    if (name != nullptr && (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && skippingDurability()) {
+        auto* file = reinterpret_cast<MemoryFile*>(f);
+        std::lock_guard lock(g_mutex);
+        auto& bytes = g_journals[name];
+        if (!bytes) {
+            bytes = std::make_shared<std::string>();
+        }
+        new (&file->bytes) std::shared_ptr<std::string>(bytes);
+        f->pMethods = &g_memoryMethods;
+        if (outFlags != nullptr) {
+            *outFlags = flags;
+        }
+        return SQLITE_OK;
+    }
     auto* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     std::memset(file->real, 0, g_real->szOsFile);
@@ -185,7 +316,27 @@ int xDelete(sqlite3_vfs*, const char* path, int syncDirectory) {
     if (std::string_view(path).ends_with("-journal")) {
         count(&Counts::commits);
     }
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_journals.erase(path) != 0) {
+            return SQLITE_OK;
+        }
+        if (g_plan.skipDurability) {
+            syncDirectory = 0;
+        }
+    }
     return g_real->xDelete(g_real, path, syncDirectory);
+}
+
+int xAccess(sqlite3_vfs*, const char* path, int flags, int* out) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_journals.contains(path)) {
+            *out = 1;
+            return SQLITE_OK;
+        }
+    }
+    return g_real->xAccess(g_real, path, flags, out);
 }
 
 } // namespace
@@ -195,9 +346,11 @@ void install() {
         g_real = sqlite3_vfs_find(nullptr);
         g_vfs = *g_real;
         g_vfs.zName = "zeba-fault-vfs";
-        g_vfs.szOsFile = static_cast<int>(sizeof(File)) + g_real->szOsFile;
+        g_vfs.szOsFile =
+            static_cast<int>(std::max(sizeof(File) + g_real->szOsFile, sizeof(MemoryFile)));
         g_vfs.xOpen = xOpen;
         g_vfs.xDelete = xDelete;
+        g_vfs.xAccess = xAccess;
         g_installed = true;
     }
     sqlite3_vfs_register(&g_vfs, 1);
@@ -237,6 +390,11 @@ void limitFileSize(int64_t bytes) {
 void clear() {
     std::lock_guard lock(g_mutex);
     g_plan = Plan{};
+}
+
+void skipDurability(bool skip) {
+    std::lock_guard lock(g_mutex);
+    g_plan.skipDurability = skip;
 }
 
 bool failed() {

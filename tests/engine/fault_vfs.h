@@ -35,4 +35,9 @@ void clear();
 // Whether an injected failure has happened since the last failAt or limitFileSize.
 bool failed();
 
+// From now on, syncs (of files, and of the directory after a deletion) succeed without
+// reaching the disk, and journals are kept in memory: changes are no longer durable, which
+// fuzzing needs no more than a power cut does. Kept until clear().
+void skipDurability(bool skip);
+
 } // namespace fault_vfs

@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 constexpr DBITIMESTAMP kDay = 729000LL * 86400000;
@@ -185,9 +183,9 @@ TEST_F(EngineProcessTest, ProcessKilledDuringInsertsLosesNoReturnedInsert) {
     const std::vector<DBITIMESTAMP> keys = logKeys(cursor);
     const std::set<DBITIMESTAMP> stored(keys.begin(), keys.end());
     for (DBITIMESTAMP key : returned) {
-        EXPECT_TRUE(stored.count(key)) << key;
+        EXPECT_TRUE(stored.contains(key)) << key;
     }
-    EXPECT_TRUE(stored.count(kDay) && stored.count(kDay + 1));
+    EXPECT_TRUE(stored.contains(kDay) && stored.contains(kDay + 1));
     close(cursor);
     EXPECT_EQ(integrity(path("FEATEN.DB")), "ok");
     EXPECT_FALSE(std::filesystem::exists(path("FEATEN.DB-journal")));

@@ -1,10 +1,16 @@
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/fault_vfs.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -472,7 +478,7 @@ TEST_P(EngineFullNameTest, EverySpellingGivesTheCursorsName) {
 
     // In place, as the log forms the name it was given.
     char formed[DBIMAXPATHLEN + 1] = "";
-    std::strcpy(formed, GetParam().name);
+    std::snprintf(formed, sizeof formed, "%s", GetParam().name);
     ASSERT_EQ(DbiFormFullName(m_db, formed, "PARADOX", formed, sizeof formed), DBIERR_NONE)
         << lastErrorText();
     EXPECT_STREQ(formed, opened);
@@ -506,5 +512,186 @@ TEST_F(EngineFullNameTest, TooSmallBufferIsAnErrorNotAnOverrun) {
     EXPECT_EQ(DbiFormFullName(m_db, "logs/Diary", nullptr, small, 10), DBIERR_NAME_TOO_LONG);
     EXPECT_EQ(small[10], 'x');
 }
+
+// Opening by a known-clean fingerprint: the pages and the index go unread while the file is as
+// it was, and any change brings the whole check back.
+class EngineKnownCleanTest : public EngineTableFileTest {
+public:
+    void SetUp() override {
+        EngineTableFileTest::SetUp();
+        fault_vfs::install();
+    }
+    void TearDown() override {
+        fault_vfs::uninstall();
+        EngineTableFileTest::TearDown();
+    }
+
+    DBIResult openKnown(const std::string& name, const DBIFingerprint* known, hDBICur& cursor,
+                        uint16_t mode = dbiREADWRITE) {
+        cursor = nullptr;
+        return DbiOpenTableKnown(m_db, path(name).c_str(), nullptr, mode, dbiOPENSHARED, known,
+                                 &cursor);
+    }
+
+    DBIFingerprint fingerprintOf(const std::string& name) {
+        hDBICur cursor = open(name);
+        DBIFingerprint f{};
+        EXPECT_EQ(DbiGetTableFingerprint(cursor, &f), DBIERR_NONE) << lastErrorText();
+        close(cursor);
+        return f;
+    }
+
+    // Pages read by an open, known clean or not.
+    uint64_t readsOfOpen(const std::string& name, const DBIFingerprint* known) {
+        fault_vfs::resetCounts();
+        hDBICur cursor = nullptr;
+        EXPECT_EQ(openKnown(name, known, cursor), DBIERR_NONE) << lastErrorText();
+        const uint64_t reads = fault_vfs::counts().reads;
+        DbiCloseCursor(&cursor);
+        return reads;
+    }
+};
+
+bool operator==(const DBIFingerprint& a, const DBIFingerprint& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(EngineKnownCleanTest, KnownFileSkipsItsPagesAndOwnWritesKeepItKnown) {
+    createLog("LOG.DB");
+    {
+        hDBICur cursor = open("LOG.DB");
+        hDBIXact xact = nullptr;
+        ASSERT_EQ(DbiBeginTran(cursor, &xact), DBIERR_NONE);
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_EQ(insertLog(cursor, kDay + i, "a food with a longish name"), DBIERR_NONE);
+        }
+        ASSERT_EQ(DbiEndTran(cursor, xact, xendCOMMIT), DBIERR_NONE);
+        close(cursor);
+    }
+    const DBIFingerprint first = fingerprintOf("LOG.DB");
+    const uint64_t whole = readsOfOpen("LOG.DB", nullptr);
+    const uint64_t known = readsOfOpen("LOG.DB", &first);
+    EXPECT_GT(whole, 40u);
+    EXPECT_LT(known * 4, whole) << known << " reads known, " << whole << " checked whole";
+    EXPECT_TRUE(fingerprintOf("LOG.DB") == first) << "an open without changes changed it";
+
+    // Changes through the engine's own cursor leave a file it can vouch for.
+    hDBICur cursor = nullptr;
+    ASSERT_EQ(openKnown("LOG.DB", &first, cursor), DBIERR_NONE) << lastErrorText();
+    ASSERT_EQ(insertLog(cursor, kDay + 5000, "added"), DBIERR_NONE);
+    DBIFingerprint after{};
+    ASSERT_EQ(DbiGetTableFingerprint(cursor, &after), DBIERR_NONE) << lastErrorText();
+    ASSERT_EQ(DbiCloseCursor(&cursor), DBIERR_NONE);
+    EXPECT_FALSE(after == first);
+    EXPECT_EQ(after.changeCounter, first.changeCounter + 1);
+    EXPECT_LT(readsOfOpen("LOG.DB", &after) * 4, whole);
+    // The old fingerprint no longer matches: the whole check runs.
+    EXPECT_GE(readsOfOpen("LOG.DB", &first), whole);
+}
+
+TEST_F(EngineKnownCleanTest, NoFingerprintWhileAnotherWriterOrATransactionMayHaveChangedIt) {
+    fillIngredients("FOODS.DB", {"Apple", "Bread"});
+    hDBICur writer = open("FOODS.DB");
+    hDBICur reader = open("FOODS.DB", dbiREADONLY);
+    DBIFingerprint f{};
+    EXPECT_EQ(DbiGetTableFingerprint(writer, nullptr), DBIERR_INVALID_PARAM);
+    EXPECT_EQ(DbiGetTableFingerprint(reader, &f), DBIERR_NONE) << lastErrorText();
+
+    hDBIXact xact = nullptr;
+    ASSERT_EQ(DbiBeginTran(writer, &xact), DBIERR_NONE);
+    ASSERT_EQ(insertIngredient(writer, "Cheese"), DBIERR_NONE);
+    EXPECT_EQ(DbiGetTableFingerprint(writer, &f), DBIERR_ACTIVE_TRAN);
+    ASSERT_EQ(DbiEndTran(writer, xact, xendCOMMIT), DBIERR_NONE);
+    EXPECT_EQ(DbiGetTableFingerprint(writer, &f), DBIERR_NONE) << lastErrorText();
+    // The read-only cursor has a connection of its own, which the writer's commit passed by.
+    EXPECT_EQ(DbiGetTableFingerprint(reader, &f), DBIERR_NOT_KNOWN_CLEAN);
+
+    makeSqlite(path("FOODS.DB"), "INSERT INTO zeba_records(f1) VALUES('Dates');");
+    EXPECT_EQ(DbiGetTableFingerprint(writer, &f), DBIERR_NOT_KNOWN_CLEAN);
+    DBIErrInfo info{};
+    DbiGetErrorInfo(1, &info);
+    EXPECT_NE(std::string(info.message).find("another program"), std::string::npos) << info.message;
+    EXPECT_NE(std::string(info.context[0]).find("FOODS.DB"), std::string::npos);
+}
+
+struct LaterChange {
+    const char* label;
+    // Damages the file that was known clean, in a way only the whole check sees.
+    std::function<void(EngineKnownCleanTest&, const std::string&)> make;
+};
+
+void PrintTo(const LaterChange& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class EngineKnownCleanChangeTest : public EngineKnownCleanTest,
+                                   public ::testing::WithParamInterface<LaterChange> {};
+
+// A changed index entry: the header, structure and field list are still right.
+std::string damagedIndex(const std::string& p) {
+    std::string bytes = fileBytes(p);
+    const auto [start, size] = pageOf(p, "zeba_primary");
+    const size_t at = bytes.substr(start, size).find("Cheese");
+    EXPECT_NE(at, std::string::npos);
+    bytes[start + at + 1] = 'X';
+    return bytes;
+}
+
+void setModified(const std::string& p, const timespec& modified) {
+    const timespec times[2] = {modified, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+timespec modifiedOf(const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mtim;
+}
+
+TEST_P(EngineKnownCleanChangeTest, OldFingerprintGivesTheWholeCheck) {
+    const std::string table = path("FOODS.DB");
+    fillIngredients("FOODS.DB", {"Apple", "Bread", "Cheese", "Dates"});
+    const DBIFingerprint known = fingerprintOf("FOODS.DB");
+    // The file system's clock steps in ticks of a few milliseconds: a change within the tick
+    // of the last commit would keep the times.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    GetParam().make(*this, table);
+
+    hDBICur cursor = nullptr;
+    ASSERT_EQ(DbiOpenTable(m_db, table.c_str(), nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, 1, 1,
+                           &cursor),
+              DBIERR_CORRUPT_TABLE)
+        << "the change is not damage the whole check finds";
+    EXPECT_EQ(openKnown("FOODS.DB", &known, cursor), DBIERR_CORRUPT_TABLE);
+    EXPECT_EQ(cursor, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EngineKnownCleanChangeTest,
+    ::testing::Values(LaterChange{"Overwritten",
+                                  [](EngineKnownCleanTest&, const std::string& p) {
+                                      writeFile(p, damagedIndex(p));
+                                  }},
+                      LaterChange{"OverwrittenKeepingItsTime",
+                                  [](EngineKnownCleanTest&, const std::string& p) {
+                                      const timespec modified = modifiedOf(p);
+                                      writeFile(p, damagedIndex(p));
+                                      setModified(p, modified);
+                                  }},
+                      LaterChange{"ReplacedByACopyWithItsTime",
+                                  [](EngineKnownCleanTest& t, const std::string& p) {
+                                      const timespec modified = modifiedOf(p);
+                                      const std::string other = t.path("OTHER.DB");
+                                      writeFile(other, damagedIndex(p));
+                                      setModified(other, modified);
+                                      ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
+                                  }},
+                      LaterChange{"WrittenByAnotherProgramThenOverwritten",
+                                  [](EngineKnownCleanTest&, const std::string& p) {
+                                      makeSqlite(
+                                          p, "UPDATE zeba_records SET f3 = 2 WHERE f1 = 'Apple';");
+                                      writeFile(p, damagedIndex(p));
+                                  }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

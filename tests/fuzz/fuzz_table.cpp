@@ -1,6 +1,7 @@
 #include "tests/fuzz/fuzz_table.h"
 
 #include "log/core/log_layout.h"
+#include "tests/engine/fault_vfs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,7 @@ namespace {
 struct Scratch {
     fs::path dir;
     Scratch() {
-        // In memory when possible: the engine syncs every change, which a disk makes slow.
+        // In memory when possible: the tables are files the engine reaches by name.
         std::error_code ec;
         const fs::path base =
             fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -107,6 +108,10 @@ void scan(hDBICur cursor, const std::vector<DbiFieldDesc>& fields, std::vector<u
 
 hDBIDb database() {
     static hDBIDb db = [] {
+        // Nothing here needs to outlive a power cut: syncs that do nothing and journals in
+        // memory make a run many times cheaper, and the engine does the same work otherwise.
+        fault_vfs::install();
+        fault_vfs::skipDurability(true);
         hDBIDb opened = nullptr;
         DbiInit(nullptr);
         DbiOpenDatabase(nullptr, nullptr, dbiREADWRITE, dbiOPENSHARED, nullptr, &opened);
@@ -180,6 +185,17 @@ void exercise(const std::string& path) {
         if (DbiGetRecordForKey(cursor, 0, 0, 0, record.data(), nullptr) == DBIERR_NONE) {
             DbiDeleteRecord(cursor, nullptr);
         }
+    }
+    scan(cursor, fields, record, first);
+    // Changed by this cursor alone since its check: known clean, and opened by that again.
+    DBIFingerprint clean{};
+    if (DbiGetTableFingerprint(cursor, &clean) != DBIERR_NONE) {
+        broken("a table changed by its own cursor alone has no fingerprint");
+    }
+    DbiCloseCursor(&cursor);
+    if (DbiOpenTableKnown(db, path.c_str(), nullptr, dbiREADONLY, dbiOPENSHARED, &clean, &cursor) !=
+        DBIERR_NONE) {
+        broken("a table does not open by the fingerprint it gave");
     }
     scan(cursor, fields, record, first);
     DbiCloseCursor(&cursor);
