@@ -18,6 +18,7 @@ PortionFaults Faults(const char* group, const char* description,
                      const std::vector<UsdaMeasure>& measures, const char* portions) {
     const UsdaFood food{"1", group, description, {}, "", ""};
     std::vector<const UsdaMeasure*> pointers;
+    pointers.reserve(measures.size());
     for (const UsdaMeasure& m : measures) {
         pointers.push_back(&m);
     }

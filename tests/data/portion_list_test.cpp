@@ -124,6 +124,7 @@ TEST(PortionListText, TheMeasureClosestToTheUnitsName) {
     for (const auto& c : cases) {
         const UsdaFood food{c.measures.front().ndb, c.category.usdaGroup, c.food, {}, "", ""};
         std::vector<const UsdaMeasure*> measures;
+        measures.reserve(c.measures.size());
         for (const UsdaMeasure& m : c.measures) {
             measures.push_back(&m);
         }

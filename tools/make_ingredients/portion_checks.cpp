@@ -54,7 +54,7 @@ std::string PortionsText(const NamedPortions& portions) {
 NamedPortions ReadPortionsText(const std::string& text, const std::string& where) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0) {
-        throw SourceError(where + "expected a category and its portions: " + text);
+        throw SourceError(where + "expected a category and its portions: " += text);
     }
     NamedPortions named{text.substr(0, colon), {}};
     std::istringstream parts(text.substr(colon + 1));
@@ -62,13 +62,13 @@ NamedPortions ReadPortionsText(const std::string& text, const std::string& where
         const std::size_t first = part.find_first_not_of(' ');
         const std::size_t blank = part.rfind(' ');
         if (first == std::string::npos || blank == std::string::npos || blank <= first) {
-            throw SourceError(where + "expected a unit and its grams: " + part);
+            throw SourceError(where + "expected a unit and its grams: " += part);
         }
         try {
             named.grams.emplace_back(part.substr(first, blank - first),
                                      std::stod(part.substr(blank + 1)));
         } catch (const std::exception&) {
-            throw SourceError(where + "expected grams: " + part);
+            throw SourceError(where + "expected grams: " += part);
         }
     }
     return named;
@@ -111,7 +111,9 @@ PortionFaults FindPortionFaults(const UsdaFood& food,
     bool offersASize = false;
     bool offersPoundRaw = false;
     std::vector<double> offered;
-    for (const auto& [unit, grams] : portions.grams) {
+    for (const auto& portion : portions.grams) {
+        const std::string& unit = portion.first;
+        const double grams = portion.second;
         offersASize = offersASize || IsSize(unit);
         offersPoundRaw = offersPoundRaw || unit == kPoundRaw;
         offered.push_back(grams);
