@@ -93,6 +93,15 @@ TEST(MeasureUnit, AWholeFruitOrVegetableIsMeasuredByItsSize) {
         {"1100", "Lettuce, green leaf, raw", "leaf inner", "LEAF"},
         {"1100", "Corn, sweet, yellow, raw", "ear, small (5-1/2\" to 6-1/2\" long)", "EAR"},
         {"1800", "Pie, apple, commercially prepared", "pie (8\" dia)", "PIE"},
+        // A croissant and a tortilla are wholes by their size too, not units of their own.
+        {"1800", "Croissants, butter", "croissant, medium", "MEDIUM"},
+        {"1800", "Tortillas, ready-to-bake or -fry, flour", "tortilla (approx 10\" dia)", "MEDIUM"},
+        // A bird's part is a piece of the food that is that part, and stays a part of others.
+        {"0500", "Chicken, broilers or fryers, thigh, meat only, cooked, fried",
+         "thigh, bone and skin removed", "PIECE"},
+        {"0500", "Chicken, broilers or fryers, breast, meat only, raw",
+         "breast, bone and skin removed", "PIECE"},
+        {"0500", "Chicken, broilers or fryers, meat only, raw", "breast, bone removed", "BREAST"},
         {"1300", "Beef, top sirloin, steak, cooked", "steak", "STEAK"},
     };
     for (const auto& c : cases) {
@@ -107,7 +116,11 @@ TEST(CategoryCodeOf, FoodsMeasuredAlikeShareACategory) {
         const char* food;
         const char* code;
     } cases[] = {
-        {"0100", "Butter, salted", "DAIRY"},
+        {"0100", "Butter, salted", "BUTTER"},
+        {"0100", "Milk, whole, 3.25% milkfat", "DAIRY"},
+        {"0400", "Margarine, regular, stick, composite, 80% fat, with salt", "BUTTER"},
+        {"0400", "Vegetable oil-butter spread, tub, salted", "BUTTER"},
+        {"0400", "Oil, olive, salad or cooking", "FATS"},
         {"0100", "Cheese, blue", "CHEESE"},
         {"0100", "Egg, whole, raw, fresh", "EGG"},
         {"0900", "Apples, raw, with skin", "FRUIT"},
@@ -147,7 +160,7 @@ TEST(ChooseCategories, MeasuresThatCoverTheMostFoodsComeFirstThenWeights) {
     measure("09002", "small");
     measure("09003", "large");
     const auto categories = ChooseCategories(release);
-    ASSERT_EQ(categories.size(), 41u);
+    ASSERT_EQ(categories.size(), 42u);
     EXPECT_EQ(CategoryLine(Category(categories, "FRUIT")), "FRUIT,CUP,SMALL,LARGE,OZ,100G");
     // Every category has the ounce, also one without foods.
     EXPECT_EQ(CategoryLine(categories.front()), "DAIRY,OZ,100G,,,");
@@ -190,6 +203,21 @@ TEST(ChooseCategories, FourMeasuresAtMostAndNoneThatFewFoodsHave) {
     const auto categories = ChooseCategories(release);
     // The ounce is no measure of the data's: it has its place whatever the count.
     EXPECT_EQ(CategoryLine(Category(categories, "BREAD")), "BREAD,SLICE,CUP,LOAF,PIECE,OZ");
+}
+
+TEST(ChooseCategories, ACodeOfTwoGroupsIsOneCategory) {
+    UsdaRelease release;
+    release.foods.push_back(Food("01001", "0100", "Butter, salted"));
+    release.foods.push_back(Food("04610", "0400", "Margarine, regular, stick"));
+    release.measures.push_back(UsdaMeasure{"01001", 1, 1, "pat (1\" sq, 1/3\" high)", 5});
+    release.measures.push_back(UsdaMeasure{"04610", 1, 1, "stick", 113});
+    release.measures.push_back(UsdaMeasure{"04610", 2, 1, "pat (1\" sq, 1/3\" high)", 5});
+    const auto categories = ChooseCategories(release);
+    EXPECT_EQ(std::count_if(categories.begin(), categories.end(),
+                            [](const FoodCategory& c) { return c.code == "BUTTER"; }),
+              1);
+    // Listed with its first group, after that group's own code.
+    EXPECT_EQ(CategoryLine(categories.at(3)), "BUTTER,PAT,STICK,OZ,100G,");
 }
 
 TEST(ChooseCategories, FoodOfAnUnknownGroupIsReported) {

@@ -157,7 +157,7 @@ TEST(ShippedTable, KnownFoodsReadBackWithTheSourceValues) {
     ASSERT_EQ(table.result(), DBIERR_NONE);
     const auto butter = table.Find("Butter, salted");
     ASSERT_TRUE(butter.has_value());
-    EXPECT_EQ(butter->category, "DAIRY");
+    EXPECT_EQ(butter->category, "BUTTER");
     EXPECT_EQ(butter->fat, 81.11);
     EXPECT_EQ(butter->carb, 0.06);
     EXPECT_EQ(butter->protein, 0.85);
@@ -187,7 +187,7 @@ TEST(ShippedTable, HoldsEveryFoodAsGeneratedInKeyOrder) {
 TEST(ShippedLists, AreTheCodeListsWithCrLfLineEnds) {
     EXPECT_EQ(Bytes(kShipped / "FCATS.LST"), CodeListText(Expected().categoryLines));
     EXPECT_EQ(Bytes(kShipped / "FVITS.LST"), CodeListText(Expected().vitaminLines));
-    EXPECT_EQ(ReadCategoryCodesFile((kShipped / "FCATS.LST").string()).size(), 41u);
+    EXPECT_EQ(ReadCategoryCodesFile((kShipped / "FCATS.LST").string()).size(), 42u);
     EXPECT_EQ(ReadVitaeCodesFile((kShipped / "FVITS.LST").string()).size(), 32u);
 }
 

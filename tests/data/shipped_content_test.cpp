@@ -5,6 +5,7 @@
 #include "ingredients/core/vitae_text.h"
 #include "log/core/entry_values.h"
 #include "tools/make_ingredients/name_checks.h"
+#include "tools/make_ingredients/portion_checks.h"
 #include "tools/make_ingredients/shipped_data.h"
 
 #include <algorithm>
@@ -50,22 +51,21 @@ std::istringstream ListFile(const std::vector<std::string>& lines) {
 
 TEST(ShippedContent, EveryFoodOfTheReleaseIsShipped) {
     EXPECT_EQ(Shipped().ingredients.size(), 7413u);
-    EXPECT_EQ(Shipped().categoryLines.size(), 41u);
+    EXPECT_EQ(Shipped().categoryLines.size(), 42u);
     EXPECT_EQ(Shipped().vitaminLines.size(), 32u);
 }
 
 TEST(ShippedContent, KnownFoodsHaveTheSourceValues) {
     const Ingredient& butter = Food("Butter, salted");
-    EXPECT_EQ(butter.category, "DAIRY");
+    EXPECT_EQ(butter.category, "BUTTER");
     EXPECT_EQ(butter.fat, 81.11);
     EXPECT_EQ(butter.carb, 0.06);
     EXPECT_EQ(butter.protein, 0.85);
     EXPECT_EQ(butter.pencePerKcal, 0);
     EXPECT_EQ(butter.vitae.rfind("CA 24,FE 0.02,MG 2,P 24,K 24,NA 576,ZN 0.09,", 0), 0u)
         << butter.vitae;
-    // CUP, FL OZ, QUART, TBSP, OZ: the cup and the tablespoon its own, the fluid ounce and
-    // the quart from its cup, the ounce by weight; its pat is no measure of its category.
-    EXPECT_EQ(butter.pqList, "227 ,28.4 ,908 ,14.2 ,28.4 ,");
+    // TBSP, CUP, TSP, STICK, OZ: its own but the teaspoon, which its cup gives; no quart.
+    EXPECT_EQ(butter.pqList, "14.2 ,227 ,4.7 ,113 ,28.4 ,");
 
     const Ingredient& apple = Food("Apples, raw, with skin");
     EXPECT_EQ(apple.category, "FRUIT");
@@ -88,7 +88,7 @@ TEST(ShippedContent, PortionsReadAsAUserWouldNameThem) {
         {"Bagels, egg", "BREAD", "MEDIUM", "105 "},
         {"Carrots, raw", "VEG", "MEDIUM", "61 "},
         {"Egg, whole, raw, fresh", "EGG", "LARGE", "50 "},
-        {"Butter, salted", "DAIRY", "TBSP", "14.2 "},
+        {"Butter, salted", "BUTTER", "STICK", "113 "},
     };
     for (const auto& c : cases) {
         const Ingredient& food = Food(c.food);
@@ -340,6 +340,101 @@ TEST(ShippedAlcohol, OnlyDrinksAndWhatIsMadeWithThemHaveAlcohol) {
     }
     EXPECT_EQ(withAlcohol, 65u);
     EXPECT_EQ(FoodNumber("02053").vitae.find("ALC"), std::string::npos); // vinegar
+}
+
+TEST(ShippedPortions, TheMeasureThatMatchesTheUnitsName) {
+    const struct {
+        const char* ndb;
+        const char* category;
+        const char* portion;
+        const char* grams; // "" where the food has none
+    } cases[] = {
+        {"01001", "BUTTER", "QUART", nullptr}, // no such unit in its category
+        {"04610", "BUTTER", "STICK", "113 "},  // margarine beside butter
+        {"01090", "DAIRY", "QUART", " "},      // dry milk: no quart of powder
+        {"01090", "DAIRY", "CUP", "128 "},
+        {"01056", "DAIRY", "FL OZ", " "},    // sour cream
+        {"01077", "DAIRY", "QUART", "976 "}, // milk
+        {"01052", "DAIRY", "CUP", "239 "},   // light whipping cream: fluid, not whipped
+        {"01052", "DAIRY", "FL OZ", "29.9 "},
+        {"01052", "DAIRY", "QUART", "956 "},
+        {"18239", "BAKED", "MEDIUM", "57 "},  // croissant, medium
+        {"18364", "BREAD", "MEDIUM", "30 "},  // tortilla medium
+        {"18001", "BREAD", "MEDIUM", "89 "},  // the middle of four bagels, not the 3-inch
+        {"18003", "BREAD", "MEDIUM", "105 "}, // a medium bagel
+        {"18025", "BREAD", "SLICE", "25 "},   // the plain slice, not "large or thick"
+        {"18069", "BREAD", "SLICE", "25 "},
+        {"18033", "BREAD", "SLICE", "20 "},     // of sizes only, the medium
+        {"05097", "POULTRY", "PIECE", "52 "},   // a thigh
+        {"05097", "POULTRY", "LB RAW", " "},    // and not what a pound of chicken gives of it
+        {"05064", "POULTRY", "PIECE", "86 "},   // a half breast
+        {"05013", "POULTRY", "LB RAW", "146 "}, // the meat of a pound of chicken
+    };
+    for (const auto& c : cases) {
+        const Ingredient& food = FoodNumber(c.ndb);
+        EXPECT_EQ(food.category, c.category) << c.ndb;
+        auto list = ListFile(Shipped().categoryLines);
+        const auto descriptions = ReadPortionDescriptions(list, food.category);
+        ASSERT_TRUE(descriptions.has_value()) << c.ndb;
+        const auto at = std::find(descriptions->begin(), descriptions->end(), c.portion);
+        if (c.grams == nullptr) {
+            EXPECT_EQ(at, descriptions->end()) << c.ndb << ": " << c.portion;
+            continue;
+        }
+        ASSERT_NE(at, descriptions->end()) << c.ndb << ": " << c.portion;
+        EXPECT_EQ(ReadPortionList(food.pqList)[at - descriptions->begin()], c.grams)
+            << food.name << ": " << food.pqList;
+    }
+}
+
+TEST(ShippedPortions, NoneOffersWhatItsOwnMeasuresSayIsNotSo) {
+    const auto release = zeba::data::ReadUsdaRelease(ZEBA_USDA_DIR);
+    std::map<std::string, std::vector<const zeba::data::UsdaMeasure*>> measuresOf;
+    for (const auto& m : release.measures) {
+        measuresOf[m.ndb].push_back(&m);
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& food : zeba::data::ReadReportionedFoods(ZEBA_REPORTIONED_FOODS)) {
+        before[food.ndb] = food.before;
+    }
+    zeba::data::PortionFaults was;
+    zeba::data::PortionFaults is;
+    for (std::size_t i = 0; i < release.foods.size(); ++i) {
+        const auto& food = release.foods[i];
+        const auto& now = Shipped().portions.at(i);
+        const zeba::data::PortionFaults faults =
+            zeba::data::FindPortionFaults(food, measuresOf[food.ndb], now);
+        EXPECT_EQ(faults.solidByLiquidVolume + faults.otherState + faults.sizedForPlain +
+                      faults.notTheMedium + faults.yieldForPart,
+                  0u)
+            << food.longDesc << ": " << zeba::data::PortionsText(now);
+        is += faults;
+        const auto found = before.find(food.ndb);
+        was += zeba::data::FindPortionFaults(
+            food, measuresOf[food.ndb],
+            found == before.end() ? now : zeba::data::ReadPortionsText(found->second, ""));
+    }
+    // Potato puffs by the puff: frozen vegetables are measured by no size.
+    EXPECT_EQ(is.wholeMissed, 1u);
+    // What the rules before offered, as the list of reportioned foods keeps it.
+    EXPECT_EQ(was.solidByLiquidVolume, 170u);
+    EXPECT_EQ(was.otherState, 24u);
+    EXPECT_EQ(was.sizedForPlain, 13u);
+    EXPECT_EQ(was.notTheMedium, 5u);
+    EXPECT_EQ(was.wholeMissed, 10u);
+    EXPECT_EQ(was.yieldForPart, 100u);
+}
+
+TEST(ShippedPortions, TheListOfReportionedFoodsIsThatOfTheShippedPortions) {
+    const auto reportioned = zeba::data::ReadReportionedFoods(ZEBA_REPORTIONED_FOODS);
+    EXPECT_GT(reportioned.size(), 100u);
+    for (const auto& food : reportioned) {
+        EXPECT_EQ(zeba::data::PortionsText(Shipped().portions.at(
+                      static_cast<std::size_t>(&FoodNumber(food.ndb) - &Shipped().ingredients[0]))),
+                  food.after)
+            << food.ndb;
+        EXPECT_NE(food.before, food.after) << food.ndb;
+    }
 }
 
 TEST(ShippedPortions, NoneWeighsUnderAGram) {

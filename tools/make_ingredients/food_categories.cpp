@@ -46,10 +46,16 @@ struct GroupPart {
 };
 
 // Foods of one group that are measured differently from the rest; the first that matches
-// takes a food, the others stay in the group's own category.
+// takes a food, the others stay in the group's own category. A code may take foods of more
+// than one group; it is listed with the first.
 constexpr GroupPart kParts[] = {
     {"0100", "CHEESE", Where::FirstWord, "cheese"},
     {"0100", "EGG", Where::FirstWord, "egg eggs"},
+    // Butter and the spreads like it are measured by the pat and the stick, not the quart.
+    {"0100", "BUTTER", Where::FirstWord, "butter"},
+    {"0400", "BUTTER", Where::FirstWord,
+     "butter butter-margarine margarine margarine-butter margarine-like"},
+    {"0400", "BUTTER", Where::Lead, "oil-butter"},
     {"0500", "RAWBIRD", Where::Part, "raw"},
     {"0900", "JUICE", Where::Lead, "juice juices nectar nectars"},
     {"1000", "RAWPORK", Where::Part, "raw"},
@@ -129,6 +135,11 @@ const std::set<std::string> kPartWords = {
     "cup", "tbsp", "tsp", "slice", "piece", "leaf",   "stalk",    "spear",  "strip", "sprig",
     "pod", "head", "ear", "stick", "wedge", "ring",   "cube",     "half",   "clove", "bunch",
     "can", "jar",  "oz",  "lb",    "seed",  "kernel", "floweret", "flower", "nut"};
+
+// The parts of a bird that a measure of a food of that part names: one thigh of thigh meat.
+const std::set<std::string> kBirdParts = {"back",    "breast", "drumstick", "giblet",
+                                          "gizzard", "heart",  "leg",       "liver",
+                                          "neck",    "thigh",  "wing"};
 
 // Where a whole one is named by its size: fruit, vegetables, breads and rolls (a whole pie
 // or cake would not be "medium").
@@ -248,7 +259,7 @@ std::string UnitOf(const std::string& description, const UsdaFood* food) {
     const std::string lower = Lower(description);
     // What one pound of the raw meat or bird, as bought, gives.
     if (lower.find("yield from 1 lb") != std::string::npos) {
-        return "LB RAW";
+        return kPoundRaw;
     }
     std::string text = lower.substr(0, lower.find_first_of(",("));
     const std::size_t first = text.find_first_not_of(' ');
@@ -271,21 +282,23 @@ std::string UnitOf(const std::string& description, const UsdaFood* food) {
     if (word == "g" || word == "gram" || word == "grams") {
         return {}; // a weight, which every food has anyway
     }
-    if (const auto found = kShortUnits.find(word); found != kShortUnits.end()) {
-        return found->second;
-    }
     if (const auto found = kSizes.find(word); found != kSizes.end()) {
         return found->second;
     }
-    if (food && kWholeSized.contains(CategoryCodeOf(*food)) && !kPartWords.contains(word) &&
-        !kPartWords.contains(Singular(word))) {
-        bool whole = word == "fruit" || word == "fruits";
-        for (const std::string& own : Words(food->longDesc)) {
-            whole = whole || Singular(own) == Singular(word);
-        }
-        if (whole) {
-            return SizeOf(lower);
-        }
+    const std::string code = food ? CategoryCodeOf(*food) : std::string();
+    // Before the short names: "croissant, medium" of croissants is a medium one.
+    if (kWholeSized.contains(code) && !kPartWords.contains(word) &&
+        !kPartWords.contains(Singular(word)) &&
+        (word == "fruit" || word == "fruits" || FoodNamesWord(*food, word))) {
+        return SizeOf(lower);
+    }
+    // A bird's part measures the food that is that part: a thigh of thigh meat is a piece.
+    if ((code == "POULTRY" || code == "RAWBIRD") && kBirdParts.contains(Singular(word)) &&
+        FoodNamesWord(*food, word)) {
+        return kBirdPiece;
+    }
+    if (const auto found = kShortUnits.find(word); found != kShortUnits.end()) {
+        return found->second;
     }
     // One unit is one unit: "slices" counts with "slice".
     if (word.size() > 3 && word.back() == 's' && word[word.size() - 2] != 's') {
@@ -298,6 +311,12 @@ std::string UnitOf(const std::string& description, const UsdaFood* food) {
 }
 
 } // namespace
+
+bool FoodNamesWord(const UsdaFood& food, const std::string& word) {
+    const std::vector<std::string> own = Words(food.longDesc);
+    return std::any_of(own.begin(), own.end(),
+                       [&](const std::string& w) { return Singular(w) == Singular(Lower(word)); });
+}
 
 std::string CategoryCodeOf(const UsdaFood& food) {
     for (const GroupPart& part : kParts) {
@@ -341,7 +360,11 @@ std::vector<FoodCategory> ChooseCategories(const UsdaRelease& release) {
         }
     }
     std::vector<FoodCategory> categories;
+    std::set<std::string> added;
     const auto add = [&](const char* usdaGroup, const char* code) {
+        if (!added.insert(code).second) {
+            return; // a code of several groups, listed with the first
+        }
         FoodCategory category{usdaGroup, code, {}};
         std::vector<std::pair<std::size_t, std::string>> ranked;
         for (const auto& [unit, count] : foodsWithUnit[code]) {

@@ -22,11 +22,19 @@ struct FoodCategory {
 inline constexpr const char* kOunce = "OZ";
 inline constexpr const char* kPound = "LB";
 inline constexpr const char* kHundredGrams = "100G";
+// One whole of a bird's part (a thigh, a half breast) of a food that is that part.
+inline constexpr const char* kBirdPiece = "PIECE";
+// What one pound of the raw meat or bird gives.
+inline constexpr const char* kPoundRaw = "LB RAW";
 
 // The category code of a food: its food group's, or that of the part of the group its
 // description belongs to ("Apple juice, canned" is JUICE, not FRUIT); the empty text for a
 // group not known.
 std::string CategoryCodeOf(const UsdaFood& food);
+
+// Whether a word of the food's long description is `word` (lower case), singular or plural
+// alike ("potatoes" names "potato").
+bool FoodNamesWord(const UsdaFood& food, const std::string& word);
 
 // The household measure that a WEIGHT.txt description counts in, as a portion description
 // of at most 6 upper-case characters ("cup, chopped" is CUP, "fl oz" FL OZ, "packet" PKG), or

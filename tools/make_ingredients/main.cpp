@@ -1,9 +1,12 @@
 // Makes the shipped ingredient table and code lists from the USDA release files:
-//   make_ingredients <folder of the USDA files> <output folder> [<list of renamed foods>]
-// Given the list of renamed foods, the summary compares the names with those before.
+//   make_ingredients <folder of the USDA files> <output folder> [<list of renamed foods>
+//                    [<list of reportioned foods>]]
+// Given the lists of renamed and reportioned foods, the summary compares the names and the
+// portions with those before.
 #include "tools/make_ingredients/ingredient_table.h"
 #include "tools/make_ingredients/name_checks.h"
 #include "tools/make_ingredients/output_files.h"
+#include "tools/make_ingredients/portion_checks.h"
 #include "tools/make_ingredients/shipped_data.h"
 #include "tools/make_ingredients/usda_source.h"
 
@@ -13,8 +16,10 @@
 #include <map>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <USDA folder> <output folder> [<renamed foods>]\n",
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr,
+                     "usage: %s <USDA folder> <output folder> [<renamed foods> [<reportioned "
+                     "foods>]]\n",
                      argv[0]);
         return 2;
     }
@@ -29,7 +34,7 @@ int main(int argc, char** argv) {
             descriptions.push_back(release.foods[i].longDesc);
         }
         std::vector<std::string> before = names;
-        if (argc == 4) {
+        if (argc >= 4) {
             std::map<std::string, std::string> former;
             for (const zeba::data::RenamedFood& food : zeba::data::ReadRenamedFoods(argv[3])) {
                 former[food.ndb] = food.before;
@@ -65,6 +70,41 @@ int main(int argc, char** argv) {
                     was.lookAlikePairs, is.lookAlikePairs, was.inverted, is.inverted, was.dangling,
                     is.dangling, was.midWord, is.midWord, was.numbered, is.numbered,
                     underOneGram + shipped.portionsUnderOneGram, underOneGram);
+        std::vector<zeba::data::NamedPortions> portionsBefore = shipped.portions;
+        if (argc == 5) {
+            std::map<std::string, std::string> former;
+            for (const auto& food : zeba::data::ReadReportionedFoods(argv[4])) {
+                former[food.ndb] = food.before;
+            }
+            for (std::size_t i = 0; i < release.foods.size(); ++i) {
+                if (const auto found = former.find(release.foods[i].ndb); found != former.end()) {
+                    portionsBefore[i] = zeba::data::ReadPortionsText(
+                        found->second, std::string(argv[4]) + ": " + found->first + ": ");
+                }
+            }
+        }
+        std::map<std::string, std::vector<const zeba::data::UsdaMeasure*>> measuresOf;
+        for (const zeba::data::UsdaMeasure& m : release.measures) {
+            measuresOf[m.ndb].push_back(&m);
+        }
+        zeba::data::PortionFaults faultsWas;
+        zeba::data::PortionFaults faultsIs;
+        for (std::size_t i = 0; i < release.foods.size(); ++i) {
+            const auto& measures = measuresOf[release.foods[i].ndb];
+            faultsWas +=
+                zeba::data::FindPortionFaults(release.foods[i], measures, portionsBefore[i]);
+            faultsIs +=
+                zeba::data::FindPortionFaults(release.foods[i], measures, shipped.portions[i]);
+        }
+        std::printf("make_ingredients: foods before -> after: %zu -> %zu solid by a liquid's "
+                    "volume, %zu -> %zu volume of another state, %zu -> %zu large or small for "
+                    "plain, %zu -> %zu smallest or largest as medium, %zu -> %zu whole by size "
+                    "not offered, %zu -> %zu bird part by a pound's yield\n",
+                    faultsWas.solidByLiquidVolume, faultsIs.solidByLiquidVolume,
+                    faultsWas.otherState, faultsIs.otherState, faultsWas.sizedForPlain,
+                    faultsIs.sizedForPlain, faultsWas.notTheMedium, faultsIs.notTheMedium,
+                    faultsWas.wholeMissed, faultsIs.wholeMissed, faultsWas.yieldForPart,
+                    faultsIs.yieldForPart);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_ingredients: %s\n", e.what());
         return 1;

@@ -21,9 +21,30 @@ struct FoodPortions {
     std::set<std::string> own; // the units of the food's own measures (not derived)
 };
 
-// A food's portions: the first of its measures in each unit that has a weight (in WEIGHT.txt
-// order); every other volume (CUP, TBSP, TSP, FL OZ, ...) from its first volume, as a cup
-// holds 16 tablespoons; and OZ, LB and 100G by weight.
+// How far a measure of `unit` is from the plain one the unit names: 0 for the plain one
+// ("slice", "cup, fluid" of a fluid cream), 1 for one of another state ("cup, whipped",
+// "slice, crust not eaten") or a whole by no size where the unit is a size, 2 or 3 for one of a
+// size the unit does not name ("slice, large").
+int MeasureMismatch(const std::string& description, const std::string& unit, const UsdaFood& food);
+
+// Whether the unit is a volume that only a liquid is measured by (FL OZ, QUART, PINT, LITER,
+// ML).
+bool IsLiquidVolume(const std::string& unit);
+
+// Millilitres of a volume unit, 0 for a unit that is none.
+double Millilitres(const std::string& unit);
+
+// Whether the food is a liquid: one of its measures is of a liquid ("fl oz", "quart", "cup,
+// fluid"), or its description says so ("fluid", "juice", "broth", "sauce") and not that it is
+// dry or a powder, unless prepared.
+bool IsLiquid(const UsdaFood& food, const std::vector<const UsdaMeasure*>& measures);
+
+// A food's portions: in each unit, of its measures that have a weight the one closest to the
+// plain one the unit names (the first in WEIGHT.txt order of those alike; of three or more
+// wholes by no size, the middle one by weight as MEDIUM); every other volume (CUP, TBSP, TSP,
+// ...) from its plainest volume, the cup before others, as a cup holds 16 tablespoons, but a
+// volume only a liquid is measured by only for a liquid; a part of a bird by the part, not by
+// what a pound of the bird gives of it; and OZ, LB and 100G by weight.
 FoodPortions PortionsOf(const UsdaFood& food, const std::vector<const UsdaMeasure*>& measures);
 
 // The least a portion weighs: a log entry holds whole grams.

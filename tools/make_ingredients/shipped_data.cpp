@@ -26,6 +26,7 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
     for (const UsdaMeasure& m : release.measures) {
         measuresOf[m.ndb].push_back(&m);
     }
+    shipped.portions.reserve(release.foods.size());
     std::vector<std::string> descriptions;
     std::vector<std::string> groups;
     for (const UsdaFood& food : release.foods) {
@@ -47,6 +48,7 @@ ShippedData BuildShippedData(const UsdaRelease& release) {
         ingredient.vitae = VitaeText(food, &cut);
         const FoodPortions ofFood = PortionsOf(food, measuresOf[food.ndb]);
         ingredient.pqList = PortionListText(category, ofFood);
+        shipped.portions.push_back(NamePortions(category, ingredient.pqList));
         for (const std::string& unit : category.portions) {
             const auto found = ofFood.grams.find(unit);
             shipped.portionsUnderOneGram += found != ofFood.grams.end() &&

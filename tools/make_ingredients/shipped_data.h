@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/make_ingredients/portion_checks.h"
 #include "tools/make_ingredients/usda_source.h"
 
 #include <string>
@@ -25,6 +26,7 @@ struct ShippedData {
     std::vector<Ingredient> ingredients;
     std::vector<std::string> categoryLines;
     std::vector<std::string> vitaminLines;
+    std::vector<NamedPortions> portions; // of each ingredient, as a user reads them
 
     // How often the rules had to give way, for the generator's summary.
     std::size_t namesShortened = 0;
