@@ -125,13 +125,16 @@ TEST_F(CommaLocale, DoublesReadBackExactly) {
 }
 
 TEST(CsvValues, NumbersAreRefusedUnlessWhollyNumbers) {
-    for (const char* text :
-         {"", "abc", "1,5", "12.5g", "nan", "inf", "-inf", "1e999", "0x10", "1 2"})
+    for (const char* text : {"", "abc", "1,5", "12.5g", "nan", "inf", "-inf", "1e999", "0x10",
+                             "1 2", "+-5", "-+5", "++5", "--5"})
         EXPECT_FALSE(ReadDouble(text)) << text;
+    // A negative zero keeps its sign through a write and a read.
+    EXPECT_EQ(DoubleText(-0.0), "-0");
+    EXPECT_TRUE(std::signbit(*ReadDouble(DoubleText(-0.0))));
     EXPECT_EQ(ReadDouble(" 12.5 "), 12.5);
     EXPECT_EQ(ReadDouble("+.5"), 0.5);
     EXPECT_EQ(ReadDouble("-1e3"), -1000.0);
-    for (const char* text : {"", "32768", "-32769", "1.0", "1e2", "7x"})
+    for (const char* text : {"", "32768", "-32769", "1.0", "1e2", "7x", "+-5", "-+5"})
         EXPECT_FALSE(ReadInt16(text)) << text;
     EXPECT_EQ(ReadInt16("-32768"), int16_t{-32768});
     EXPECT_EQ(ReadInt16(" 32767"), int16_t{32767});
