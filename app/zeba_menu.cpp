@@ -10,6 +10,7 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
     static const std::vector<MenuPopupSpec> menu = {
         {QStringLiteral("&Zeba"),
          {{QStringLiteral("&Open New Log\t{Ctrl+O}"), id::CM_OPEN_NEW_LOG},
+          {QStringLiteral("Restore from &Backup\u2026\t{Ctrl+Shift+B}"), id::CM_RESTORE_BACKUP},
           {QStringLiteral("&Add Entry to Log\t{Ctrl+A}"), id::CM_ADDENTRY},
           {QStringLiteral("&Insert New Ingredient\t{Ctrl+I}"), id::CM_INSERT_INGREDIENT},
           {QStringLiteral("&RDA Settings\t{Ctrl+R}"), id::CM_RDA_SETTINGS},
@@ -60,6 +61,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
         {QKeySequence(Qt::Key_F6), id::CM_NEXT_PANE},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), id::CM_RESTORE_BACKUP},
     };
     return shortcuts;
 }
@@ -89,6 +91,7 @@ QString HintText(int id) {
         {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
         {id::CM_NEXT_PANE, QStringLiteral("Move to the next of Date, Log and Foods")},
         {id::CM_PREVIOUS_PANE, QStringLiteral("Move to the previous of Date, Log and Foods")},
+        {id::CM_RESTORE_BACKUP, QStringLiteral("Open a daily backup of the Log as a new Log")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;
