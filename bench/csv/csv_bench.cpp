@@ -43,7 +43,8 @@ bool MakeFiles(long records) {
     SampleLog shape{FirstOfJanuary(1996), static_cast<int>(records * 3650 / 60000), records};
     if (WriteSampleLog(TheDbSession().database, LogOf(records), shape) != 0)
         return false;
-    const CsvOutcome exported = ExportLogCsv(TheDbSession().database, LogOf(records), CsvOf(records));
+    const CsvOutcome exported =
+        ExportLogCsv(TheDbSession().database, LogOf(records), CsvOf(records));
     if (!exported.ok)
         std::fprintf(stderr, "csv_bench: %s\n", exported.error.c_str());
     std::ofstream script("import" + std::to_string(records) + ".sql");
@@ -72,8 +73,8 @@ void BM_ImportLog(benchmark::State& state) {
 
 void BM_SqliteShellImport(benchmark::State& state) {
     const long records = state.range(0);
-    const std::string command = std::string(Shell()) + " -bail sqlite.db < import" +
-                                std::to_string(records) + ".sql";
+    const std::string command =
+        std::string(Shell()) + " -bail sqlite.db < import" + std::to_string(records) + ".sql";
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove("sqlite.db");
@@ -85,10 +86,18 @@ void BM_SqliteShellImport(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ImportLog)->Arg(6000)->Arg(60000)->Arg(600000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ImportLog)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_SqliteShellImport)->Arg(6000)->Arg(60000)->Arg(600000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteShellImport)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -116,7 +125,8 @@ int main(int argc, char** argv) {
         return 1;
     MessageBoxRecorder boxes;
     const char* where = std::getenv("ZEBA_BENCH_DIR");
-    const fs::path dir = fs::path(where ? where : ".") / ("zeba-csv-bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(where ? where : ".") / ("zeba-csv-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path start = fs::current_path();
     fs::current_path(dir);

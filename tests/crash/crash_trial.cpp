@@ -283,9 +283,9 @@ bool BackupsAreSound() {
         if (it->path().filename().string().starts_with('.'))
             continue; // a copy in the making, which the next copy removes
         hDBICur cursor = nullptr;
-        const DBIResult opened = zdb::DbiOpenTable(TheDbSession().database, path.c_str(),
-                                                   "PARADOX", nullptr, dbiREADONLY, dbiOPENSHARED,
-                                                   1, 0, &cursor);
+        const DBIResult opened =
+            zdb::DbiOpenTable(TheDbSession().database, path.c_str(), "PARADOX", nullptr,
+                              dbiREADONLY, dbiOPENSHARED, 1, 0, &cursor);
         if (cursor)
             zdb::DbiCloseCursor(&cursor);
         const std::string integrity = IntegrityOf(path);

@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CsvRead whole = ReadCsvRecords(text, columns, log ? LogRecordCheck() : FoodRecordCheck());
     if (whole.records.size() != records || whole.error.has_value() != reader.error().has_value())
         std::abort();
-    if (whole.error && (whole.error->reason.find('\0') != std::string::npos ||
-                        !IsUtf8(whole.error->reason)))
+    if (whole.error &&
+        (whole.error->reason.find('\0') != std::string::npos || !IsUtf8(whole.error->reason)))
         std::abort();
     return 0;
 }
