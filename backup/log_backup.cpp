@@ -34,8 +34,9 @@ std::vector<BackupFile> ListBackups(const std::string& logFullName) {
         const std::uintmax_t bytes = it->file_size(sizeError);
         backups.push_back({name, *date, sizeError ? 0 : bytes});
     }
-    std::sort(backups.begin(), backups.end(),
-              [](const BackupFile& a, const BackupFile& b) { return a.date > b.date; });
+    std::sort(backups.begin(), backups.end(), [](const BackupFile& a, const BackupFile& b) {
+        return a.date.Number() > b.date.Number();
+    });
     return backups;
 }
 

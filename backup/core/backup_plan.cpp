@@ -36,13 +36,15 @@ std::optional<TCalDate> BackupDateOf(std::string_view fileName, std::string_view
 }
 
 bool BackupDue(const std::vector<BackupFile>& backups, TCalDate today) {
-    return std::none_of(backups.begin(), backups.end(),
-                        [&](const BackupFile& backup) { return backup.date == today; });
+    return std::none_of(backups.begin(), backups.end(), [&](const BackupFile& backup) {
+        return backup.date.Number() == today.Number();
+    });
 }
 
 std::vector<BackupFile> BackupsToPrune(std::vector<BackupFile> backups) {
-    std::sort(backups.begin(), backups.end(),
-              [](const BackupFile& a, const BackupFile& b) { return a.date > b.date; });
+    std::sort(backups.begin(), backups.end(), [](const BackupFile& a, const BackupFile& b) {
+        return a.date.Number() > b.date.Number();
+    });
     // The Monday of its week names the week.
     const auto weekOf = [](TCalDate date) { return (date - (date.Weekday() - 1)).Number(); };
     std::vector<BackupFile> pruned;
