@@ -54,6 +54,12 @@ void* Allocate(std::size_t size) {
 
 } // namespace
 
+// Under the address sanitizer, code built into other libraries may still pair its own
+// allocation functions with these; that pairing is this test's doing, not a fault.
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
