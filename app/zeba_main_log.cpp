@@ -1,5 +1,6 @@
 // The window tree's panes and the main window's work on the log pane: set-up and shutdown,
 // the two services the log asks for, the date edit's day, Open New Log and Add Entry.
+#include "app/backup_command.h"
 #include "app/core/log_name.h"
 #include "app/food_search_box.h"
 #include "app/zeba_control_bar.h"
@@ -15,6 +16,8 @@
 #include "resources/zeba_ids.h"
 
 #include <QFileInfo>
+#include <QStatusBar>
+#include <QTimer>
 
 ZebaPanes MakeZebaPanes() {
     // The browse window first, then the outline, both without a parent: the split window
@@ -54,7 +57,9 @@ void ZebaMainWndw::SetUp() {
         foods->Create();
     if (ZebaOutliner* log = Outliner()) {
         log->Create();
-        log->OpenLog(m_logName.toStdString());
+        // The day's backup once the window is painted, so that it never delays the first frame.
+        if (log->OpenLog(m_logName.toStdString()))
+            QTimer::singleShot(0, this, [this] { BackUpLog(); });
         // The line the opened log selects shows its date, as a selection the user makes does.
         if (const TZebaNode* line = log->SelectedZebaNode())
             ShowDate(DateOfStamp(line->FDateTime, m_reporter));
@@ -85,10 +90,25 @@ void ZebaMainWndw::CmOpenNewLog() {
     if (!chosen || !log)
         return;
     const std::string name = LogNameFromChosenPath(chosen->toStdString());
-    if (QFileInfo::exists(ResolveFileName(QString::fromStdString(name))))
-        log->OpenLog(name);
-    else
+    if (QFileInfo::exists(ResolveFileName(QString::fromStdString(name)))) {
+        if (log->OpenLog(name))
+            BackUpLog();
+    } else
         log->CreateLog(name);
+}
+
+void ZebaMainWndw::BackUpLog() {
+    if (ZebaOutliner* log = Outliner()) {
+        if (const QString status = BackUpOpenLog(*log); !status.isEmpty())
+            statusBar()->showMessage(status);
+    }
+}
+
+void ZebaMainWndw::CmRestoreBackup() {
+    if (ZebaOutliner* log = Outliner()) {
+        if (const QString status = RestoreFromBackup(this, m_reporter, *log); !status.isEmpty())
+            statusBar()->showMessage(status);
+    }
 }
 
 void ZebaMainWndw::CmAddEntry() {

@@ -183,6 +183,9 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_IMPORT_FOODS:
         CmCsv(command);
         return true;
+    case id::CM_RESTORE_BACKUP:
+        CmRestoreBackup();
+        return true;
     case id::CM_EXIT:
         close();
         return true;

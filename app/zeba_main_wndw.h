@@ -106,6 +106,9 @@ private:
     void CmHelpIndex();
     void CmAbout();
     void CmTrends();
+    void CmRestoreBackup();
+    // The day's backup of the log just opened, told in the status bar.
+    void BackUpLog();
     // F6 (step 1) and Shift+F6 (step -1): the focus to the next or previous of the date edit,
     // the log and the grid.
     void CmMovePane(int step);

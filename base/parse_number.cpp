@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -62,4 +63,20 @@ double ParseNumber(std::string_view text) {
         return 0.0;
     const std::string number(text.substr(0, length));
     return strtod_l(number.c_str(), nullptr, CLocale());
+}
+
+std::optional<double> ReadNumber(std::string_view text, double minimum, double maximum) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    // The prefix rule of ParseNumber, but it must take the whole text.
+    if (text.empty() || DecimalPrefix(text) != text.size())
+        return std::nullopt;
+    const std::string number(text);
+    const double value = strtod_l(number.c_str(), nullptr, CLocale());
+    if (!std::isfinite(value) || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
 }

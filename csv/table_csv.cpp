@@ -9,30 +9,62 @@
 #include "ingredients/core/ingredient_layout.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <new>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& error) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        error = "The file " + fileName + " could not be opened: " + std::strerror(errno);
-        return false;
+// A CSV file opened for a reader, once its size is within the limit.
+class CsvFile {
+public:
+    bool Open(const std::string& fileName, std::uintmax_t maxBytes, const char* what,
+              std::string& error) {
+        m_file.reset(std::fopen(fileName.c_str(), "rb"));
+        if (!m_file) {
+            error = "The file " + fileName + " could not be opened: " + std::strerror(errno);
+            return false;
+        }
+        struct stat info {};
+        if (::fstat(::fileno(m_file.get()), &info) != 0) {
+            error = "The file " + fileName + " could not be read: " + std::strerror(errno);
+            return false;
+        }
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+            constexpr std::uintmax_t kMiB = 1024 * 1024;
+            error = "The file " + fileName + " holds " +
+                    std::to_string((static_cast<std::uintmax_t>(info.st_size) + kMiB - 1) / kMiB) +
+                    " MB; " + what + " reads files of at most " + std::to_string(maxBytes / kMiB) +
+                    " MB. Nothing was imported.";
+            return false;
+        }
+        return true;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "The file " + fileName + " could not be read";
-        return false;
+
+    CsvReader::Source Source() {
+        return [this](char* buffer, std::size_t size) -> std::ptrdiff_t {
+            const std::size_t n = std::fread(buffer, 1, size, m_file.get());
+            if (n == 0 && std::ferror(m_file.get()))
+                return -1;
+            return static_cast<std::ptrdiff_t>(n);
+        };
     }
-    text = std::move(content).str();
-    return true;
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> m_file;
+};
+
+std::string OutOfMemory(const std::string& what) {
+    return "There was not enough memory for " + what + ". Nothing was written.";
 }
 
 CsvOutcome ExportTable(hDBIDb db, const std::string& table, const std::vector<CsvColumn>& layout,
@@ -96,16 +128,17 @@ public:
     // Gives the finished table the target's name, unless a file has that name by now; the
     // folder's entry is flushed so the new name survives a power cut.
     bool MoveTo(const std::filesystem::path& target, std::string& error) {
+        // Nothing may fail once the file has its name, not even for want of memory.
+        const std::filesystem::path folder = target.parent_path();
         if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
             0) {
             error = target.string() + " could not be made: " + std::strerror(errno);
             return false;
         }
         m_path.clear();
-        if (const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-            folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
+        if (const int entry = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); entry >= 0) {
+            ::fsync(entry);
+            ::close(entry);
         }
         return true;
     }
@@ -127,18 +160,28 @@ private:
 } // namespace
 
 CsvOutcome ExportLogCsv(hDBIDb db, const std::string& logTable, const std::string& csvFile) {
-    return ExportTable(db, logTable, LogCsvColumns(), csvFile);
+    try {
+        return ExportTable(db, logTable, LogCsvColumns(), csvFile);
+    } catch (const std::bad_alloc&) {
+        return CsvOutcome{false, OutOfMemory("the export of " + logTable), 0};
+    }
 }
 
 CsvOutcome ExportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::string& csvFile) {
-    return ExportTable(db, foodTable, FoodCsvColumns(), csvFile);
+    try {
+        return ExportTable(db, foodTable, FoodCsvColumns(), csvFile);
+    } catch (const std::bad_alloc&) {
+        return CsvOutcome{false, OutOfMemory("the export of " + foodTable), 0};
+    }
 }
 
-CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string& csvFile,
-                        const std::string& newLog) {
+namespace {
+
+CsvOutcome ImportLog(hDBIDb db, const std::string& openLog, const std::string& csvFile,
+                     const std::string& newLog) {
     CsvOutcome outcome;
-    std::string text;
-    if (!ReadWholeFile(csvFile, text, outcome.error))
+    CsvFile file;
+    if (!file.Open(csvFile, kMaxLogCsvBytes, "Import Log", outcome.error))
         return outcome;
 
     // The open log gives the new one its fields, their sizes and its key.
@@ -152,12 +195,6 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
             return outcome;
         keyFields = log.props().keyFieldCount;
         fields = log.fields();
-    }
-
-    const CsvRead read = ReadCsvRecords(text, columns, LogRecordCheck());
-    if (read.error) {
-        outcome.error = Refusal(csvFile, *read.error);
-        return outcome;
     }
 
     char fullName[DBIMAXPATHLEN + 1] = {};
@@ -192,7 +229,10 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
             outcome.error = EngineFailure("Starting to write the new log", transaction.Result());
             return outcome;
         }
-        for (const CsvLine& line : read.records) {
+        // Each row is checked and written as it is read: the file is never held whole.
+        CsvRecordReader reader(file.Source(), columns, LogRecordCheck());
+        CsvLine line;
+        while (reader.Next(line)) {
             DBIResult r = PutValues(table, scratchColumns, line.values);
             if (!r)
                 r = zdb::DbiInsertRecord(table.cursor(), dbiNOLOCK, table.buffer());
@@ -203,6 +243,13 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
                 transaction.Abort();
                 return outcome;
             }
+            ++outcome.records;
+        }
+        if (reader.error()) {
+            outcome.error = Refusal(csvFile, *reader.error());
+            outcome.records = 0;
+            transaction.Abort();
+            return outcome;
         }
         if (!transaction.Commit()) {
             outcome.error = EngineFailure("Writing the new log", transaction.Result());
@@ -212,28 +259,35 @@ CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string
     }
     if (!scratch.MoveTo(fullName, outcome.error)) {
         outcome.error += ". Nothing was imported.";
+        outcome.records = 0;
         return outcome;
     }
-    outcome.records = read.records.size();
     outcome.ok = true;
     return outcome;
 }
 
-FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::string& csvFile,
-                          const AskReplace& ask) {
+FoodImport ImportFoods(hDBIDb db, const std::string& foodTable, const std::string& csvFile,
+                       const AskReplace& ask) {
     FoodImport outcome;
-    std::string text;
-    if (!ReadWholeFile(csvFile, text, outcome.error))
+    CsvFile file;
+    if (!file.Open(csvFile, kMaxFoodCsvBytes, "Import Foods", outcome.error))
         return outcome;
     std::vector<CsvColumn> columns;
     TableCursor table =
         OpenCsvTable(db, foodTable, false, FoodCsvColumns(), columns, outcome.error);
     if (!table)
         return outcome;
-    const CsvRead read = ReadCsvRecords(text, columns, FoodRecordCheck());
-    if (read.error) {
-        outcome.error = Refusal(csvFile, *read.error);
-        return outcome;
+    // The whole file is checked before the question is asked, and before any write.
+    CsvRead read;
+    {
+        CsvRecordReader reader(file.Source(), columns, FoodRecordCheck());
+        CsvLine line;
+        while (reader.Next(line))
+            read.records.push_back(std::move(line));
+        if (reader.error()) {
+            outcome.error = Refusal(csvFile, *reader.error());
+            return outcome;
+        }
     }
 
     std::vector<bool> exists(read.records.size(), false);
@@ -329,4 +383,26 @@ FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::st
     outcome.records = written;
     outcome.ok = true;
     return outcome;
+}
+
+} // namespace
+
+CsvOutcome ImportLogCsv(hDBIDb db, const std::string& openLog, const std::string& csvFile,
+                        const std::string& newLog) {
+    try {
+        return ImportLog(db, openLog, csvFile, newLog);
+    } catch (const std::bad_alloc&) {
+        return CsvOutcome{false, OutOfMemory("the import of " + csvFile), 0};
+    }
+}
+
+FoodImport ImportFoodsCsv(hDBIDb db, const std::string& foodTable, const std::string& csvFile,
+                          const AskReplace& ask) {
+    try {
+        return ImportFoods(db, foodTable, csvFile, ask);
+    } catch (const std::bad_alloc&) {
+        FoodImport outcome;
+        outcome.error = OutOfMemory("the import of " + csvFile);
+        return outcome;
+    }
 }

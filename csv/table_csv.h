@@ -3,6 +3,7 @@
 #include "ingredients/core/ing_rec.h"
 #include "zeba_engine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ struct CsvOutcome {
     std::string error; // why it failed, in a sentence for the user
     std::size_t records = 0;
 };
+
+// The largest files the imports read; a larger one is refused before it is read. A log is
+// streamed a row at a time; the foods are held until the question of replacing is answered.
+inline constexpr std::uintmax_t kMaxLogCsvBytes = std::uintmax_t{512} * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxFoodCsvBytes = std::uintmax_t{64} * 1024 * 1024;
+
+// A lack of memory in any of these is reported as its failure, with nothing written.
 
 // Writes every record of a log (nine columns) or of the food table (eight) to a CSV file with
 // a header row, replacing the file only once the whole text is written.

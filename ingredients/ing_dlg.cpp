@@ -257,6 +257,13 @@ void IngDlg::AddVitae() {
         break;
     case VitaeAdd::Ignored:
         break;
+    case VitaeAdd::NotANumber:
+        ShowMessageBox(this,
+                       QStringLiteral("\"%1\" is not an amount: type a number from 0 to 999999.")
+                           .arg(m_amount->text()),
+                       QStringLiteral("Add Vitamin"), MsgIcon::Information);
+        m_amount->setFocus();
+        break;
     case VitaeAdd::Repeated:
         ShowMessageBox(this,
                        QStringLiteral("%1 is in the list already: delete its entry first to "
@@ -290,6 +297,13 @@ void IngDlg::ShowVitae() {
 
 void IngDlg::Ok() {
     CopyControlsToForm();
+    if (const std::optional<FormNumberProblem> problem = CheckFormNumbers(m_form)) {
+        ShowMessageBox(this, QString::fromStdString(problem->message), m_caption, MsgIcon::Stop);
+        QLineEdit* const edits[] = {m_protein, m_carb, m_fat, m_costPerKilo};
+        edits[problem->field]->setFocus();
+        edits[problem->field]->selectAll();
+        return;
+    }
     if (m_store(m_caption))
         accept();
 }

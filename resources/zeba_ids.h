@@ -34,6 +34,10 @@ constexpr int CM_NEXT_PANE = 97;
 constexpr int CM_PREVIOUS_PANE = 98;
 // Quick search of the foods as the user types, in the Search popup after Find Next.
 constexpr int CM_QUICK_SEARCH = 261;
+// The log's backups, last in the first popup.
+constexpr int CM_RESTORE_BACKUP = 270;
+constexpr int DLG_RESTORE_BACKUP = 271;
+constexpr int LIST_BACKUPS = 272;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;

@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZEBA_BUILD_DIR:-$root/build}
-folders='base|db|engine|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core|csv/core|print/core'
+folders='base|db|engine|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core|csv/core|backup/core|print/core'
 folders+='|tools/empty_log|tools/make_ingredients|tests/(base|rda|ingredients|log|data|engine|fuzz)'
 folders+='|setup/core|tests/setup/(install_service|install_flow|prog_man)_test'
 if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$root/($folders)/" >"$build/tidy.log" 2>&1; then

@@ -21,12 +21,12 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    std::string shown(text.substr(0, kShown));
-    if (text.size() > kShown)
-        shown += "...";
-    return "\"" + shown + "\"";
+    return "\"" + SafeExcerpt(text) + "\"";
 }
+
+// Far more than any field of a table holds, so that a field is refused by its column's rule
+// with its own message first; it only bounds what one row can take.
+constexpr std::size_t kMaxFieldBytes = 64 * 1024;
 
 // The value of one field, or the reason it is none.
 std::variant<CsvValue, std::string> ReadField(const CsvColumn& column, std::string&& text) {
@@ -37,6 +37,10 @@ std::variant<CsvValue, std::string> ReadField(const CsvColumn& column, std::stri
     }
     switch (column.kind) {
     case CsvKind::Text:
+        text = TextOfFormulaSafe(text);
+        if (text.empty())
+            return column.key ? column.name + " is empty; it is the key and must have a value"
+                              : CsvValue{};
         if (text.find('\0') != std::string::npos)
             return column.name + " holds a zero byte";
         if (static_cast<int>(text.size()) > column.textSize)
@@ -65,7 +69,7 @@ std::string FieldText(const CsvColumn& column, const CsvValue& value) {
         return {};
     switch (column.kind) {
     case CsvKind::Text:
-        return std::string(TextOf(value));
+        return FormulaSafeText(TextOf(value));
     case CsvKind::Int16:
         return std::to_string(Int16Of(value));
     case CsvKind::Double:
@@ -135,57 +139,74 @@ std::string CsvRecordText(const std::vector<CsvColumn>& columns, const CsvRecord
     return out;
 }
 
+CsvRecordReader::CsvRecordReader(CsvReader::Source source, const std::vector<CsvColumn>& columns,
+                                 CsvRecordCheck check)
+    : m_reader(std::move(source), columns.size(), kMaxFieldBytes)
+    , m_columns(columns)
+    , m_check(std::move(check)) {}
+
+bool CsvRecordReader::Fail(CsvError error) {
+    if (!m_error)
+        m_error = std::move(error);
+    return false;
+}
+
+bool CsvRecordReader::Next(CsvLine& record) {
+    if (m_error)
+        return false;
+    if (!m_headerRead) {
+        m_headerRead = true;
+        const bool read = m_reader.Next(m_row);
+        if (m_reader.error() && m_reader.error()->reason.starts_with("the row has more")) {
+            // Not a header of these columns, whatever else it holds.
+        } else if (!read) {
+            if (m_reader.error())
+                return Fail(*m_reader.error());
+            return Fail(CsvError{1, "the file is empty; its first row must name the columns"});
+        }
+        bool matches = read && m_row.fields.size() == m_columns.size();
+        for (std::size_t k = 0; matches && k < m_columns.size(); ++k)
+            matches = SameNameNoCase(m_row.fields[k], m_columns[k].name);
+        if (!matches) {
+            std::string names;
+            for (const CsvColumn& column : m_columns)
+                names += (names.empty() ? "" : ",") + column.name;
+            return Fail(CsvError{m_row.line, "the first row must name the columns " + names});
+        }
+    }
+    if (!m_reader.Next(m_row)) {
+        if (m_reader.error())
+            return Fail(*m_reader.error());
+        return false;
+    }
+    if (m_row.fields.size() != m_columns.size())
+        return Fail(CsvError{m_row.line, "the row has " + std::to_string(m_row.fields.size()) +
+                                             " fields; it must have " +
+                                             std::to_string(m_columns.size())});
+    record.line = m_row.line;
+    record.values.clear();
+    record.values.reserve(m_columns.size());
+    for (std::size_t k = 0; k < m_columns.size(); ++k) {
+        auto value = ReadField(m_columns[k], std::move(m_row.fields[k]));
+        if (auto* reason = std::get_if<std::string>(&value))
+            return Fail(CsvError{m_row.line, std::move(*reason)});
+        record.values.push_back(std::move(std::get<CsvValue>(value)));
+    }
+    if (m_check) {
+        if (auto reason = m_check(record))
+            return Fail(CsvError{m_row.line, std::move(*reason)});
+    }
+    return true;
+}
+
 CsvRead ReadCsvRecords(std::string_view text, const std::vector<CsvColumn>& columns,
                        const CsvRecordCheck& check) {
     CsvRead result;
-    CsvParse parsed = ParseCsv(text);
-    if (parsed.error) {
-        result.error = parsed.error;
-        return result;
-    }
-    if (parsed.rows.empty()) {
-        result.error = CsvError{1, "the file is empty; its first row must name the columns"};
-        return result;
-    }
-    const CsvRow& header = parsed.rows.front();
-    bool headerMatches = header.fields.size() == columns.size();
-    for (std::size_t k = 0; headerMatches && k < columns.size(); ++k)
-        headerMatches = SameNameNoCase(header.fields[k], columns[k].name);
-    if (!headerMatches) {
-        std::string names;
-        for (const CsvColumn& column : columns)
-            names += (names.empty() ? "" : ",") + column.name;
-        result.error = CsvError{header.line, "the first row must name the columns " + names};
-        return result;
-    }
-    result.records.reserve(parsed.rows.size() - 1);
-    for (std::size_t r = 1; r < parsed.rows.size(); ++r) {
-        CsvRow& row = parsed.rows[r];
-        if (row.fields.size() != columns.size()) {
-            result.error =
-                CsvError{row.line, "the row has " + std::to_string(row.fields.size()) +
-                                       " fields; it must have " + std::to_string(columns.size())};
-            return result;
-        }
-        CsvLine line;
-        line.line = row.line;
-        line.values.reserve(columns.size());
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            auto value = ReadField(columns[k], std::move(row.fields[k]));
-            if (auto* reason = std::get_if<std::string>(&value)) {
-                result.error = CsvError{row.line, std::move(*reason)};
-                return result;
-            }
-            line.values.push_back(std::move(std::get<CsvValue>(value)));
-        }
-        if (check) {
-            if (auto reason = check(line)) {
-                result.error = CsvError{row.line, std::move(*reason)};
-                return result;
-            }
-        }
+    CsvRecordReader reader(CsvTextSource(text), columns, check);
+    CsvLine line;
+    while (reader.Next(line))
         result.records.push_back(std::move(line));
-    }
+    result.error = reader.error();
     return result;
 }
 

@@ -58,6 +58,29 @@ struct CsvRead {
 CsvRead ReadCsvRecords(std::string_view text, const std::vector<CsvColumn>& columns,
                        const CsvRecordCheck& check = {});
 
+// The same checks a record at a time, from a source of bytes: the header at the first call,
+// then each row as it is read, so that no more than one row is held. A row is refused as
+// soon as it has more fields than the columns.
+class CsvRecordReader {
+public:
+    CsvRecordReader(CsvReader::Source source, const std::vector<CsvColumn>& columns,
+                    CsvRecordCheck check = {});
+
+    // The next record; false at the end of the text or when it is refused (error() says why).
+    bool Next(CsvLine& record);
+    const std::optional<CsvError>& error() const { return m_error; }
+
+private:
+    bool Fail(CsvError error);
+
+    CsvReader m_reader;
+    std::vector<CsvColumn> m_columns;
+    CsvRecordCheck m_check;
+    CsvRow m_row;
+    bool m_headerRead = false;
+    std::optional<CsvError> m_error;
+};
+
 // Accessors that give the zero of a kind for a blank value.
 std::string_view TextOf(const CsvValue& value);
 int16_t Int16Of(const CsvValue& value);

@@ -50,101 +50,201 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+CsvReader::CsvReader(Source source, std::size_t maxFields, std::size_t maxFieldBytes)
+    : m_source(std::move(source)), m_maxFields(maxFields), m_maxFieldBytes(maxFieldBytes) {}
+
+bool CsvReader::Fill() {
+    if (m_end)
+        return false;
+    m_chunk.erase(0, m_pos);
+    m_pos = 0;
+    const std::size_t kept = m_chunk.size();
+    m_chunk.resize(kept + kChunkBytes);
+    const std::ptrdiff_t n = m_source ? m_source(m_chunk.data() + kept, kChunkBytes) : 0;
+    m_chunk.resize(kept + static_cast<std::size_t>(n > 0 ? n : 0));
+    if (n < 0) {
+        m_end = true;
+        Fail(m_line, "the file could not be read");
+        return false;
+    }
+    if (n == 0)
+        m_end = true;
+    return n > 0;
+}
+
+int CsvReader::Peek() {
+    while (m_pos >= m_chunk.size()) {
+        if (!Fill())
+            return -1;
+    }
+    return static_cast<unsigned char>(m_chunk[m_pos]);
+}
+
+int CsvReader::Get() {
+    const int c = Peek();
+    if (c >= 0)
+        ++m_pos;
+    return c;
+}
+
+bool CsvReader::Fail(int line, std::string reason) {
+    if (!m_error)
+        m_error = CsvError{line, std::move(reason)};
+    return false;
+}
+
+bool CsvReader::ReadField(std::string& field, int rowLine) {
+    field.clear();
+    const auto tooLong = [&] {
+        return Fail(rowLine,
+                    "a field is longer than " + std::to_string(m_maxFieldBytes) + " bytes");
+    };
+    if (Peek() == '"') {
+        Get();
+        for (;;) {
+            const int c = Get();
+            if (c < 0)
+                return m_error ? false : Fail(rowLine, "a quoted field is not closed");
+            if (c == '"') {
+                if (Peek() != '"')
+                    break;
+                Get();
+            } else if (c == '\n' || (c == '\r' && Peek() != '\n')) {
+                ++m_line;
+            }
+            if (field.size() >= m_maxFieldBytes)
+                return tooLong();
+            field += static_cast<char>(c);
+        }
+        const int after = Peek();
+        if (after >= 0 && after != ',' && after != '\r' && after != '\n')
+            return Fail(rowLine, "text follows the closing quote of a field");
+        return !m_error;
+    }
+    for (;;) {
+        // The run up to the next special byte is copied whole: most fields are plain.
+        if (m_pos >= m_chunk.size() && Peek() < 0)
+            return !m_error;
+        const char* begin = m_chunk.data() + m_pos;
+        const char* end = m_chunk.data() + m_chunk.size();
+        const char* stop = begin;
+        while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n' && *stop != '"')
+            ++stop;
+        const auto run = static_cast<std::size_t>(stop - begin);
+        if (field.size() + run > m_maxFieldBytes)
+            return tooLong();
+        field.append(begin, run);
+        m_pos += run;
+        if (stop == end)
+            continue;
+        if (*stop == '"')
+            return Fail(rowLine, "a quote inside a field that does not begin with a quote");
+        return true;
+    }
+}
+
+bool CsvReader::Next(CsvRow& row) {
+    if (m_error)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        while (m_chunk.size() - m_pos < 3 && Fill()) {
+        }
+        if (std::string_view(m_chunk).substr(m_pos).starts_with("\xEF\xBB\xBF"))
+            m_pos += 3;
+    }
+    // Steps over one line end (CR LF, LF or a lone CR).
+    const auto skipLineEnd = [&] {
+        if (Get() == '\r' && Peek() == '\n')
+            Get();
+        ++m_line;
+    };
+    for (;;) {
+        const int c = Peek();
+        if (c < 0)
+            return false;
+        if (c != '\r' && c != '\n')
+            break;
+        skipLineEnd(); // an empty line holds no record
+    }
+    row.line = m_line;
+    std::size_t count = 0;
+    for (;;) {
+        if (count == m_maxFields)
+            return Fail(row.line, "the row has more than " + std::to_string(m_maxFields) +
+                                      " fields; it must have " + std::to_string(m_maxFields));
+        if (count == row.fields.size())
+            row.fields.emplace_back();
+        std::string& field = row.fields[count++];
+        if (!ReadField(field, row.line))
+            return false;
+        if (!IsUtf8(field))
+            return Fail(row.line, "the text is not UTF-8");
+        if (Peek() != ',')
+            break;
+        Get();
+    }
+    row.fields.resize(count);
+    if (Peek() >= 0)
+        skipLineEnd();
+    return !m_error;
+}
+
+CsvReader::Source CsvTextSource(std::string_view text) {
+    return [text, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+        const std::size_t n = text.copy(buffer, size, at);
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+}
+
 CsvParse ParseCsv(std::string_view text) {
     CsvParse result;
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    CsvReader reader(CsvTextSource(text));
+    CsvRow row;
+    while (reader.Next(row))
+        result.rows.push_back(row);
+    result.error = reader.error();
+    return result;
+}
 
-    int line = 1;
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            line += text[i] == '\n';
-            ++i;
-            continue;
+std::string FormulaSafeText(std::string_view text) {
+    if (!text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != std::string_view::npos)
+        return '\'' + std::string(text);
+    return std::string(text);
+}
+
+std::string TextOfFormulaSafe(std::string_view cell) {
+    if (cell.size() >= 2 && cell.front() == '\'' &&
+        std::string_view("=+-@\t\r'").find(cell[1]) != std::string_view::npos)
+        cell.remove_prefix(1);
+    return std::string(cell);
+}
+
+std::string SafeExcerpt(std::string_view text, std::size_t maxBytes) {
+    std::string shown;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t n = Utf8SequenceLength(text, i);
+        std::string piece;
+        if (byte == 0) {
+            piece = "\\0";
+        } else if (n == 0 || byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+            n = 1;
+        } else {
+            piece.assign(text.substr(i, n));
         }
-        const std::size_t n = Utf8SequenceLength(text, i);
-        if (n == 0) {
-            result.error = CsvError{line, "the text is not UTF-8"};
-            return result;
-        }
-        if (text[i] == '\n')
-            ++line;
+        if (shown.size() + piece.size() > maxBytes)
+            break;
+        shown += piece;
         i += n;
     }
-
-    line = 1;
-    std::size_t i = 0;
-    const auto atLineEnd = [&](std::size_t k) {
-        return k < text.size() && (text[k] == '\n' || text[k] == '\r');
-    };
-    // Steps over one line end at i (CR LF, LF or a lone CR).
-    const auto skipLineEnd = [&] {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        ++i;
-        ++line;
-    };
-
-    while (i < text.size()) {
-        if (atLineEnd(i)) {
-            skipLineEnd(); // an empty line holds no record
-            continue;
-        }
-        CsvRow row;
-        row.line = line;
-        for (;;) {
-            std::string field;
-            if (i < text.size() && text[i] == '"') {
-                ++i;
-                for (;;) {
-                    const std::size_t quote = text.find('"', i);
-                    if (quote == std::string_view::npos) {
-                        result.error = CsvError{row.line, "a quoted field is not closed"};
-                        return result;
-                    }
-                    const std::string_view run = text.substr(i, quote - i);
-                    for (std::size_t k = 0; k < run.size(); ++k) {
-                        if (run[k] == '\n' ||
-                            (run[k] == '\r' && (k + 1 >= run.size() || run[k + 1] != '\n')))
-                            ++line;
-                    }
-                    field += run;
-                    i = quote + 1;
-                    if (i < text.size() && text[i] == '"') {
-                        field += '"';
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-                if (i < text.size() && text[i] != ',' && !atLineEnd(i)) {
-                    result.error = CsvError{row.line, "text follows the closing quote of a field"};
-                    return result;
-                }
-            } else {
-                std::size_t end = text.find_first_of(",\r\n\"", i);
-                if (end == std::string_view::npos)
-                    end = text.size();
-                if (end < text.size() && text[end] == '"') {
-                    result.error = CsvError{row.line, "a quote inside a field that does not "
-                                                      "begin with a quote"};
-                    return result;
-                }
-                field.assign(text.substr(i, end - i));
-                i = end;
-            }
-            row.fields.push_back(std::move(field));
-            if (i < text.size() && text[i] == ',') {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        result.rows.push_back(std::move(row));
-        if (i < text.size())
-            skipLineEnd();
-    }
-    return result;
+    if (i < text.size())
+        shown += "...";
+    return shown;
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {

@@ -41,8 +41,12 @@ std::string DoubleText(double value) {
 
 std::optional<double> ReadDouble(std::string_view text) {
     text = TrimBlanks(text);
-    if (text.starts_with('+'))
+    // One sign at most: from_chars would take the "-5" of "+-5".
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return std::nullopt;
+    }
     if (text.empty())
         return std::nullopt;
     // from_chars would also take "inf" and "nan"; only decimal numbers are numbers here.
@@ -58,8 +62,12 @@ std::optional<double> ReadDouble(std::string_view text) {
 
 std::optional<int16_t> ReadInt16(std::string_view text) {
     text = TrimBlanks(text);
-    if (text.starts_with('+'))
+    // One sign at most: from_chars would take the "-5" of "+-5".
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return std::nullopt;
+    }
     int16_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size())

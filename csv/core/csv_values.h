@@ -11,10 +11,11 @@
 std::string DoubleText(double value);
 
 // A finite double written in decimal (optionally with an exponent), blanks around it
-// allowed; nothing for any other text, for "inf", "nan" and for values beyond a double.
+// allowed; nothing for any other text, for "inf", "nan", "+-5" and for values beyond a
+// double. "-0" reads as a negative zero, as DoubleText writes it.
 std::optional<double> ReadDouble(std::string_view text);
 
-// A whole number from -32768 to 32767, blanks around it allowed.
+// A whole number from -32768 to 32767, blanks around it allowed, one sign at most.
 std::optional<int16_t> ReadInt16(std::string_view text);
 
 // Engine day numbers count from 1 = 1 January of the year 1 (proleptic Gregorian).

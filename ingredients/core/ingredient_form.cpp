@@ -72,11 +72,41 @@ void FillFormForInsert(IngredientForm& form, std::vector<std::string> categoryCo
     form.portions = PortionSizes();
 }
 
+std::optional<FormNumberProblem> CheckFormNumbers(const IngredientForm& form) {
+    const struct {
+        FormNumberProblem::Field field;
+        const char* label;
+        const std::string& text;
+        double minimum, maximum;
+    } fields[] = {
+        {FormNumberProblem::Protein, "Protein", form.protein, kNutrientFieldMin, kNutrientFieldMax},
+        {FormNumberProblem::Carb, "Carbohydrate", form.carb, kNutrientFieldMin, kNutrientFieldMax},
+        {FormNumberProblem::Fat, "Fat", form.fat, kNutrientFieldMin, kNutrientFieldMax},
+        {FormNumberProblem::CostPerKilo, "Cost per Kilo", form.costPerKilo, kCostFieldMin,
+         kCostFieldMax},
+    };
+    for (const auto& f : fields) {
+        if (IsBlank(f.text) || ReadNumber(f.text, f.minimum, f.maximum))
+            continue;
+        return FormNumberProblem{
+            f.field, std::string(f.label) + ": \"" + f.text + "\" is not a number from " +
+                         std::to_string(static_cast<long>(f.minimum)) + " to " +
+                         std::to_string(static_cast<long>(f.maximum)) + ". Nothing was stored."};
+    }
+    return std::nullopt;
+}
+
 VitaeAdd AddVitaeEntry(std::vector<std::string>& entries, std::string_view code,
                        std::string_view amount) {
     const std::string_view shortCode = code.substr(0, kCodeChars);
     const std::string_view shortAmount = amount.substr(0, kAmountChars);
-    if (IsBlank(shortCode) || !(ParseNumber(shortAmount) > 0))
+    if (IsBlank(shortCode))
+        return VitaeAdd::Ignored;
+    const std::optional<double> number =
+        ReadNumber(shortAmount, kNutrientFieldMin, kNutrientFieldMax);
+    if (!number)
+        return IsBlank(shortAmount) ? VitaeAdd::Ignored : VitaeAdd::NotANumber;
+    if (!(*number > 0))
         return VitaeAdd::Ignored;
     for (const std::string& entry : entries) {
         if (TextBeforeBlank(entry) == shortCode)

@@ -3,6 +3,7 @@
 #include "ingredients/core/ing_rec.h"
 #include "ingredients/core/portion_list.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,12 +49,28 @@ void FillFormForEdit(IngredientForm& form, const IngredientCells& cells,
 void FillFormForInsert(IngredientForm& form, std::vector<std::string> categoryCodes,
                        std::vector<std::string> vitaeCodes);
 
+// The range of the dialog's number fields: what their characters can write without an
+// exponent (six for the nutrients and vitamin amounts, seven for the cost per kilo).
+inline constexpr double kNutrientFieldMin = -99999;
+inline constexpr double kNutrientFieldMax = 999999;
+inline constexpr double kCostFieldMin = -999999;
+inline constexpr double kCostFieldMax = 9999999;
+
+// A field of the form whose text is not a number in its range (blank is 0), and why.
+struct FormNumberProblem {
+    enum Field { Protein, Carb, Fat, CostPerKilo } field;
+    std::string message;
+};
+// The first such field, in the dialog's order, or nothing when every number can be stored.
+std::optional<FormNumberProblem> CheckFormNumbers(const IngredientForm& form);
+
 // The outcome of the vitamin Add.
 enum class VitaeAdd {
     Added,
-    Ignored,  // blank code, or an amount that is not positive
-    Repeated, // the code is in the list already
-    TooLong,  // the stored text would pass 255 characters
+    Ignored,    // blank code, or an amount that is not positive
+    NotANumber, // an amount that is not a finite number within the field's range
+    Repeated,   // the code is in the list already
+    TooLong,    // the stored text would pass 255 characters
 };
 
 // Adds "code amount" (the code cut to four characters, the amount to six) to the sorted list.

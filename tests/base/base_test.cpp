@@ -1,10 +1,13 @@
 #include "base/int16.h"
+#include "base/parse_number.h"
 #include "base/replace_file.h"
 #include "tests/support/case_printer.h"
 #include "tests/support/scratch_file.h"
 
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -38,6 +41,41 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"NegativeWraps", "-32769", 32767, -32769, 6},
                     IntCase{"HugeClampsAndWraps", "99999999999999999999", -1, INT_MAX, 20},
                     IntCase{"HugeNegativeClamps", "-99999999999999999999", 1, INT_MIN, 21}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct NumberCase {
+    const char* name;
+    const char* text;
+    std::optional<double> value; // nothing: refused
+};
+
+class ReadNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadNumberTest, TakesOnlyAWholeFiniteNumberInRange) {
+    const std::optional<double> read = ReadNumber(GetParam().text, -99999, 999999);
+    ASSERT_EQ(read.has_value(), GetParam().value.has_value()) << GetParam().text;
+    if (read) {
+        EXPECT_EQ(*read, *GetParam().value);
+        EXPECT_EQ(std::signbit(*read), std::signbit(*GetParam().value));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadNumberTest,
+    testing::Values(
+        NumberCase{"Plain", "12.5", 12.5}, NumberCase{"Blanks", " 7 ", 7.0},
+        NumberCase{"PointFirst", ".25", 0.25}, NumberCase{"PlusSign", "+3", 3.0},
+        NumberCase{"Exponent", "1e3", 1000.0}, NumberCase{"NegativeZeroKeepsItsSign", "-0", -0.0},
+        NumberCase{"Lowest", "-99999", -99999.0}, NumberCase{"Overflow", "1e309", std::nullopt},
+        NumberCase{"BeyondTheField", "1e6", std::nullopt},
+        NumberCase{"BelowTheField", "-1e5", std::nullopt},
+        NumberCase{"TwoSigns", "+-5", std::nullopt},
+        NumberCase{"SignsTheOtherWay", "-+5", std::nullopt},
+        NumberCase{"Infinity", "inf", std::nullopt}, NumberCase{"NotANumber", "nan", std::nullopt},
+        NumberCase{"Hex", "0x10", std::nullopt}, NumberCase{"Comma", "1,5", std::nullopt},
+        NumberCase{"TrailingText", "5g", std::nullopt},
+        NumberCase{"HalfAnExponent", "5e", std::nullopt}, NumberCase{"Empty", "", std::nullopt},
+        NumberCase{"Sign", "-", std::nullopt}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class ReplaceFileTest : public ScratchFileTest {

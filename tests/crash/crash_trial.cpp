@@ -6,6 +6,7 @@
 // The journal holds the log's records as the run found them, then per action a "begin" line
 // before the call and a "done" line after it returned, each written and synced at once.
 
+#include "backup/log_backup.h"
 #include "base/c_format.h"
 #include "base/cal_date.h"
 #include "base/text_fields.h"
@@ -256,9 +257,45 @@ int Run(const std::string& folder, unsigned seed) {
     journal.Line("ready");
     Actor actor(book, outline, journal, seed);
     actor.SetIngredients(&ingredients, std::move(stored));
-    for (int action = 0; action < 100000; ++action)
+    // Now and then the day's backup of another day, so that kills fall inside copies and
+    // prunings too.
+    const std::string logPath = std::filesystem::absolute(kLogName).string();
+    const TCalDate firstDay = TCalDate(1, 1, 2020) + static_cast<int>(seed % 3000);
+    for (int action = 0; action < 100000; ++action) {
         actor.Step();
+        if (action % 4 == 3) {
+            journal.Line("begin backup");
+            BackUpLog(TheDbSession().database, logPath, firstDay + action / 4);
+            journal.Line("done backup");
+        }
+    }
     return 0;
+}
+
+std::string IntegrityOf(const std::string& path);
+
+// Every backup a run made is a whole, sound table, whenever the run was killed.
+bool BackupsAreSound() {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(kBackupFolder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string path = it->path().string();
+        if (it->path().filename().string().starts_with('.'))
+            continue; // a copy in the making, which the next copy removes
+        hDBICur cursor = nullptr;
+        const DBIResult opened =
+            zdb::DbiOpenTable(TheDbSession().database, path.c_str(), "PARADOX", nullptr,
+                              dbiREADONLY, dbiOPENSHARED, 1, 0, &cursor);
+        if (cursor)
+            zdb::DbiCloseCursor(&cursor);
+        const std::string integrity = IntegrityOf(path);
+        if (opened != 0 || integrity != "ok") {
+            std::printf("FAIL: the backup %s is not sound (open %d, integrity %s)\n", path.c_str(),
+                        opened, integrity.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 long long Now() {
@@ -509,7 +546,7 @@ int Check(const std::string& folder) {
                     missing.size(), extra.size(), pending.c_str());
         return 1;
     }
-    return 0;
+    return BackupsAreSound() ? 0 : 1;
 }
 
 } // namespace

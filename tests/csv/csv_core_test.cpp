@@ -125,13 +125,16 @@ TEST_F(CommaLocale, DoublesReadBackExactly) {
 }
 
 TEST(CsvValues, NumbersAreRefusedUnlessWhollyNumbers) {
-    for (const char* text :
-         {"", "abc", "1,5", "12.5g", "nan", "inf", "-inf", "1e999", "0x10", "1 2"})
+    for (const char* text : {"", "abc", "1,5", "12.5g", "nan", "inf", "-inf", "1e999", "0x10",
+                             "1 2", "+-5", "-+5", "++5", "--5"})
         EXPECT_FALSE(ReadDouble(text)) << text;
+    // A negative zero keeps its sign through a write and a read.
+    EXPECT_EQ(DoubleText(-0.0), "-0");
+    EXPECT_TRUE(std::signbit(*ReadDouble(DoubleText(-0.0))));
     EXPECT_EQ(ReadDouble(" 12.5 "), 12.5);
     EXPECT_EQ(ReadDouble("+.5"), 0.5);
     EXPECT_EQ(ReadDouble("-1e3"), -1000.0);
-    for (const char* text : {"", "32768", "-32769", "1.0", "1e2", "7x"})
+    for (const char* text : {"", "32768", "-32769", "1.0", "1e2", "7x", "+-5", "-+5"})
         EXPECT_FALSE(ReadInt16(text)) << text;
     EXPECT_EQ(ReadInt16("-32768"), int16_t{-32768});
     EXPECT_EQ(ReadInt16(" 32767"), int16_t{32767});
@@ -300,6 +303,150 @@ TEST(CsvRecords, FoodsWithACommaInVitaeAndANameTwice) {
         ReadCsvRecords(header + "Egg,TOOLONG8,1,1,1,,,\r\n", FoodCsvColumns(), FoodRecordCheck());
     ASSERT_TRUE(category.error);
     EXPECT_NE(category.error->reason.find("Category"), std::string::npos);
+}
+
+// Texts a spreadsheet would run as formulas are written with an apostrophe before them, and
+// read back to exactly what was written out; so is a text that begins with the apostrophe.
+TEST(CsvRecords, FormulaTextsAreNeutralisedAndReadBackExactly) {
+    struct Case {
+        const char* text;
+        bool escaped;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\",\"click\")", true},
+        {"+44 1234", true},
+        {"-fat spread", true},
+        {"@SUM(A1:A9)", true},
+        {"\tindented", true},
+        {"\rreturn", true},
+        {"'=already escaped", true},
+        {"'plain apostrophe", true},
+        {"''", true},
+        {"'", true},
+        {"Egg = boiled", false},
+        {"Milk", false},
+    };
+    for (const Case& c : cases) {
+        const CsvRecord record = {std::string(c.text), std::string("CAT"), 1.0, 2.0, 3.0,
+                                  CsvValue{},          CsvValue{},         -0.5};
+        const std::string row = CsvRecordText(FoodCsvColumns(), record);
+        // The cell as a spreadsheet sees it, quotes taken off.
+        const CsvParse cells = ParseCsv(row);
+        ASSERT_FALSE(cells.error) << c.text;
+        const std::string& cell = cells.rows.at(0).fields.at(0);
+        EXPECT_EQ(cell.front() == '\'', c.escaped) << cell;
+        if (c.escaped) {
+            EXPECT_EQ(cell.substr(1), c.text);
+        }
+        EXPECT_EQ(cells.rows[0].fields[7], "-0.5"); // numbers are never escaped
+        const CsvRead read = ReadCsvRecords(CsvHeaderText(FoodCsvColumns()) + row, FoodCsvColumns(),
+                                            FoodRecordCheck());
+        ASSERT_FALSE(read.error) << c.text << ": " << read.error->reason;
+        EXPECT_EQ(TextOf(read.records.at(0).values[0]), c.text);
+    }
+    // A file written elsewhere with an apostrophe before ordinary text keeps it.
+    const CsvRead other =
+        ReadCsvRecords(CsvHeaderText(FoodCsvColumns()) + "'Tis,,1,1,1,,,\r\n", FoodCsvColumns());
+    ASSERT_FALSE(other.error);
+    EXPECT_EQ(TextOf(other.records[0].values[0]), "'Tis");
+}
+
+// A source of a header and then endless bytes, counting what was taken from it.
+struct EndlessSource {
+    std::string header;
+    char fill;
+    std::size_t taken = 0;
+    CsvReader::Source Source() {
+        return [this](char* buffer, std::size_t size) -> std::ptrdiff_t {
+            for (std::size_t k = 0; k < size; ++k)
+                buffer[k] = taken + k < header.size() ? header[taken + k] : fill;
+            taken += size;
+            return static_cast<std::ptrdiff_t>(size);
+        };
+    }
+};
+
+// A row is refused as soon as it has one field too many or one field too long, whatever
+// follows: a file of commas or of one endless field is never held whole.
+TEST(CsvRecords, ARowIsRefusedWhileItIsRead) {
+    for (const char fill : {',', 'x'}) {
+        EndlessSource source{kLogHeader, fill};
+        CsvRecordReader reader(source.Source(), LogCsvColumns(), LogRecordCheck());
+        CsvLine line;
+        EXPECT_FALSE(reader.Next(line));
+        ASSERT_TRUE(reader.error());
+        EXPECT_EQ(reader.error()->line, 2);
+        EXPECT_NE(reader.error()->reason.find(fill == ',' ? "more than 9 fields" : "longer than"),
+                  std::string::npos)
+            << reader.error()->reason;
+        EXPECT_LE(source.taken, 2 * 64 * 1024 + CsvReader::kChunkBytes);
+    }
+    EndlessSource header{"", ','};
+    CsvRecordReader reader(header.Source(), LogCsvColumns());
+    CsvLine line;
+    EXPECT_FALSE(reader.Next(line));
+    ASSERT_TRUE(reader.error());
+    EXPECT_NE(reader.error()->reason.find("first row must name"), std::string::npos);
+}
+
+// Each record comes as soon as its row is read: a source that fails after the first row
+// still gave that record, then the failure.
+TEST(CsvRecords, RecordsComeOneRowAtATime) {
+    const std::string text = std::string(kLogHeader) + DAY1;
+    bool given = false;
+    CsvRecordReader reader(
+        [&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+            if (given)
+                return -1;
+            given = true;
+            return static_cast<std::ptrdiff_t>(text.copy(buffer, size));
+        },
+        LogCsvColumns(), LogRecordCheck());
+    CsvLine line;
+    ASSERT_TRUE(reader.Next(line)) << reader.error()->reason;
+    EXPECT_EQ(TextOf(line.values[2]), "RDA under by 11kc");
+    EXPECT_FALSE(reader.Next(line));
+    ASSERT_TRUE(reader.error());
+    EXPECT_NE(reader.error()->reason.find("could not be read"), std::string::npos);
+}
+
+// The excerpt a refusal quotes is whole characters of UTF-8 with control bytes shown, so a
+// zero byte does not cut the message and a cut never splits a character.
+TEST(CsvRecords, RefusalsQuoteASafeExcerpt) {
+    const std::string zero = std::string(kLogHeader) + DAY1 +
+                             "1996-01-01 00:00:00.001,32767,Egg,5" + std::string(1, '\0') +
+                             "0,1,1,1,1,\r\n";
+    const CsvRead grams = ReadCsvRecords(zero, LogCsvColumns(), LogRecordCheck());
+    ASSERT_TRUE(grams.error);
+    EXPECT_EQ(grams.error->reason, "Grams \"5\\00\" is not a whole number from -32768 to 32767");
+    EXPECT_EQ(grams.error->reason.find('\0'), std::string::npos);
+
+    std::string name;
+    for (int k = 0; k < 21; ++k)
+        name += "\xC3\xA9"; // é, two bytes: 42 bytes in all
+    const CsvRead tooLong =
+        ReadCsvRecords(std::string(kLogHeader) + DAY1 + "1996-01-01 00:00:00.001,32767," + name +
+                           ",1,1,1,1,1,\r\n",
+                       LogCsvColumns(), LogRecordCheck());
+    ASSERT_TRUE(tooLong.error);
+    EXPECT_TRUE(IsUtf8(tooLong.error->reason)) << tooLong.error->reason;
+    EXPECT_NE(tooLong.error->reason.find("\"" + name.substr(0, 40) + "...\""), std::string::npos)
+        << tooLong.error->reason;
+
+    const struct {
+        std::string text;
+        std::size_t max;
+        std::string shown;
+    } excerpts[] = {
+        {"abc", 40, "abc"},
+        {std::string("a\0b", 3), 40, "a\\0b"},
+        {"tab\there\nnext", 40, "tab\\x09here\\x0Anext"},
+        {"\xFF\xFE", 40, "\\xFF\\xFE"},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 4, "\xE2\x82\xAC..."},
+        {"abcdef", 3, "abc..."},
+    };
+    for (const auto& e : excerpts)
+        EXPECT_EQ(SafeExcerpt(e.text, e.max), e.shown);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "csv/core/csv_text.h"
 #include "csv/core/csv_values.h"
 #include "csv/csv_commands.h"
 #include "csv/table_csv.h"
@@ -123,7 +124,12 @@ protected:
                                "Two\r\nlines",
                                " padded ",
                                "Milk,semi",
-                               ""};
+                               "",
+                               "=HYPERLINK(\"http://x\",\"Egg\")",
+                               "@SUM(A1:A2)",
+                               "-fried",
+                               "'=quoted already"};
+        constexpr int kNames = static_cast<int>(std::size(names));
         const auto anyDouble = [&] {
             for (;;) {
                 const double d =
@@ -158,14 +164,14 @@ protected:
             const int64_t day = int64_t{date} * kCsvMsPerDay;
             put(day, 0, "RDA under by " + std::to_string(pick(2000)) + "kc");
             for (int e = 0; e < pick(3); ++e)
-                put(day + 1 + e, 32767, names[pick(7)]);
+                put(day + 1 + e, 32767, names[pick(kNames)]);
             for (const int hour : {5, 10, 15, 20, 22}) {
                 if (pick(2))
                     continue;
                 const int64_t heading = day + hour * 3600000LL;
                 put(heading, 1, "Heading");
                 for (int e = 0; e < pick(4); ++e)
-                    put(heading + 1 + e, pick(8) ? 32767 : 32766, names[pick(7)]);
+                    put(heading + 1 + e, pick(8) ? 32767 : 32766, names[pick(kNames)]);
             }
         }
         zdb::DbiCloseCursor(&cursor);
@@ -219,11 +225,43 @@ TEST_F(CsvTableTest, RandomLogComesBackByteForByteInANewLog) {
     EXPECT_TRUE(Records("COPY.DB") == original);
     ASSERT_TRUE(ExportLogCsv(db, "COPY.DB", "again.csv").ok);
     EXPECT_EQ(ReadFile("again.csv"), ReadFile("log.csv"));
+    // No name cell of the file is one a spreadsheet runs as a formula.
+    const CsvParse cells = ParseCsv(ReadFile("log.csv"));
+    ASSERT_FALSE(cells.error);
+    int escaped = 0;
+    for (const CsvRow& row : cells.rows) {
+        const std::string& name = row.fields.at(2);
+        EXPECT_TRUE(name.empty() || std::string_view("=+-@\t\r").find(name[0]) == std::string::npos)
+            << name;
+        escaped += name.starts_with('\'');
+    }
+    EXPECT_GT(escaped, 0);
     // The open log is only read, and the scratch table is gone.
     EXPECT_TRUE(Records("RANDOM.DB") == original);
     for (const auto& entry : fs::directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().find(".import-"), std::string::npos)
             << entry.path();
+}
+
+// A file beyond the stated size is refused before a byte of it is read.
+TEST_F(CsvTableTest, AFileBeyondTheLimitIsRefusedBeforeItIsRead) {
+    MakeLog("OPEN.DB");
+    CopyShipped("FINGRED.DB", "FOODS.DB");
+    const std::vector<RawRecord> foods = Records("FOODS.DB");
+    for (const std::uintmax_t size : {kMaxLogCsvBytes + 1, kMaxFoodCsvBytes + 1}) {
+        { std::ofstream("big.csv"); }
+        fs::resize_file("big.csv", size); // sparse: nothing of it is ever written
+        const bool log = size == kMaxLogCsvBytes + 1;
+        const std::string error = log ? ImportLogCsv(db, "OPEN.DB", "big.csv", "NEW.DB").error
+                                      : ImportFoodsCsv(db, "FOODS.DB", "big.csv", {}).error;
+        EXPECT_NE(error.find(log ? "Import Log reads files of at most 512 MB"
+                                 : "Import Foods reads files of at most 64 MB"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("Nothing was imported."), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists("NEW.DB"));
+    EXPECT_TRUE(Records("FOODS.DB") == foods);
 }
 
 TEST_F(CsvTableTest, ALogIsNeverImportedOverAnExistingFile) {

@@ -679,9 +679,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       setModified(p, modified);
                                   }},
                       LaterChange{"ReplacedByACopyWithItsTime",
-                                  [](EngineKnownCleanTest& t, const std::string& p) {
+                                  [](EngineKnownCleanTest& fixture, const std::string& p) {
                                       const timespec modified = modifiedOf(p);
-                                      const std::string other = t.path("OTHER.DB");
+                                      const std::string other = fixture.path("OTHER.DB");
                                       writeFile(other, damagedIndex(p));
                                       setModified(other, modified);
                                       ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
@@ -692,6 +692,6 @@ INSTANTIATE_TEST_SUITE_P(
                                           p, "UPDATE zeba_records SET f3 = 2 WHERE f1 = 'Apple';");
                                       writeFile(p, damagedIndex(p));
                                   }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 } // namespace

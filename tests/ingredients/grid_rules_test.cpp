@@ -7,6 +7,7 @@
 #include "tests/support/case_printer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,8 +232,52 @@ INSTANTIATE_TEST_SUITE_P(
                     AddCase{"NegativeAmount", "FE", "-1", VitaeAdd::Ignored, ""},
                     AddCase{"BlankCode", "  ", "1", VitaeAdd::Ignored, ""},
                     AddCase{"Repeated", "C", "7", VitaeAdd::Repeated, ""},
+                    AddCase{"Overflow", "FE", "1e309", VitaeAdd::NotANumber, ""},
+                    AddCase{"TwoSigns", "FE", "+-5", VitaeAdd::NotANumber, ""},
+                    AddCase{"NotANumberAtAll", "FE", "nan", VitaeAdd::NotANumber, ""},
                     // A repeat is the same code, not one that begins like it.
                     AddCase{"CodeBeginningLikeAnother", "CALCIUM", "7", VitaeAdd::Added, "CALC 7"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct FormNumberCase {
+    const char* name;
+    const char* protein;
+    const char* carb;
+    const char* fat;
+    const char* cost;
+    std::optional<FormNumberProblem::Field> refused;
+};
+
+class FormNumbersTest : public testing::TestWithParam<FormNumberCase> {};
+
+// What the six-character fields can hold is checked before a store: an infinity would be
+// stored, exported as "inf" and refused by every import after.
+TEST_P(FormNumbersTest, AreRefusedUnlessFiniteAndInTheFieldsRange) {
+    IngredientForm form;
+    form.protein = GetParam().protein;
+    form.carb = GetParam().carb;
+    form.fat = GetParam().fat;
+    form.costPerKilo = GetParam().cost;
+    const std::optional<FormNumberProblem> problem = CheckFormNumbers(form);
+    ASSERT_EQ(problem.has_value(), GetParam().refused.has_value());
+    if (problem) {
+        EXPECT_EQ(problem->field, *GetParam().refused);
+        EXPECT_NE(problem->message.find("is not a number from"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormNumbersTest,
+    testing::Values(
+        FormNumberCase{"Plain", "12.5", "0.00", "3", "1.20", std::nullopt},
+        FormNumberCase{"BlankIsZero", "", " ", "0", "", std::nullopt},
+        FormNumberCase{"NegativeZero", "-0", "0", "0", "0", std::nullopt},
+        FormNumberCase{"Overflow", "1", "2", "1e309", "", FormNumberProblem::Fat},
+        FormNumberCase{"BeyondTheField", "9e99", "2", "3", "", FormNumberProblem::Protein},
+        FormNumberCase{"TwoSigns", "1", "+-5", "3", "", FormNumberProblem::Carb},
+        FormNumberCase{"TextAfter", "1", "2", "3", "4 pounds", FormNumberProblem::CostPerKilo},
+        FormNumberCase{"FirstInTheDialogsOrder", "inf", "nan", "3", "",
+                       FormNumberProblem::Protein}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VitaeAddTest, RefusesWhatWouldPassTheStoredLength) {
