@@ -49,6 +49,8 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     m_statusBar = new ZebaStatusBar(this);
     setStatusBar(m_statusBar);
+    connect(m_dateEdit, &TCalendarEdit::dateNotUnderstood, m_statusBar,
+            [this](const QString& message) { m_statusBar->showMessage(message); });
     setWindowIcon(LoadShellIcon(id::ICON_PROGRAM));
 
     m_settingsPath = SettingsPath(paths.programPath);

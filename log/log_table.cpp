@@ -100,6 +100,17 @@ DBIResult LogTable::ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out) {
     return getFields(out);
 }
 
+DBIResult LogTable::FindLogRecord(DBITIMESTAMP stamp, LogRecord& out) {
+    out.Clear();
+    const DBIResult result =
+        zdb::DbiGetRecordForKey(m_table.cursor(), 1, 0, 0, &stamp, m_table.buffer());
+    if (result == DBIERR_REC_NOT_FOUND)
+        return result;
+    if (CheckResult(result, "GetRecForKey", reporter()) != 0)
+        return result;
+    return getFields(out);
+}
+
 DBIResult LogTable::ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out) {
     out.Clear();
     hDBICur c = m_table.cursor();

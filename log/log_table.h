@@ -42,6 +42,9 @@ public:
     DBIResult InsertLogRecord(const LogRecord& record);
     // Reads the record of a key; on failure `out` stays cleared.
     DBIResult ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out);
+    // Reads the record of a key; a key that is not there gives DBIERR_REC_NOT_FOUND,
+    // unreported. On failure `out` stays cleared.
+    DBIResult FindLogRecord(DBITIMESTAMP stamp, LogRecord& out);
     // Reads the first record whose key is at least `stamp`; DBIERR_EOF, unreported, when
     // there is none. On failure `out` stays cleared.
     DBIResult ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out);

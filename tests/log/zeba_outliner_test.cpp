@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -199,6 +200,96 @@ void ZebaOutlinerTest::headingModeWithoutAKindStaysOpen() {
     QCOMPARE(boxes->Captions(), std::vector<QString>{"Add new Log Entry"});
     QCOMPARE(boxes->Boxes().front().icon, MsgIcon::Warning);
     QCOMPARE(engine->Records().size(), std::size_t{1});
+}
+
+void ZebaOutlinerTest::typedGramsGoToTheFocusedQuantity() {
+    ZebaOutliner window;
+    window.Book().SetTargetKcal([] { return int16_t{2000}; });
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    const int64_t dayStamp = MakeTimestamp(EngineDateOf(TCalDate(1, 1, 2000), reporter), 0);
+    DialogRecorder dialogs;
+    dialogs.Then([&](QDialog& dialog) {
+        auto* quantity = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        QCOMPARE(dialog.focusWidget(), quantity);
+        // The user types the grams and presses Enter, as into any dialog.
+        QTest::keyClicks(dialog.focusWidget(), "150");
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(dialogs.Runs().size(), std::size_t{1});
+    QVERIFY(dialogs.Runs().front().finishedByStep);
+    const std::map<int64_t, LogRecord> records = engine->Records();
+    QCOMPARE(records.size(), std::size_t{2});
+    QCOMPARE(records.rbegin()->first, dayStamp + 1);
+    QCOMPARE(records.rbegin()->second.grams, int16_t{150});
+
+    // After a portion is chosen the quantity has the keyboard again, its text selected, so
+    // what is typed replaces it.
+    dialogs.Then([&](QDialog& dialog) {
+        QVERIFY(PressButton(&dialog, ids::kHeadingRadios[0]));
+        auto* quantity = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        QCOMPARE(dialog.focusWidget(), quantity);
+        QCOMPARE(quantity->selectedText(), QString("28"));
+        QTest::keyClicks(quantity, "40");
+        QTest::keyClick(quantity, Qt::Key_Return);
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(engine->Records().rbegin()->second.grams, int16_t{40});
+
+    // In heading mode the first kind has the keyboard.
+    dialogs.Then([&](QDialog& dialog) {
+        QCOMPARE(dialog.focusWidget(), FindControl(&dialog, ids::kHeadingRadios[0]));
+    });
+    window.AddEntry(IngRec{});
+    QCOMPARE(boxes->Texts(), std::vector<QString>{});
+}
+
+void ZebaOutlinerTest::onlyWholeGramsFromOneTo32767AreTaken() {
+    ZebaOutliner window;
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    const QStringList refused = {"", "abc", "0", "-5", "12.5", "40000"};
+    DialogRecorder dialogs;
+    QStringList stayedOpen;
+    dialogs.Then([&](QDialog& dialog) {
+        auto* quantity = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        for (const QString& text : refused) {
+            quantity->setText(text);
+            QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+            if (dialog.isVisible() && dialog.result() == 0)
+                stayedOpen << text;
+        }
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(stayedOpen, refused);
+    QCOMPARE(boxes->Texts().size(), std::size_t(refused.size()));
+    for (std::size_t i = 0; i < boxes->Texts().size(); ++i) {
+        QCOMPARE(boxes->Texts()[i],
+                 QString("The quantity eaten must be a whole number of grams from 1 to 32767; "
+                         "\"%1\" is not one.")
+                     .arg(refused[qsizetype(i)]));
+        QCOMPARE(boxes->Captions()[i], QString("Add new Log Entry"));
+    }
+    QCOMPARE(engine->Records().size(), std::size_t{1});
+}
+
+void ZebaOutlinerTest::thePortionGroupIsCaptionedByItsMode() {
+    ZebaOutliner window;
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    DialogRecorder dialogs;
+    QStringList titles;
+    dialogs.Then([&](QDialog& dialog) {
+        auto* group = Control<QGroupBox>(dialog, ids::GROUP_HEADING);
+        titles << group->title();
+        QVERIFY(PressButton(&dialog, ids::RADIO_HEADING));
+        titles << group->title();
+        QVERIFY(PressButton(&dialog, ids::RADIO_FOOD));
+        titles << group->title();
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(titles, QStringList({"Portion", "Heading Type", "Portion"}));
 }
 
 void ZebaOutlinerTest::theDropQueryIsAnswered() {

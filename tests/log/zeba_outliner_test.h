@@ -16,6 +16,9 @@ private slots:
     void cleanup();
     void aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload();
     void headingModeWithoutAKindStaysOpen();
+    void typedGramsGoToTheFocusedQuantity();
+    void onlyWholeGramsFromOneTo32767AreTaken();
+    void thePortionGroupIsCaptionedByItsMode();
     void theDropQueryIsAnswered();
     void theSplashIsModelessAndClosesItself();
 
