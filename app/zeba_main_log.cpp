@@ -3,6 +3,7 @@
 #include "app/core/log_name.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
+#include "app/zeba_status_bar.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/t_zeba_node.h"
 #include "log/log_dates.h"
@@ -12,6 +13,7 @@
 #include "platform/file_names.h"
 #include "resources/zeba_ids.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 ZebaPanes MakeZebaPanes() {
@@ -32,8 +34,17 @@ void ZebaMainWndw::ConnectPanes() {
         LogServices services;
         services.setCaption = [this](const std::string& fullName) {
             SetCaption(QString::fromStdString(fullName));
+            // The log opened now is the one the next run opens.
+            if (!fullName.empty() &&
+                !WriteCurrentLog(m_settingsPath, QString::fromStdString(fullName)))
+                m_statusBar->showMessage(
+                    QStringLiteral("The log to open next time could not be saved to %1.")
+                        .arg(QDir::toNativeSeparators(m_settingsPath)));
         };
         services.showDate = [this](TCalDate date) { ShowDate(date); };
+        services.showStatus = [this](const std::string& text) {
+            m_statusBar->showMessage(QString::fromStdString(text));
+        };
         log->SetServices(std::move(services));
     }
     if (ZebaBrowseWin* foods = BrowseWin())
@@ -84,6 +95,11 @@ void ZebaMainWndw::CmOpenNewLog() {
         log->OpenLog(name);
     else
         log->CreateLog(name);
+}
+
+void ZebaMainWndw::CmReloadLog() {
+    if (ZebaOutliner* log = Outliner(); log && log->IsLogOpen())
+        log->ReloadLog();
 }
 
 void ZebaMainWndw::CmAddEntry() {

@@ -10,6 +10,7 @@
 #include "app/zeba_menu.h"
 #include "app/zeba_status_bar.h"
 #include "db/session.h"
+#include "log/zeba_outliner.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/window_messages.h"
@@ -217,6 +218,9 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_PREVIOUS_PANE:
         CmMovePane(-1);
         return true;
+    case id::CM_RELOAD_LOG:
+        CmReloadLog();
+        return true;
     default:
         return false;
     }
@@ -288,7 +292,10 @@ void ZebaMainWndw::EvUserMessage(int wParam) {
 
 void ZebaMainWndw::CmRdaSettings() {
     FRDADlg dialog(this, TheRdaProfile());
-    ExecDialog(dialog);
+    // Every day is compared with the new target, not only those changed from now on.
+    if (ExecDialog(dialog) == QDialog::Accepted)
+        if (ZebaOutliner* log = Outliner(); log && log->IsLogOpen())
+            log->Book().RecomputeRdaTexts();
     if (m_trends)
         m_trends->ProfileChanged();
 }

@@ -90,6 +90,7 @@ private:
     bool RunCommand(int command);
     void CmOpenNewLog();
     void CmAddEntry();
+    void CmReloadLog();
     void CmInsertIngredient();
     void CmRdaSettings();
     void CmVitaeCodes();

@@ -21,6 +21,7 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("Export &Foods"), id::CM_EXPORT_FOODS},
           {QStringLiteral("I&mport Log"), id::CM_IMPORT_LOG},
           {QStringLiteral("Impor&t Foods"), id::CM_IMPORT_FOODS},
+          {QStringLiteral("Reloa&d Log\t{F5}"), id::CM_RELOAD_LOG},
           {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
         {QStringLiteral("&Search"),
          {{QStringLiteral("For &Ingredient\t{Ctrl+F}"), id::CM_FIND_INGREDIENT},
@@ -60,6 +61,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
         {QKeySequence(Qt::Key_F6), id::CM_NEXT_PANE},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
+        {QKeySequence(Qt::Key_F5), id::CM_RELOAD_LOG},
     };
     return shortcuts;
 }
@@ -89,6 +91,7 @@ QString HintText(int id) {
         {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
         {id::CM_NEXT_PANE, QStringLiteral("Move to the next of Date, Log and Foods")},
         {id::CM_PREVIOUS_PANE, QStringLiteral("Move to the previous of Date, Log and Foods")},
+        {id::CM_RELOAD_LOG, QStringLiteral("Read the Log again from its file")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

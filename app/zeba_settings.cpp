@@ -104,6 +104,12 @@ bool WriteSettings(const QString& settingsPath, const QWidget* window) {
                                     {QStringLiteral("Reopen"), QString::number(reopen)}});
 }
 
+bool WriteCurrentLog(const QString& settingsPath, const QString& logName) {
+    const ProfileFile ini(settingsPath);
+    return ini.WriteStrings(QStringLiteral("FILE"),
+                            {{QStringLiteral("Current"), logName.left(255)}});
+}
+
 std::optional<PlaceRect> ReadWindowPlace(const QString& settingsPath, const QString& section,
                                          const ScreenLayout& screens) {
     const ProfileFile ini(settingsPath);

@@ -56,6 +56,9 @@ ScreenLayout CurrentScreens(const QWidget* window);
 // now. False when the file could not be written.
 bool WriteSettings(const QString& settingsPath, const QWidget* window);
 
+// Writes [FILE] Current, the log the next run opens. False when the file could not be written.
+bool WriteCurrentLog(const QString& settingsPath, const QString& logName);
+
 // The place of another window of the program in its own section of zeba.ini (x, y, cx, cy):
 // none when a key is missing, the size is not positive or no screen attached now shows
 // enough of it to reach it.

@@ -491,19 +491,24 @@ bool LogBook::RecomputeRdaTexts() {
         Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return false;
-        // Read first, written after: a write moves the cursor the days are sought with.
-        if (ForEachDayRecord(m_table, 0, std::numeric_limits<int32_t>::max(),
-                             [&](const LogRecord& day) {
-                                 const std::string text = RdaText(day.kcal, goal);
-                                 if (FieldText(day.name) == text)
-                                     return;
-                                 changed.push_back(day);
-                                 CopyToField(changed.back().name, text);
-                             }) != 0)
-            return false;
-        for (const LogRecord& day : changed) {
-            if (m_table.SaveLogRecord(day) != 0)
+        // Each day is rewritten where the seek for it left the cursor.
+        LogRecord day;
+        for (int64_t date = 0;;) {
+            const DBIResult read = m_table.ReadLogRecordFrom(date * kMsPerDay, day);
+            if (read == DBIERR_EOF)
+                break;
+            if (read != 0)
                 return false;
+            date = int64_t{TimestampDate(day.FDateTime)} + 1;
+            if (TimestampMsOfDay(day.FDateTime) != 0 || day.level != kLevelDay)
+                continue;
+            const std::string text = RdaText(day.kcal, goal);
+            if (FieldText(day.name) == text)
+                continue;
+            CopyToField(day.name, text);
+            if (m_table.ReplaceCurrentLogRecord(day) != 0)
+                return false;
+            changed.push_back(day);
         }
         if (!commit(transaction))
             return false;

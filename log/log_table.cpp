@@ -80,6 +80,14 @@ DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
     return result != 0 ? result : released;
 }
 
+DBIResult LogTable::ReplaceCurrentLogRecord(const LogRecord& record) {
+    const DBIResult result = putFields(record);
+    if (result != 0)
+        return result;
+    return CheckResult(zdb::DbiModifyRecord(m_table.cursor(), m_table.buffer(), 0), "ModifyRecord",
+                       reporter());
+}
+
 DBIResult LogTable::InsertLogRecord(const LogRecord& record) {
     DBIResult result = putFields(record);
     if (result != 0)

@@ -37,6 +37,10 @@ public:
 
     // Inserts the record, or replaces the record with the same key.
     DBIResult SaveLogRecord(const LogRecord& record);
+    // Replaces the record the cursor stands on (the one read last) with a record of the same
+    // key, without taking its lock: for a transaction, which holds the table for writing
+    // already.
+    DBIResult ReplaceCurrentLogRecord(const LogRecord& record);
     // Inserts a new record only; a record with the key already there gives
     // DBIERR_KEY_VIOLATION, unreported, and changes nothing.
     DBIResult InsertLogRecord(const LogRecord& record);

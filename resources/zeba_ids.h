@@ -32,6 +32,8 @@ constexpr int CM_TRENDS = 260;
 // The keyboard's way between the date edit, the log and the grid (Tab starts an insert).
 constexpr int CM_NEXT_PANE = 97;
 constexpr int CM_PREVIOUS_PANE = 98;
+// Reads the open log again, as after a change by another copy of the program.
+constexpr int CM_RELOAD_LOG = 264;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;

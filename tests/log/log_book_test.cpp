@@ -303,6 +303,46 @@ TEST_F(LogBookTest, RecordsOutOfSequenceAreReportedAndLinesWithoutADayShownUnder
     EXPECT_EQ(book.RowOfTimestamp(At(d + 1, 10)) >= 0, true);
 }
 
+TEST_F(LogBookTest, AChangedTargetRewritesEveryDaysRdaTextInOneCommit) {
+    const DBIDATE d = Date(2026, 12, 20);
+    int16_t goal = 2511;
+    book.SetTargetKcal([&goal] { return goal; });
+    ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "RDA under by 2511kc"),
+                            Line(At(d + 1, 0), kLevelDay, "RDA under by 39kc", 100, 2472),
+                            Line(At(d + 1, 0, 0, 1), kLevelEntry, "Cake", 100, 2472),
+                            Line(At(d + 2, 0), kLevelDay, "RDA over by 0kc", 100, 2511),
+                            Line(At(d + 2, 0, 0, 1), kLevelEntry, "Pie", 100, 2511),
+                            // A line without a day: its made day follows the target too.
+                            Line(At(d + 3, 0, 0, 1), kLevelEntry, "Tart", 100, 1000)}));
+    ASSERT_TRUE(Open());
+    book.AddDay(DateOfStamp(At(d + 4, 0), boxes)); // added by date: its text still last
+    goal = 1940;
+    const int commits = book.Table().Commits();
+    ASSERT_TRUE(book.RecomputeRdaTexts());
+    EXPECT_EQ(book.Table().Commits(), commits + 1);
+    const auto records = engine.Records();
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {At(d, 0), "RDA under by 1940kc"},
+        {At(d + 1, 0), "RDA over by 532kc"},
+        {At(d + 2, 0), "RDA over by 571kc"},
+        {At(d + 3, 0), "RDA under by 940kc"},
+        {At(d + 4, 0), "RDA under by 1940kc"}};
+    for (const auto& [stamp, text] : expected) {
+        const std::string row = TextOf(stamp);
+        EXPECT_EQ(row.substr(row.find('\t') + 1, text.size()), text) << row;
+        if (!book.IsUnsavedDay(stamp)) {
+            ASSERT_EQ(records.count(stamp), 1u) << stamp;
+            EXPECT_EQ(std::string(records.at(stamp).name), text);
+        }
+    }
+    EXPECT_TRUE(book.IsUnsavedDay(At(d + 3, 0)));
+    // Nothing to change: nothing is written.
+    const auto before = engine.Records();
+    ASSERT_TRUE(book.RecomputeRdaTexts());
+    EXPECT_EQ(book.Table().Commits(), commits + 2);
+    EXPECT_EQ(engine.Records().size(), before.size());
+}
+
 TEST_F(LogBookTest, LinesWithoutADayCanBeAddedToAndDeleted) {
     const DBIDATE d = Date(2025, 3, 5);
     ASSERT_TRUE(engine.Put(

@@ -8,12 +8,14 @@
 #include "platform/registered_messages.h"
 #include "resources/zeba_ids.h"
 #include "tests/support/log_fixture.h"
+#include "tests/support/report_recorder.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 #include <cstring>
@@ -84,7 +86,8 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
     auto window = std::make_unique<ZebaOutliner>();
     window->resize(900, 400);
     window->SetServices({[&](const std::string& name) { captions.push_back(name); },
-                         [&](TCalDate date) { dates.push_back(date); }});
+                         [&](TCalDate date) { dates.push_back(date); },
+                         {}});
     window->Book().SetTargetKcal([] { return int16_t{2511}; });
     window->show();
     QVERIFY(window->OpenLog("FEATEN.DB"));
@@ -313,4 +316,77 @@ void ZebaOutlinerTest::theSplashIsModelessAndClosesItself() {
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 6000);
 }
 
-QTEST_MAIN(ZebaOutlinerTest)
+void ZebaOutlinerTest::anotherCopysCommitIsReadAgainKeepingTheSelection() {
+    ZebaOutliner window;
+    std::vector<std::string> said;
+    window.SetServices({{}, {}, [&](const std::string& text) { said.push_back(text); }});
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    for (int day = 20; day <= 23; ++day)
+        window.AddDay(TCalDate(day, 12, 2026));
+    const auto stampOf = [&](int day) {
+        return MakeTimestamp(EngineDateOf(TCalDate(day, 12, 2026), reporter), 0);
+    };
+    selectStamp(window, stampOf(20));
+    QVERIFY(window.Book().AddHeading(1));
+    const int64_t lunch = HeadingStamp(TimestampDate(stampOf(20)), 1);
+    QVERIFY(window.RowOfTimestamp(lunch) >= 0); // the day of 12/20 is expanded
+    selectStamp(window, stampOf(21));
+
+    // Another copy of the program adds the day of 12/24 and deletes that of 12/22.
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--other-copy", QDir::currentPath(), QString::number(stampOf(24)),
+                 QString::number(stampOf(22))});
+    QVERIFY(other.waitForFinished(20000));
+    QCOMPARE(other.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window.RowOfTimestamp(stampOf(24)) >= 0, 5000);
+    QCOMPARE(window.RowOfTimestamp(stampOf(22)), -1);
+    QCOMPARE(window.SelectedZebaNode()->FDateTime, stampOf(21));
+    QVERIFY(window.RowOfTimestamp(lunch) >= 0);
+    QCOMPARE(said, std::vector<std::string>{
+                       "The log was changed in another copy of Zeba and has been read again."});
+    // This copy's own actions are not taken for another's.
+    window.AddDay(TCalDate(25, 12, 2026));
+    QTest::qWait(1500);
+    QCOMPARE(said.size(), std::size_t{1});
+    QVERIFY(boxes->Texts().empty());
+}
+
+namespace {
+
+// The other copy: opens the log of a folder, adds the day of one key and deletes the day of
+// another, each as the user would.
+int OtherCopy(const QString& folder, int64_t add, int64_t remove) {
+    ReportRecorder boxes;
+    QDir::setCurrent(folder);
+    ::setenv("ZEBA_WIN_INI", qPrintable(QDir(folder).filePath("win.ini")), 1);
+    if (!zdb::LoadEngineFrom(ProgramDirectory()))
+        return 2;
+    DbSession session;
+    if (open_database(session, boxes) != 0)
+        return 2;
+    ModelLogOutline outline;
+    LogBook book(outline, boxes);
+    book.SetDatabase(session.database);
+    if (!book.OpenLog("FEATEN.DB"))
+        return 3;
+    book.AddDay(DateOfStamp(add, boxes));
+    if (!outline.SetSelIndex(book.RowOfTimestamp(remove)) || !book.DeleteSelected())
+        return 4;
+    book.CloseLog();
+    outline.Clear();
+    close_database(session, boxes);
+    return boxes.Boxes().size() == 1 ? 0 : 5; // the question of the delete
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--other-copy") == 0) {
+        QCoreApplication app(argc, argv);
+        return OtherCopy(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
+    }
+    QApplication app(argc, argv);
+    ZebaOutlinerTest test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -19,6 +19,7 @@ private slots:
     void typedGramsGoToTheFocusedQuantity();
     void onlyWholeGramsFromOneTo32767AreTaken();
     void thePortionGroupIsCaptionedByItsMode();
+    void anotherCopysCommitIsReadAgainKeepingTheSelection();
     void theDropQueryIsAnswered();
     void theSplashIsModelessAndClosesItself();
 
