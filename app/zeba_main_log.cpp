@@ -1,6 +1,7 @@
 // The window tree's panes and the main window's work on the log pane: set-up and shutdown,
 // the two services the log asks for, the date edit's day, Open New Log and Add Entry.
 #include "app/core/log_name.h"
+#include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
 #include "app/zeba_status_bar.h"
@@ -15,6 +16,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+const QString kDefaultLog = QStringLiteral("FEATEN.DB");
+
+// A log in the data folder is remembered by its name alone, so that the folder can be moved.
+QString CurrentLogName(const QString& fullName) {
+    const QFileInfo log(fullName);
+    if (log.absoluteDir() == QDir(QDir::currentPath()))
+        return log.fileName();
+    return QDir::toNativeSeparators(fullName);
+}
+
+} // namespace
 
 ZebaPanes MakeZebaPanes() {
     // The browse window first, then the outline, both without a parent: the split window
@@ -36,7 +51,7 @@ void ZebaMainWndw::ConnectPanes() {
             SetCaption(QString::fromStdString(fullName));
             // The log opened now is the one the next run opens.
             if (!fullName.empty() &&
-                !WriteCurrentLog(m_settingsPath, QString::fromStdString(fullName)))
+                !WriteCurrentLog(m_settingsPath, CurrentLogName(QString::fromStdString(fullName))))
                 m_statusBar->showMessage(
                     QStringLiteral("The log to open next time could not be saved to %1.")
                         .arg(QDir::toNativeSeparators(m_settingsPath)));
@@ -58,13 +73,53 @@ void ZebaMainWndw::SetUp() {
     // set-up would otherwise make windows while Qt walks their children.
     if (ZebaBrowseWin* foods = BrowseWin())
         foods->Create();
+    RestorePanes();
     if (ZebaOutliner* log = Outliner()) {
         log->Create();
-        log->OpenLog(m_logName.toStdString());
+        QString name = m_logName;
+        // The last run's log may have been moved or deleted since: the shipped diary instead,
+        // with a word of why.
+        if (name != kDefaultLog && !QFileInfo::exists(ResolveFileName(name))) {
+            m_statusBar->showMessage(
+                QStringLiteral("The log %1 of the last run is not there any more; %2 was opened.")
+                    .arg(QDir::toNativeSeparators(name), kDefaultLog));
+            name = kDefaultLog;
+        }
+        log->OpenLog(name.toStdString());
         // The line the opened log selects shows its date, as a selection the user makes does.
         if (const TZebaNode* line = log->SelectedZebaNode())
             ShowDate(DateOfStamp(line->FDateTime, m_reporter));
     }
+}
+
+void ZebaMainWndw::RestorePanes() {
+    const PaneSettings panes = ReadPaneSettings(m_settingsPath);
+    if (TSplitWindow* split = Client()) {
+        if (panes.sideBySide && *panes.sideBySide != split->SideBySide())
+            split->ToggleOrientation();
+        if (panes.split)
+            split->SetSplit(*panes.split);
+    }
+    if (ZebaBrowseWin* foods = BrowseWin(); foods && !panes.columnChars.empty()) {
+        for (const auto& [id, chars] : panes.columnChars)
+            foods->SetColumnWidth(id, chars);
+        foods->LayoutColumns();
+    }
+}
+
+PaneSettings ZebaMainWndw::CurrentPanes() const {
+    PaneSettings panes;
+    if (const TSplitWindow* split = Client()) {
+        panes.split = split->Split();
+        panes.sideBySide = split->SideBySide();
+    }
+    // The grid gives its widths in pixels and takes them in characters.
+    if (const ZebaBrowseWin* foods = BrowseWin(); foods && foods->CharUnit() > 0) {
+        for (const THeader& header : foods->Headers())
+            panes.columnChars[header.id] =
+                std::max(1, (header.width + foods->CharUnit() / 2) / foods->CharUnit());
+    }
+    return panes;
 }
 
 void ZebaMainWndw::CloseTables() {

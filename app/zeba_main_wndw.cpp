@@ -78,8 +78,9 @@ ZebaMainWndw::~ZebaMainWndw() {
                        QStringLiteral("The place of the Trends window could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),
                        QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
-    // The clean-up step: the placement of this run goes to zeba.ini for the next.
-    if (!WriteSettings(m_settingsPath, this))
+    // The clean-up step: the placement of this run goes to zeba.ini for the next, with the
+    // panes as the user left them.
+    if (!WriteSettings(m_settingsPath, this) || !WritePaneSettings(m_settingsPath, CurrentPanes()))
         ShowMessageBox(nullptr,
                        QStringLiteral("The window settings could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),

@@ -113,6 +113,9 @@ private:
     // The parts that work on the panes.
     void ConnectPanes();
     void CloseTables();
+    // The split and the grid's column widths as zeba.ini keeps them.
+    void RestorePanes();
+    PaneSettings CurrentPanes() const;
     void AddDayToLog(TCalDate date);
 
     std::unique_ptr<InstanceLock> m_lock;

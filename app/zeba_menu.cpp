@@ -10,6 +10,7 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
     static const std::vector<MenuPopupSpec> menu = {
         {QStringLiteral("&Zeba"),
          {{QStringLiteral("&Open New Log\t{Ctrl+O}"), id::CM_OPEN_NEW_LOG},
+          {QStringLiteral("Reloa&d Log\t{F5}"), id::CM_RELOAD_LOG},
           {QStringLiteral("&Add Entry to Log\t{Ctrl+A}"), id::CM_ADDENTRY},
           {QStringLiteral("&Insert New Ingredient\t{Ctrl+I}"), id::CM_INSERT_INGREDIENT},
           {QStringLiteral("&RDA Settings\t{Ctrl+R}"), id::CM_RDA_SETTINGS},
@@ -21,7 +22,6 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("Export &Foods"), id::CM_EXPORT_FOODS},
           {QStringLiteral("I&mport Log"), id::CM_IMPORT_LOG},
           {QStringLiteral("Impor&t Foods"), id::CM_IMPORT_FOODS},
-          {QStringLiteral("Reloa&d Log\t{F5}"), id::CM_RELOAD_LOG},
           {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
         {QStringLiteral("&Search"),
          {{QStringLiteral("For &Ingredient\t{Ctrl+F}"), id::CM_FIND_INGREDIENT},
