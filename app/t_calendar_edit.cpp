@@ -16,6 +16,7 @@ TCalendarEdit::TCalendarEdit(QWidget* parent, int id, int textLimit)
     setMaxLength(textLimit);
     m_button = new TCalendarBtn(this);
     connect(this, &QLineEdit::textChanged, this, &TCalendarEdit::OnTextChanged);
+    connect(this, &QLineEdit::textEdited, this, [this] { m_textIsOwn = false; });
     PlaceButton();
 }
 
@@ -29,8 +30,21 @@ TPopupCalWin* TCalendarEdit::Popup() const {
     return m_button->Popup();
 }
 
+QString TCalendarEdit::NotUnderstoodText(const QString& text, const std::string& pattern) {
+    return QStringLiteral("\"%1\" is not a date; type the date as %2.")
+        .arg(text, QString::fromStdString(pattern).toUpper());
+}
+
+TCalDate TCalendarEdit::TextDate() const {
+    if (m_date.IsValid() && m_textIsOwn && text() == m_ownText)
+        return m_date;
+    return DateFromText(text().toStdString(), Pattern());
+}
+
 bool TCalendarEdit::ShowDateText(TCalDate date) {
     const QString wanted = QString::fromStdString(DateToText(date, Pattern()));
+    m_textIsOwn = true;
+    m_ownText = wanted;
     if (text() == wanted)
         return false;
     m_settingText = true;
@@ -44,6 +58,7 @@ void TCalendarEdit::SetDate(TCalDate date) {
         m_settingText = true;
         clear();
         m_settingText = false;
+        m_textIsOwn = false;
         return;
     }
     m_date = date;
@@ -66,7 +81,11 @@ void TCalendarEdit::TakeDate(TCalDate date) {
 }
 
 void TCalendarEdit::TakeText() {
-    TakeDate(DateFromText(text().toStdString(), Pattern()));
+    const QString typed = text();
+    const TCalDate date = TextDate();
+    TakeDate(date);
+    if (!date.IsValid() && !typed.trimmed().isEmpty())
+        emit dateNotUnderstood(NotUnderstoodText(typed, Pattern()));
 }
 
 void TCalendarEdit::OnTextChanged(const QString& text) {
@@ -93,7 +112,7 @@ void TCalendarEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Plus:
     case Qt::Key_Minus:
         if (keypad) {
-            TCalDate date = DateFromText(text().toStdString(), Pattern());
+            TCalDate date = TextDate();
             if (!date.IsValid())
                 date = TCalDate::Today();
             const TCalDate stepped = event->key() == Qt::Key_Plus ? date + 1 : date - 1;

@@ -37,11 +37,22 @@ public:
     // Opens the popup month below the edit, as the button and the Down arrow do.
     void OpenPopup();
 
+    // The date the text stands for: the edit's own date while the text is the one the edit
+    // wrote for it (a two-digit year read back would be another century), else the text read
+    // by the pattern (the invalid date when it gives none).
+    TCalDate TextDate() const;
+
     // The short date pattern in use, read afresh.
     static std::string Pattern();
+    // What is said when a text is not a date: "\"2/30/27\" is not a date; type the date as
+    // MM/DD/YY."
+    static QString NotUnderstoodText(const QString& text, const std::string& pattern);
 
 signals:
     void updateNotified();
+    // A text the user took (focus loss, Enter) was not a date and has been cleared; the
+    // message says so for the status bar.
+    void dateNotUnderstood(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +67,9 @@ private:
     bool ShowDateText(TCalDate date);
 
     TCalDate m_date;
+    // The text is the one the edit wrote for m_date, untouched by the user since.
+    bool m_textIsOwn = false;
+    QString m_ownText;
     TCalendarBtn* m_button = nullptr;
     bool m_settingText = false;
 };

@@ -91,7 +91,7 @@ bool TPopupCalWin::CellAt(const QPoint& p, int& column, int& row) const {
 }
 
 void TPopupCalWin::Open(const QPoint& topLeft) {
-    const TCalDate typed = DateFromText(m_edit->text().toStdString(), TCalendarEdit::Pattern());
+    const TCalDate typed = m_edit->TextDate();
     m_date = typed.IsValid() ? typed : TCalDate::Today();
     m_tracking = false;
     m_trackRect = QRect();

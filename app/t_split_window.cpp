@@ -7,6 +7,7 @@
 #include <QRubberBand>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 TSplitWindow::TSplitWindow(QWidget* parent, QWidget* pane1, QWidget* pane2, int split,
                            bool sideBySide, bool fixed)
@@ -27,6 +28,11 @@ TSplitWindow::TSplitWindow(QWidget* parent, QWidget* pane1, QWidget* pane2, int 
 }
 
 TSplitWindow::~TSplitWindow() = default;
+
+void TSplitWindow::SetSplit(int percent) {
+    m_split = std::clamp(percent, 0, 100);
+    LayOut();
+}
 
 QWidget* TSplitWindow::Pane(int number) const {
     if (number == 1)

@@ -28,6 +28,8 @@ public:
     // Pane 1's extent across the bar (its width side by side, else its height).
     int Pane1Extent() const;
 
+    // Pane 1's share in per cent, as a drag of the bar leaves it; then the layout again.
+    void SetSplit(int percent);
     // Flips between side by side and top and bottom; the split value stays.
     void ToggleOrientation();
     // Proportional or fixed sizing of pane 1, then the layout again.

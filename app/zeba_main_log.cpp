@@ -4,8 +4,10 @@
 #include "app/core/log_name.h"
 #include "app/food_search_box.h"
 #include "app/zeba_control_bar.h"
+#include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
+#include "app/zeba_status_bar.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/t_zeba_node.h"
 #include "log/log_dates.h"
@@ -15,9 +17,24 @@
 #include "platform/file_names.h"
 #include "resources/zeba_ids.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTimer>
+
+namespace {
+
+const QString kDefaultLog = QStringLiteral("FEATEN.DB");
+
+// A log in the data folder is remembered by its name alone, so that the folder can be moved.
+QString CurrentLogName(const QString& fullName) {
+    const QFileInfo log(fullName);
+    if (log.absoluteDir() == QDir(QDir::currentPath()))
+        return log.fileName();
+    return QDir::toNativeSeparators(fullName);
+}
+
+} // namespace
 
 ZebaPanes MakeZebaPanes() {
     // The browse window first, then the outline, both without a parent: the split window
@@ -37,8 +54,17 @@ void ZebaMainWndw::ConnectPanes() {
         LogServices services;
         services.setCaption = [this](const std::string& fullName) {
             SetCaption(QString::fromStdString(fullName));
+            // The log opened now is the one the next run opens.
+            if (!fullName.empty() &&
+                !WriteCurrentLog(m_settingsPath, CurrentLogName(QString::fromStdString(fullName))))
+                m_statusBar->showMessage(
+                    QStringLiteral("The log to open next time could not be saved to %1.")
+                        .arg(QDir::toNativeSeparators(m_settingsPath)));
         };
         services.showDate = [this](TCalDate date) { ShowDate(date); };
+        services.showStatus = [this](const std::string& text) {
+            m_statusBar->showMessage(QString::fromStdString(text));
+        };
         log->SetServices(std::move(services));
     }
     if (ZebaBrowseWin* foods = BrowseWin())
@@ -55,15 +81,55 @@ void ZebaMainWndw::SetUp() {
     // set-up would otherwise make windows while Qt walks their children.
     if (ZebaBrowseWin* foods = BrowseWin())
         foods->Create();
+    RestorePanes();
     if (ZebaOutliner* log = Outliner()) {
         log->Create();
+        QString name = m_logName;
+        // The last run's log may have been moved or deleted since: the shipped diary instead,
+        // with a word of why.
+        if (name != kDefaultLog && !QFileInfo::exists(ResolveFileName(name))) {
+            m_statusBar->showMessage(
+                QStringLiteral("The log %1 of the last run is not there any more; %2 was opened.")
+                    .arg(QDir::toNativeSeparators(name), kDefaultLog));
+            name = kDefaultLog;
+        }
         // The day's backup once the window is painted, so that it never delays the first frame.
-        if (log->OpenLog(m_logName.toStdString()))
+        if (log->OpenLog(name.toStdString()))
             QTimer::singleShot(0, this, [this] { BackUpLog(); });
         // The line the opened log selects shows its date, as a selection the user makes does.
         if (const TZebaNode* line = log->SelectedZebaNode())
             ShowDate(DateOfStamp(line->FDateTime, m_reporter));
     }
+}
+
+void ZebaMainWndw::RestorePanes() {
+    const PaneSettings panes = ReadPaneSettings(m_settingsPath);
+    if (TSplitWindow* split = Client()) {
+        if (panes.sideBySide && *panes.sideBySide != split->SideBySide())
+            split->ToggleOrientation();
+        if (panes.split)
+            split->SetSplit(*panes.split);
+    }
+    if (ZebaBrowseWin* foods = BrowseWin(); foods && !panes.columnChars.empty()) {
+        for (const auto& [id, chars] : panes.columnChars)
+            foods->SetColumnWidth(id, chars);
+        foods->LayoutColumns();
+    }
+}
+
+PaneSettings ZebaMainWndw::CurrentPanes() const {
+    PaneSettings panes;
+    if (const TSplitWindow* split = Client()) {
+        panes.split = split->Split();
+        panes.sideBySide = split->SideBySide();
+    }
+    // The grid gives its widths in pixels and takes them in characters.
+    if (const ZebaBrowseWin* foods = BrowseWin(); foods && foods->CharUnit() > 0) {
+        for (const THeader& header : foods->Headers())
+            panes.columnChars[header.id] =
+                std::max(1, (header.width + foods->CharUnit() / 2) / foods->CharUnit());
+    }
+    return panes;
 }
 
 void ZebaMainWndw::CloseTables() {
@@ -109,6 +175,11 @@ void ZebaMainWndw::CmRestoreBackup() {
         if (const QString status = RestoreFromBackup(this, m_reporter, *log); !status.isEmpty())
             statusBar()->showMessage(status);
     }
+}
+
+void ZebaMainWndw::CmReloadLog() {
+    if (ZebaOutliner* log = Outliner(); log && log->IsLogOpen())
+        log->ReloadLog();
 }
 
 void ZebaMainWndw::CmAddEntry() {

@@ -11,6 +11,7 @@
 #include "app/zeba_menu.h"
 #include "app/zeba_status_bar.h"
 #include "db/session.h"
+#include "log/zeba_outliner.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/window_messages.h"
@@ -50,6 +51,8 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     m_statusBar = new ZebaStatusBar(this);
     setStatusBar(m_statusBar);
+    connect(m_dateEdit, &TCalendarEdit::dateNotUnderstood, m_statusBar,
+            [this](const QString& message) { m_statusBar->showMessage(message); });
     setWindowIcon(LoadShellIcon(id::ICON_PROGRAM));
 
     m_settingsPath = SettingsPath(paths.programPath);
@@ -76,8 +79,9 @@ ZebaMainWndw::~ZebaMainWndw() {
                        QStringLiteral("The place of the Trends window could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),
                        QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
-    // The clean-up step: the placement of this run goes to zeba.ini for the next.
-    if (!WriteSettings(m_settingsPath, this))
+    // The clean-up step: the placement of this run goes to zeba.ini for the next, with the
+    // panes as the user left them.
+    if (!WriteSettings(m_settingsPath, this) || !WritePaneSettings(m_settingsPath, CurrentPanes()))
         ShowMessageBox(nullptr,
                        QStringLiteral("The window settings could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),
@@ -222,6 +226,9 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_PREVIOUS_PANE:
         CmMovePane(-1);
         return true;
+    case id::CM_RELOAD_LOG:
+        CmReloadLog();
+        return true;
     default:
         return false;
     }
@@ -293,7 +300,10 @@ void ZebaMainWndw::EvUserMessage(int wParam) {
 
 void ZebaMainWndw::CmRdaSettings() {
     FRDADlg dialog(this, TheRdaProfile());
-    ExecDialog(dialog);
+    // Every day is compared with the new target, not only those changed from now on.
+    if (ExecDialog(dialog) == QDialog::Accepted)
+        if (ZebaOutliner* log = Outliner(); log && log->IsLogOpen())
+            log->Book().RecomputeRdaTexts();
     if (m_trends)
         m_trends->ProfileChanged();
 }

@@ -90,6 +90,7 @@ private:
     bool RunCommand(int command);
     void CmOpenNewLog();
     void CmAddEntry();
+    void CmReloadLog();
     void CmInsertIngredient();
     void CmRdaSettings();
     void CmVitaeCodes();
@@ -115,6 +116,9 @@ private:
     // The parts that work on the panes.
     void ConnectPanes();
     void CloseTables();
+    // The split and the grid's column widths as zeba.ini keeps them.
+    void RestorePanes();
+    PaneSettings CurrentPanes() const;
     void AddDayToLog(TCalDate date);
 
     std::unique_ptr<InstanceLock> m_lock;

@@ -10,6 +10,7 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
     static const std::vector<MenuPopupSpec> menu = {
         {QStringLiteral("&Zeba"),
          {{QStringLiteral("&Open New Log\t{Ctrl+O}"), id::CM_OPEN_NEW_LOG},
+          {QStringLiteral("Reloa&d Log\t{F5}"), id::CM_RELOAD_LOG},
           {QStringLiteral("Restore from &Backup\u2026\t{Ctrl+Shift+B}"), id::CM_RESTORE_BACKUP},
           {QStringLiteral("&Add Entry to Log\t{Ctrl+A}"), id::CM_ADDENTRY},
           {QStringLiteral("&Insert New Ingredient\t{Ctrl+I}"), id::CM_INSERT_INGREDIENT},
@@ -64,6 +65,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
         {QKeySequence(Qt::CTRL | Qt::Key_K), id::CM_QUICK_SEARCH},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), id::CM_RESTORE_BACKUP},
+        {QKeySequence(Qt::Key_F5), id::CM_RELOAD_LOG},
     };
     return shortcuts;
 }
@@ -98,6 +100,7 @@ QString HintText(int id) {
          QStringLiteral("Type words of a food: Enter adds it to the selected day, Ctrl+Enter "
                         "selects it, Esc goes back")},
         {id::CM_RESTORE_BACKUP, QStringLiteral("Open a daily backup of the Log as a new Log")},
+        {id::CM_RELOAD_LOG, QStringLiteral("Read the Log again from its file")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

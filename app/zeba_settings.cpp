@@ -104,6 +104,50 @@ bool WriteSettings(const QString& settingsPath, const QWidget* window) {
                                     {QStringLiteral("Reopen"), QString::number(reopen)}});
 }
 
+bool WriteCurrentLog(const QString& settingsPath, const QString& logName) {
+    const ProfileFile ini(settingsPath);
+    return ini.WriteStrings(QStringLiteral("FILE"),
+                            {{QStringLiteral("Current"), logName.left(255)}});
+}
+
+namespace {
+const QString kPanes = QStringLiteral("PANES");
+const QString kColumnPrefix = QStringLiteral("Column");
+} // namespace
+
+PaneSettings ReadPaneSettings(const QString& settingsPath) {
+    const ProfileFile ini(settingsPath);
+    PaneSettings panes;
+    const auto number = [&](const QString& key) -> std::optional<int> {
+        bool ok = false;
+        const int value = ini.GetString(kPanes, key, kAbsent).toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    };
+    // A split that would hide a pane whole is not taken.
+    if (const auto split = number(QStringLiteral("Split")); split && *split >= 5 && *split <= 95)
+        panes.split = split;
+    if (const auto side = number(QStringLiteral("SideBySide")); side && (*side == 0 || *side == 1))
+        panes.sideBySide = *side == 1;
+    for (int id = 0; id < 64; ++id) {
+        if (const auto chars = number(kColumnPrefix + QString::number(id));
+            chars && *chars >= 1 && *chars <= 500)
+            panes.columnChars[id] = *chars;
+    }
+    return panes;
+}
+
+bool WritePaneSettings(const QString& settingsPath, const PaneSettings& panes) {
+    const ProfileFile ini(settingsPath);
+    std::vector<std::pair<QString, QString>> values;
+    if (panes.split)
+        values.emplace_back(QStringLiteral("Split"), QString::number(*panes.split));
+    if (panes.sideBySide)
+        values.emplace_back(QStringLiteral("SideBySide"), QString::number(*panes.sideBySide));
+    for (const auto& [id, chars] : panes.columnChars)
+        values.emplace_back(kColumnPrefix + QString::number(id), QString::number(chars));
+    return values.empty() || ini.WriteStrings(kPanes, values);
+}
+
 std::optional<PlaceRect> ReadWindowPlace(const QString& settingsPath, const QString& section,
                                          const ScreenLayout& screens) {
     const ProfileFile ini(settingsPath);

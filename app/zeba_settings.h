@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,20 @@ ScreenLayout CurrentScreens(const QWidget* window);
 // Writes [SIZE] x, y, cx, cy from the window's normal-state geometry and Reopen from its state
 // now. False when the file could not be written.
 bool WriteSettings(const QString& settingsPath, const QWidget* window);
+
+// Writes [FILE] Current, the log the next run opens. False when the file could not be written.
+bool WriteCurrentLog(const QString& settingsPath, const QString& logName);
+
+// The panes as the user left them, in section [PANES]: the split window's split (per cent)
+// and arrangement, and the widths of the food grid's columns in characters, by column id.
+struct PaneSettings {
+    std::optional<int> split;
+    std::optional<bool> sideBySide;
+    std::map<int, int> columnChars;
+};
+PaneSettings ReadPaneSettings(const QString& settingsPath);
+// False when the file could not be written.
+bool WritePaneSettings(const QString& settingsPath, const PaneSettings& panes);
 
 // The place of another window of the program in its own section of zeba.ini (x, y, cx, cy):
 // none when a key is missing, the size is not positive or no screen attached now shows

@@ -1,10 +1,10 @@
 #include "log/f_new_i_dlg.h"
 
-#include "base/int16.h"
 #include "base/text_fields.h"
 #include "ingredients/core/code_list_files.h"
 #include "ingredients/core/portion_list.h"
 #include "log/core/log_keys.h"
+#include "log/core/log_limits.h"
 #include "platform/control_id.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
@@ -48,6 +48,7 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
     m_quantityLabel->setBuddy(m_quantity);
 
     auto* kinds = new QGroupBox(QStringLiteral("Heading Type"), this);
+    m_kindsBox = kinds;
     SetControlId(kinds, ids::GROUP_HEADING);
     m_kinds = new QButtonGroup(this);
     auto* kindsLayout = new QVBoxLayout(kinds);
@@ -88,12 +89,16 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
     layout->addLayout(buttons);
 
     connect(m_foodRadio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
             foodMode();
+            focusFirst();
+        }
     });
     connect(m_headingRadio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
             headingMode();
+            focusFirst();
+        }
     });
     connect(m_kinds, &QButtonGroup::idClicked, this, &FNewIDlg::portionChosen);
     connect(ok, &QPushButton::clicked, this, &FNewIDlg::ok);
@@ -109,6 +114,22 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
     }
 }
 
+void FNewIDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    focusFirst();
+}
+
+void FNewIDlg::focusFirst() {
+    if (!isVisible())
+        return;
+    if (m_foodRadio->isChecked()) {
+        m_quantity->setFocus(Qt::OtherFocusReason);
+        m_quantity->selectAll();
+    } else {
+        m_radios.front()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void FNewIDlg::uncheckRadios() {
     m_kinds->setExclusive(false);
     for (QRadioButton* radio : m_radios)
@@ -121,6 +142,7 @@ void FNewIDlg::foodMode() {
     m_quantityLabel->show();
     m_quantity->setEnabled(true);
     m_quantity->show();
+    m_kindsBox->setTitle(QStringLiteral("Portion"));
     m_foodText->setText(QString::fromUtf8(FieldText(m_ingredient.name).data(),
                                           int(FieldText(m_ingredient.name).size())));
     // The grams are what is left to type for a food.
@@ -151,6 +173,7 @@ void FNewIDlg::headingMode() {
     m_quantityLabel->hide();
     m_quantity->setEnabled(false);
     m_quantity->hide();
+    m_kindsBox->setTitle(QStringLiteral("Heading Type"));
     m_foodText->setText(QStringLiteral("Select Heading Type"));
     uncheckRadios();
 }
@@ -162,6 +185,8 @@ void FNewIDlg::portionChosen(int index) {
     if (std::size_t(index) >= sizes.size() || sizes.at(std::size_t(index)).empty())
         return;
     m_quantity->setText(QString::fromStdString(sizes.at(std::size_t(index))));
+    m_quantity->setFocus(Qt::OtherFocusReason);
+    m_quantity->selectAll();
 }
 
 void FNewIDlg::ok() {
@@ -174,8 +199,22 @@ void FNewIDlg::ok() {
         }
         m_choice = NewEntryChoice{true, index, 0};
     } else {
-        m_choice =
-            NewEntryChoice{false, -1, ParseIntClamped(m_quantity->text().left(6).toStdString())};
+        // An empty, zero or negative quantity would be stored as an entry of nothing, or one
+        // that takes energy off its day.
+        const std::optional<int16_t> grams = ParseGramsEaten(m_quantity->text().toStdString());
+        if (!grams) {
+            ShowMessageBox(this,
+                           QStringLiteral("The quantity eaten must be a whole number of grams "
+                                          "from %1 to %2; \"%3\" is not one.")
+                               .arg(kMinGramsEaten)
+                               .arg(kMaxGramsEaten)
+                               .arg(m_quantity->text()),
+                           QStringLiteral("Add new Log Entry"), MsgIcon::Warning);
+            m_quantity->setFocus(Qt::OtherFocusReason);
+            m_quantity->selectAll();
+            return;
+        }
+        m_choice = NewEntryChoice{false, -1, *grams};
     }
     accept();
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -28,7 +29,12 @@ public:
 
     NewEntryChoice Choice() const { return m_choice; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The quantity (food mode) or the first heading kind (heading mode) takes the keyboard.
+    void focusFirst();
     void foodMode();
     void headingMode();
     void portionChosen(int index);
@@ -43,5 +49,6 @@ private:
     QLabel* m_quantityLabel = nullptr;
     QLineEdit* m_quantity = nullptr;
     QButtonGroup* m_kinds = nullptr;
+    QGroupBox* m_kindsBox = nullptr;
     std::array<QRadioButton*, 5> m_radios{};
 };

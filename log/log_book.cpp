@@ -13,6 +13,8 @@
 #include "log/core/log_totals.h"
 #include "log/core/rda_text.h"
 #include "log/log_dates.h"
+#include "log/log_day_records.h"
+#include "platform/short_date_pattern.h"
 #include "rda/core/rda_profile.h"
 
 #include <algorithm>
@@ -70,6 +72,8 @@ public:
             return;
         m_book.m_reporter = &m_book.m_user;
         m_book.m_table.SetReporter(m_book.m_user);
+        // Days written by a transaction that did not commit still have no record.
+        m_book.m_madeDays.clear();
         // The boxes run event loops; the book stays busy until they are answered.
         m_later.Flush();
         m_book.m_action = nullptr;
@@ -153,6 +157,7 @@ bool LogBook::OpenLog(const std::string& name) {
     m_table.Close();
     m_table.Adopt(std::move(table));
     ClearOutline();
+    m_toldLoad = false;
     LoadLog();
     if (m_setCaption)
         m_setCaption(full);
@@ -208,6 +213,7 @@ bool LogBook::CreateLog(const std::string& name) {
     ClearOutline();
     if (m_setCaption)
         m_setCaption(full);
+    m_toldLoad = false;
     LoadLog();
     return true;
 }
@@ -220,60 +226,313 @@ void LogBook::CloseLog() {
 
 void LogBook::ClearOutline() {
     m_outline.Clear();
+    m_unsavedDays.clear();
 }
 
 void LogBook::LoadLog() {
     TNode& root = m_outline.Root();
+    m_unsavedDays.clear();
+    const std::string pattern = ShortDatePattern();
+    const int16_t goal = target();
     // Parents by level: entry 0 the root, entry level + 1 the last line read of that level.
     std::vector<TNode*> parents{&root};
     int current = 0;
     int32_t dayDate = -1;
     long withoutDay = 0;
     int64_t firstWithoutDay = 0;
-    auto noDay = [&](const LogRecord& record) {
-        if (withoutDay++ == 0)
+    // The day made for lines without one, while its lines are read: its node and totals.
+    TZebaNode* madeNode = nullptr;
+    LogRecord made;
+    auto finishMade = [&] {
+        if (!madeNode)
+            return;
+        madeNode->text = LogRowText(made, DateTextOfStamp(made.FDateTime, pattern, reporter()));
+        m_unsavedDays[made.FDateTime] = made;
+        madeNode = nullptr;
+    };
+    // A line whose day has no record: shown under a day of its date made from its key.
+    auto dayFor = [&](const LogRecord& record) {
+        if (withoutDay == 0)
             firstWithoutDay = record.FDateTime;
+        if (madeNode && TimestampDate(madeNode->FDateTime) == TimestampDate(record.FDateTime))
+            return;
+        finishMade();
+        made = LogRecord{};
+        made.FDateTime = MakeTimestamp(TimestampDate(record.FDateTime), 0);
+        made.level = kLevelDay;
+        CopyToField(made.name, RdaText(0, goal));
+        madeNode = m_outline.AddBranch(
+            &root, std::make_unique<TZebaNode>(std::string(), made.FDateTime), kAppend);
+        dayDate = TimestampDate(made.FDateTime);
+        current = 0;
+        parents = {&root, madeNode};
+    };
+    auto countIn = [&](const LogRecord& record, int depth) {
+        if (madeNode && depth == 0)
+            UpdateAncestor(made, record, VitaeMode::Add, {}, goal);
     };
     m_table.ForEachLogRecord([&](const LogRecord& record) {
         const int64_t stamp = record.FDateTime;
         if (IsEntryLevel(record.level)) {
             if (parents.size() < std::size_t(current) + 2 || TimestampDate(stamp) != dayDate)
-                return noDay(record);
+                dayFor(record);
+            withoutDay += madeNode ? 1 : 0;
+            countIn(record, current);
             m_outline.AddLeaf(parents[current + 1],
                               std::make_unique<TZebaNode>(LogRowText(record, {}), stamp), 0);
             return;
         }
         if (record.level < 0 || record.level > current + 1) {
-            tell(CFormat("%d, %s", record.level, record.name), "Error out of sequence");
+            // Once for an opened log, not at every reading again.
+            if (!m_toldLoad)
+                tell(CFormat("%d, %s", record.level, record.name), "Error out of sequence");
             return;
         }
-        if (parents.size() <= std::size_t(record.level))
-            return noDay(record);
         if (record.level == kLevelDay) {
+            finishMade();
             dayDate = TimestampDate(stamp);
-        } else if (TimestampDate(stamp) != dayDate) {
+        } else if (parents.size() <= std::size_t(record.level) || TimestampDate(stamp) != dayDate) {
             // A heading whose day has no record of its own would otherwise be shown, and
             // totalled, under the day before it.
-            return noDay(record);
+            dayFor(record);
         }
         current = record.level;
+        withoutDay += madeNode ? 1 : 0;
+        countIn(record, current - 1);
         const std::string dateText =
-            record.level == kLevelDay ? DateTextOfStamp(stamp, reporter()) : std::string();
+            record.level == kLevelDay ? DateTextOfStamp(stamp, pattern, reporter()) : std::string();
         TZebaNode* node = m_outline.AddBranch(
             parents[current], std::make_unique<TZebaNode>(LogRowText(record, dateText), stamp),
             current == kLevelDay ? kAppend : 0);
         parents.resize(std::size_t(current) + 2);
         parents[current + 1] = node;
     });
+    finishMade();
     std::reverse(root.children->begin(), root.children->end());
-    if (withoutDay > 0) {
-        tell(CFormat("%ld records of the log belong to no day of it and are not shown; the first "
-                     "is of %s.",
-                     withoutDay, DateTextOfStamp(firstWithoutDay, reporter()).c_str()),
+    const bool told = m_toldLoad;
+    m_toldLoad = true;
+    if (withoutDay > 0 && !told) {
+        tell(CFormat("%ld records of the log belong to no day of it. They are shown under days "
+                     "made for their dates, the first of %s; such a day is saved once something "
+                     "under it changes.",
+                     withoutDay, DateTextOfStamp(firstWithoutDay, pattern, reporter()).c_str()),
              "Records Without a Day");
     }
     m_outline.Layout();
     m_outline.SetSelIndex(0);
+}
+
+bool LogBook::ReloadLog() {
+    if (!IsLogOpen())
+        return false;
+    const Action action(*this);
+    if (!action.Started())
+        return false;
+    reload();
+    return true;
+}
+
+namespace {
+
+void ExpandedStamps(const TNode& node, std::vector<int64_t>& out) {
+    if (!node.children)
+        return;
+    for (const auto& child : *node.children) {
+        if (child->expanded)
+            out.push_back(static_cast<const TZebaNode&>(*child).FDateTime);
+        ExpandedStamps(*child, out);
+    }
+}
+
+void ExpandStamps(TNode& node, const std::vector<int64_t>& stamps) {
+    if (!node.children)
+        return;
+    for (auto& child : *node.children) {
+        const int64_t stamp = static_cast<const TZebaNode&>(*child).FDateTime;
+        if (child->children && !child->children->empty() &&
+            std::binary_search(stamps.begin(), stamps.end(), stamp))
+            child->expanded = 1;
+        ExpandStamps(*child, stamps);
+    }
+}
+
+} // namespace
+
+void LogBook::reload() {
+    TNode& root = m_outline.Root();
+    // The selected line, then the lines above it, then the day before it: the first still
+    // there is selected.
+    std::vector<int64_t> wanted;
+    const int selectedRow = m_outline.SelIndex();
+    for (TNode* node = SelectedZebaNode(); node && node != &root; node = node->parent)
+        wanted.push_back(static_cast<TZebaNode*>(node)->FDateTime);
+    for (int row = selectedRow - 1; row >= 0 && !wanted.empty(); --row)
+        wanted.push_back(static_cast<TZebaNode*>(m_outline.NodeOfRow(row))->FDateTime);
+    std::vector<int64_t> expanded;
+    ExpandedStamps(root, expanded);
+    std::sort(expanded.begin(), expanded.end());
+    ClearOutline();
+    LoadLog();
+    ExpandStamps(m_outline.Root(), expanded);
+    m_outline.Layout();
+    for (const int64_t stamp : wanted) {
+        if (const int row = RowOfTimestamp(stamp); row >= 0) {
+            m_outline.SetSelIndex(row);
+            return;
+        }
+    }
+    m_outline.SetSelIndex(0);
+}
+
+std::string LogBook::changedElsewhere(const TZebaNode& line) {
+    TNode& root = m_outline.Root();
+    for (const TNode* node = &line; node && node != &root; node = node->parent) {
+        const auto& shown = static_cast<const TZebaNode&>(*node);
+        const bool isDay = node->parent == &root;
+        if (isDay && IsUnsavedDay(shown.FDateTime))
+            continue;
+        LogRecord record;
+        const DBIResult found = m_table.FindLogRecord(shown.FDateTime, record);
+        if (found != 0 && found != DBIERR_REC_NOT_FOUND)
+            return {};
+        const bool sameKind = found == 0 && (isDay            ? record.level == kLevelDay
+                                             : node->children ? record.level == kLevelHeading
+                                                              : IsEntryLevel(record.level));
+        if (sameKind)
+            continue;
+        const std::string date = DateTextOfStamp(shown.FDateTime, reporter());
+        std::string what;
+        if (isDay) {
+            what = "The day of " + date;
+        } else {
+            // The name as the row shows it: the second column, without its padding.
+            const std::size_t from = shown.text.find('\t');
+            std::string name;
+            if (from != std::string::npos) {
+                const std::size_t to = shown.text.find('\t', from + 1);
+                name = shown.text.substr(from + 1, to == std::string::npos ? std::string::npos
+                                                                           : to - from - 1);
+            }
+            name.erase(name.find_last_not_of(' ') + 1);
+            what = (node->children ? "The meal " : "The entry ") + name + " of " + date;
+        }
+        return what + (found == 0 ? " was changed" : " was deleted") +
+               " in another copy of Zeba; the log has been read again.";
+    }
+    return {};
+}
+
+void LogBook::readAgain(const std::string& what) {
+    reload();
+    tell(what, "Log Changed Elsewhere");
+}
+
+bool LogBook::sumDayFromTable(LogRecord& day) {
+    const int32_t date = TimestampDate(day.FDateTime);
+    LogRecord line;
+    DBIResult result = m_table.ReadLogRecordFrom(day.FDateTime, line);
+    bool underHeading = false;
+    while (result == 0 && TimestampDate(line.FDateTime) == date) {
+        if (line.level == kLevelHeading)
+            underHeading = true;
+        if (line.level == kLevelHeading || (IsEntryLevel(line.level) && !underHeading))
+            UpdateAncestor(day, line, VitaeMode::Add, {}, target());
+        result = m_table.NextLogRecord(line);
+    }
+    if (result != 0 && result != DBIERR_EOF)
+        return CheckResult(result, "GetNextRecord", reporter()) == 0;
+    return true;
+}
+
+bool LogBook::makeDay(int64_t stamp) {
+    if (!IsUnsavedDay(stamp) ||
+        std::find(m_madeDays.begin(), m_madeDays.end(), stamp) != m_madeDays.end())
+        return true;
+    LogRecord day;
+    day.FDateTime = stamp;
+    day.level = kLevelDay;
+    CopyToField(day.name, RdaText(0, target()));
+    if (!sumDayFromTable(day))
+        return false;
+    ClearResidues(day);
+    const DBIResult inserted = m_table.InsertLogRecord(day);
+    // A copy of the program that made the day meanwhile made it as this one would.
+    if (inserted != 0 && inserted != DBIERR_KEY_VIOLATION)
+        return false;
+    m_madeDays.push_back(stamp);
+    return true;
+}
+
+bool LogBook::makeDayOf(const TNode& line) {
+    const TNode* day = &line;
+    while (day->parent && day->parent != &m_outline.Root())
+        day = day->parent;
+    return makeDay(static_cast<const TZebaNode*>(day)->FDateTime);
+}
+
+bool LogBook::commit(Transaction& transaction) {
+    if (!transaction.Commit())
+        return false;
+    for (const int64_t stamp : m_madeDays)
+        m_unsavedDays.erase(stamp);
+    m_madeDays.clear();
+    return true;
+}
+
+bool LogBook::RecomputeRdaTexts() {
+    if (!IsLogOpen())
+        return false;
+    const Action action(*this);
+    if (!action.Started())
+        return false;
+    const int16_t goal = target();
+    std::vector<LogRecord> changed;
+    {
+        Transaction transaction(m_table.table(), &m_table.reporter());
+        if (!transaction.Begun())
+            return false;
+        // Each day is rewritten where the seek for it left the cursor.
+        LogRecord day;
+        for (int64_t date = 0;;) {
+            const DBIResult read = m_table.ReadLogRecordFrom(date * kMsPerDay, day);
+            if (read == DBIERR_EOF)
+                break;
+            if (read != 0)
+                return false;
+            date = int64_t{TimestampDate(day.FDateTime)} + 1;
+            if (TimestampMsOfDay(day.FDateTime) != 0 || day.level != kLevelDay)
+                continue;
+            const std::string text = RdaText(day.kcal, goal);
+            if (FieldText(day.name) == text)
+                continue;
+            CopyToField(day.name, text);
+            if (m_table.ReplaceCurrentLogRecord(day) != 0)
+                return false;
+            changed.push_back(day);
+        }
+        if (!commit(transaction))
+            return false;
+    }
+    for (auto& [stamp, day] : m_unsavedDays)
+        CopyToField(day.name, RdaText(day.kcal, goal));
+    const std::string pattern = ShortDatePattern();
+    std::size_t next = 0;
+    // The outline's days are newest first, the records were read oldest first.
+    for (auto it = m_outline.Root().children->rbegin(); it != m_outline.Root().children->rend();
+         ++it) {
+        auto& day = static_cast<TZebaNode&>(**it);
+        while (next < changed.size() && changed[next].FDateTime < day.FDateTime)
+            ++next;
+        const LogRecord* record = nullptr;
+        if (next < changed.size() && changed[next].FDateTime == day.FDateTime)
+            record = &changed[next];
+        else if (const auto made = m_unsavedDays.find(day.FDateTime); made != m_unsavedDays.end())
+            record = &made->second;
+        if (record)
+            day.text = LogRowText(*record, DateTextOfStamp(day.FDateTime, pattern, reporter()));
+    }
+    m_outline.Repaint();
+    return true;
 }
 
 int LogBook::RowOfTimestamp(int64_t stamp) const {
@@ -374,6 +633,18 @@ bool LogBook::AddHeading(int headingIndex) {
     bool present = false;
     for (const int64_t sibling : siblings)
         present = present || sibling == stamp;
+    // A line of the log may hold that key without being a heading (an entry off the scheme):
+    // it is not taken for one.
+    for (const auto& child : *day->children) {
+        if (static_cast<const TZebaNode&>(*child).FDateTime == stamp && !child->children) {
+            tell(CFormat("A line of %s already holds the time of %s, and it is not a heading; "
+                         "nothing was added.",
+                         DateTextOfStamp(stamp, reporter()).c_str(),
+                         std::string(kHeadingNames.at(std::size_t(headingIndex))).c_str()),
+                 kCannotInsert);
+            return false;
+        }
+    }
     if (!present) {
         LogRecord heading;
         heading.FDateTime = stamp;
@@ -385,16 +656,31 @@ bool LogBook::AddHeading(int headingIndex) {
             return false;
         // Another copy of the program may have deleted the day since this outline was read; a
         // heading without it would belong to no day.
-        LogRecord dayRecord;
-        if (m_table.ReadLogRecord(static_cast<TZebaNode*>(day)->FDateTime, dayRecord) != 0)
+        if (const std::string gone = changedElsewhere(static_cast<TZebaNode&>(*day));
+            !gone.empty()) {
+            transaction.Abort();
+            readAgain(gone);
+            return false;
+        }
+        if (!makeDay(static_cast<TZebaNode*>(day)->FDateTime))
             return false;
         const DBIResult inserted = m_table.InsertLogRecord(heading);
         if (inserted == DBIERR_KEY_VIOLATION) {
             LogRecord existing;
             if (m_table.ReadLogRecord(stamp, existing) != 0)
                 return false;
+            if (existing.level != kLevelHeading) {
+                // Written by another copy of the program meanwhile, as something else.
+                transaction.Abort();
+                readAgain(
+                    CFormat("A line of %s was added at the time of %s in another copy of "
+                            "Zeba, and it is not a heading; the log has been read again.",
+                            DateTextOfStamp(stamp, reporter()).c_str(),
+                            std::string(kHeadingNames.at(std::size_t(headingIndex))).c_str()));
+                return false;
+            }
             text = LogRowText(existing, {});
-        } else if (inserted != 0 || !transaction.Commit()) {
+        } else if (inserted != 0 || !commit(transaction)) {
             return false;
         }
         m_outline.AddBranch(day, std::make_unique<TZebaNode>(std::move(text), stamp),
@@ -501,6 +787,14 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
         Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return false;
+        if (const std::string gone = changedElsewhere(*target); !gone.empty()) {
+            transaction.Abort();
+            readAgain(gone);
+            return false;
+        }
+        // Before the entry is written: the day's totals are those of its lines until now.
+        if (!makeDayOf(*target))
+            return false;
         std::optional<int64_t> stamp = NextEntryStamp(place.after, slotEnd);
         for (;;) {
             if (!stamp) {
@@ -518,7 +812,7 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
             // Taken by a record this outline does not show: the next free millisecond.
             stamp = NextEntryStamp(*stamp, slotEnd);
         }
-        if (!carryUp(target, entry, VitaeMode::Add, changes, notes) || !transaction.Commit())
+        if (!carryUp(target, entry, VitaeMode::Add, changes, notes) || !commit(transaction))
             return false;
     }
     m_outline.AddLeaf(target, std::make_unique<TZebaNode>(LogRowText(entry, {}), entry.FDateTime),
@@ -576,9 +870,20 @@ bool LogBook::DeleteSelected() {
         Transaction transaction(m_table.table(), &m_table.reporter());
         if (!transaction.Begun())
             return false;
-        LogRecord own;
-        if (m_table.ReadLogRecord(selected->FDateTime, own) != 0)
+        if (const std::string gone = changedElsewhere(*selected); !gone.empty()) {
+            transaction.Abort();
+            readAgain(gone);
             return false;
+        }
+        if (selected->parent != &m_outline.Root() && !makeDayOf(*selected))
+            return false;
+        LogRecord own;
+        if (IsUnsavedDay(selected->FDateTime)) {
+            // A day the outline made has no record; its lines go with it all the same.
+            own = m_unsavedDays.at(selected->FDateTime);
+        } else if (m_table.ReadLogRecord(selected->FDateTime, own) != 0) {
+            return false;
+        }
         // The records go first: totals that no longer count an entry that could not be
         // deleted would be wrong for good.
         if (!deleteSubtree(*selected) || !deleteUnshown(own))
@@ -586,9 +891,10 @@ bool LogBook::DeleteSelected() {
         if (selected->parent != &m_outline.Root() &&
             !carryUp(selected->parent, own, VitaeMode::Subtract, changes, notes))
             return false;
-        if (!transaction.Commit())
+        if (!commit(transaction))
             return false;
     }
+    m_unsavedDays.erase(selected->FDateTime);
     if (selected->expanded && selected->HasChildren())
         m_outline.Collapse(row);
     const std::unique_ptr<TNode> detached = m_outline.DetachNodeOfRow(row);

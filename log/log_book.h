@@ -8,8 +8,11 @@
 #include "log/log_outline.h"
 #include "log/log_table.h"
 
+class Transaction;
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,8 +45,19 @@ public:
     std::string LogFileName() const { return m_table.FullName(); }
     LogTable& Table() { return m_table; }
 
-    // Reads the whole open log into the outline and selects row 0.
+    // Reads the whole open log into the outline and selects row 0. Lines whose day has no
+    // record are shown under a day made for their date from their key; that day's record is
+    // written once something under it changes.
     void LoadLog();
+    // Reads the open log again (another copy of the program changed it), keeping the selected
+    // line, or the nearest line above it that is still there, and the expanded lines. False
+    // while an action is in flight or no log is open.
+    bool ReloadLog();
+    // Whether the day of this key is one the outline made for lines without a day record.
+    bool IsUnsavedDay(int64_t stamp) const { return m_unsavedDays.contains(stamp); }
+    // Every day of the log gets the RDA text of its energy against the target now, in one
+    // transaction, and the rows show them.
+    bool RecomputeRdaTexts();
     void ClearOutline();
     int RowOfTimestamp(int64_t stamp) const;
     TZebaNode* SelectedZebaNode() const;
@@ -69,6 +83,19 @@ private:
     bool carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
                  std::vector<TextChange>& changes, std::vector<std::string>& notes);
     bool deleteSubtree(const TZebaNode& node);
+    // Writes the record of a day the outline made, with the totals of its lines in the table.
+    bool makeDay(int64_t stamp);
+    // The same for the day of a line; to be called before anything under it is written.
+    bool makeDayOf(const TNode& line);
+    bool sumDayFromTable(LogRecord& day);
+    // Commits and keeps the days made meanwhile.
+    bool commit(Transaction& transaction);
+    // What became of the line or one above it in another copy of the program, in the user's
+    // words; empty when they are all as the outline shows them.
+    std::string changedElsewhere(const TZebaNode& line);
+    // Reads the log again and says why.
+    void readAgain(const std::string& what);
+    void reload();
     bool deleteUnshown(const LogRecord& own);
     void restore(const std::string& previous);
     std::string fullNameOf(const std::string& name);
@@ -90,4 +117,10 @@ private:
     Reporter& m_user;
     Reporter* m_reporter;
     Action* m_action = nullptr;
+    // Days shown without a record of their own, by key, with the totals of their lines; and
+    // those of them the action in flight has written.
+    std::map<int64_t, LogRecord> m_unsavedDays;
+    std::vector<int64_t> m_madeDays;
+    // What loading found has been told for the open log.
+    bool m_toldLoad = false;
 };

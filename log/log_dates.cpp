@@ -1,8 +1,8 @@
 #include "log/log_dates.h"
 
 #include "db/check_result.h"
-#include "db/date_text.h"
 #include "db/engine_loader.h"
+#include "platform/short_date_pattern.h"
 
 TCalDate DateOfStamp(DBITIMESTAMP stamp, Reporter& reporter) {
     DBIDATE date = 0;
@@ -32,7 +32,10 @@ DBIDATE EngineDateOf(TCalDate date, Reporter& reporter) {
 }
 
 std::string DateTextOfStamp(DBITIMESTAMP stamp, Reporter& reporter) {
-    std::string text;
-    timestamp_to_date_text(stamp, text, reporter);
-    return text;
+    return DateTextOfStamp(stamp, ShortDatePattern(), reporter);
+}
+
+std::string DateTextOfStamp(DBITIMESTAMP stamp, const std::string& pattern, Reporter& reporter) {
+    // The edit's own pattern: a day row and the edit showing its date read alike.
+    return DateToText(DateOfStamp(stamp, reporter), pattern);
 }

@@ -16,5 +16,7 @@ TCalDate DateOfStamp(DBITIMESTAMP stamp, Reporter& reporter);
 // The engine's day number of a date; 0 (and a report) when it cannot encode it.
 DBIDATE EngineDateOf(TCalDate date, Reporter& reporter);
 
-// The date part of a stamp in the engine's date format ("3/5/25"), as the rows show it.
+// The date part of a stamp in the short date pattern the date edit uses, as the rows show it;
+// with the pattern passed, it is not read again (a load writes thousands).
 std::string DateTextOfStamp(DBITIMESTAMP stamp, Reporter& reporter);
+std::string DateTextOfStamp(DBITIMESTAMP stamp, const std::string& pattern, Reporter& reporter);

@@ -80,6 +80,14 @@ DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
     return result != 0 ? result : released;
 }
 
+DBIResult LogTable::ReplaceCurrentLogRecord(const LogRecord& record) {
+    const DBIResult result = putFields(record);
+    if (result != 0)
+        return result;
+    return CheckResult(zdb::DbiModifyRecord(m_table.cursor(), m_table.buffer(), 0), "ModifyRecord",
+                       reporter());
+}
+
 DBIResult LogTable::InsertLogRecord(const LogRecord& record) {
     DBIResult result = putFields(record);
     if (result != 0)
@@ -96,6 +104,17 @@ DBIResult LogTable::ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out) {
         CheckResult(zdb::DbiGetRecordForKey(m_table.cursor(), 1, 0, 0, &stamp, m_table.buffer()),
                     "GetRecForKey", reporter());
     if (result != 0)
+        return result;
+    return getFields(out);
+}
+
+DBIResult LogTable::FindLogRecord(DBITIMESTAMP stamp, LogRecord& out) {
+    out.Clear();
+    const DBIResult result =
+        zdb::DbiGetRecordForKey(m_table.cursor(), 1, 0, 0, &stamp, m_table.buffer());
+    if (result == DBIERR_REC_NOT_FOUND)
+        return result;
+    if (CheckResult(result, "GetRecForKey", reporter()) != 0)
         return result;
     return getFields(out);
 }

@@ -37,11 +37,18 @@ public:
 
     // Inserts the record, or replaces the record with the same key.
     DBIResult SaveLogRecord(const LogRecord& record);
+    // Replaces the record the cursor stands on (the one read last) with a record of the same
+    // key, without taking its lock: for a transaction, which holds the table for writing
+    // already.
+    DBIResult ReplaceCurrentLogRecord(const LogRecord& record);
     // Inserts a new record only; a record with the key already there gives
     // DBIERR_KEY_VIOLATION, unreported, and changes nothing.
     DBIResult InsertLogRecord(const LogRecord& record);
     // Reads the record of a key; on failure `out` stays cleared.
     DBIResult ReadLogRecord(DBITIMESTAMP stamp, LogRecord& out);
+    // Reads the record of a key; a key that is not there gives DBIERR_REC_NOT_FOUND,
+    // unreported. On failure `out` stays cleared.
+    DBIResult FindLogRecord(DBITIMESTAMP stamp, LogRecord& out);
     // Reads the first record whose key is at least `stamp`; DBIERR_EOF, unreported, when
     // there is none. On failure `out` stays cleared.
     DBIResult ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out);

@@ -9,6 +9,7 @@
 #include "resources/resource_images.h"
 #include "resources/zeba_ids.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 QString TZebaView::RowText(const TNode& node) const {
@@ -63,8 +64,46 @@ ZebaOutliner::ZebaOutliner(QWidget* parent)
         if (node && m_services.showDate)
             m_services.showDate(DateOfStamp(node->FDateTime, m_reporter));
     });
-    m_book.Table().SetCommitService([this] { emit logChanged(); });
-    m_book.SetCaptionService([this](const std::string&) { emit logChanged(); });
+    m_book.Table().SetCommitService([this] {
+        m_watch.Known();
+        emit logChanged();
+    });
+    m_book.SetCaptionService([this](const std::string& name) { logOpened(name); });
+}
+
+void ZebaOutliner::logOpened(const std::string& name) {
+    m_watch.Watch(name);
+    if (m_services.setCaption)
+        m_services.setCaption(name);
+    emit logChanged();
+}
+
+void ZebaOutliner::tellStatus(const std::string& text) {
+    if (m_services.showStatus)
+        m_services.showStatus(text);
+}
+
+void ZebaOutliner::otherCopyCommitted() {
+    // A dialog or an action holds lines of the outline; the next look tries again.
+    if (!IsLogOpen() || m_book.Busy() || QApplication::activeModalWidget())
+        return;
+    m_watch.Known();
+    reread("The log was changed in another copy of Zeba and has been read again.");
+}
+
+bool ZebaOutliner::ReloadLog() {
+    return reread("The log has been read again.");
+}
+
+bool ZebaOutliner::reread(const std::string& why) {
+    if (!m_book.ReloadLog())
+        return false;
+    viewport()->update();
+    if (const TZebaNode* node = SelectedZebaNode(); node && m_services.showDate)
+        m_services.showDate(DateOfStamp(node->FDateTime, m_reporter));
+    emit logChanged();
+    tellStatus(why);
+    return true;
 }
 
 ZebaOutliner::~ZebaOutliner() {
@@ -75,11 +114,6 @@ ZebaOutliner::~ZebaOutliner() {
 
 void ZebaOutliner::SetServices(LogServices services) {
     m_services = std::move(services);
-    m_book.SetCaptionService([this](const std::string& name) {
-        if (m_services.setCaption)
-            m_services.setCaption(name);
-        emit logChanged();
-    });
 }
 
 bool ZebaOutliner::SelectTimestamp(int64_t stamp) {
@@ -119,6 +153,7 @@ bool ZebaOutliner::CreateLog(const std::string& name) {
 }
 
 void ZebaOutliner::CloseLog() {
+    m_watch.Watch(std::string());
     m_book.CloseLog();
     emit logChanged();
 }

@@ -4,6 +4,7 @@
 #include "controls/outline/t_out_tree.h"
 #include "ingredients/core/ing_rec.h"
 #include "log/log_book.h"
+#include "log/log_file_watch.h"
 #include "platform/message_box.h"
 
 #include <QDialog>
@@ -13,10 +14,13 @@
 #include <string>
 
 // What the log window asks of the main window: show the open log's full file name in the
-// caption (empty: no log open), and put the selected line's date into the date edit.
+// caption (empty: no log open), put the selected line's date into the date edit, and say
+// something in the status bar.
 struct LogServices {
     std::function<void(const std::string& fullName)> setCaption;
     std::function<void(TCalDate)> showDate;
+    // A word for the status bar.
+    std::function<void(const std::string&)> showStatus;
 };
 
 // Draws a log line as any outline row, with the node's own text.
@@ -45,6 +49,8 @@ public:
     // as chosen in the new-entry dialog, under the selected day or heading.
     void AddEntry(const IngRec& ingredient);
     bool IsLogOpen() const { return m_book.IsLogOpen(); }
+    // Reads the open log again, keeping the selection and the expanded lines, and says so.
+    bool ReloadLog();
     std::string LogFileName() const { return m_book.LogFileName(); }
 
     LogBook& Book() { return m_book; }
@@ -67,6 +73,12 @@ protected:
 
 private:
     class Tree;
+    // Another process committed to the open log: it is read again once no action or dialog
+    // is in the way.
+    void otherCopyCommitted();
+    bool reread(const std::string& why);
+    void logOpened(const std::string& name);
+    void tellStatus(const std::string& text);
 
     TZebaView* m_view = nullptr;
     std::unique_ptr<Tree> m_tree;
@@ -74,4 +86,5 @@ private:
     LogBook m_book;
     LogServices m_services;
     QPointer<QDialog> m_splash;
+    LogFileWatch m_watch{[this] { otherCopyCommitted(); }};
 };

@@ -3,6 +3,7 @@
 #include "base/c_format.h"
 #include "base/text_fields.h"
 #include "log/core/entry_values.h"
+#include "log/core/rda_text.h"
 #include "print/core/report_summary.h"
 
 #include <QFileInfo>
@@ -330,14 +331,16 @@ std::vector<TableColumn> LogColumns(double width) {
     return columns;
 }
 
-void DayHeading(Pager& pager, const ReportDay& day, bool continued) {
+void DayHeading(Pager& pager, const ReportDay& day, int16_t targetKcal, bool continued) {
     const double h = pager.LineHeight(FontRole::Heading) * 1.3;
     pager.Fill(QRectF(0, pager.Y(), pager.Width(), h), kBandColor);
     const double pad = pager.Metrics(FontRole::Body).averageCharWidth();
     const QString date = Q(day.dateText) + (continued ? QStringLiteral(" (continued)") : QString());
     const QRectF band(pad, pager.Y(), pager.Width() - 2 * pad, h);
     pager.Text(band, date, FontRole::Heading);
-    pager.Text(band, Q(FieldText(day.day.name)), FontRole::Body, Qt::AlignRight | Qt::AlignVCenter);
+    // Against the target the report's header gives, not the one the day was last saved with.
+    pager.Text(band, Q(RdaText(day.day.kcal, targetKcal)), FontRole::Body,
+               Qt::AlignRight | Qt::AlignVCenter);
     pager.Advance(h);
 }
 
@@ -345,7 +348,7 @@ double DayHeadingHeight(const Pager& pager) {
     return pager.LineHeight(FontRole::Heading) * 1.3;
 }
 
-void LayDay(Pager& pager, const ReportDay& day) {
+void LayDay(Pager& pager, const ReportDay& day, int16_t targetKcal) {
     Table table(pager, LogColumns(pager.Width()));
     std::vector<TableRow> rows;
     const double em = pager.Metrics(FontRole::Body).averageCharWidth() * 2;
@@ -377,11 +380,11 @@ void LayDay(Pager& pager, const ReportDay& day) {
                            table.Height(rows.empty() ? totals : rows.front());
     if (!pager.Fits(opening) && !pager.AtTop())
         pager.NewPage();
-    DayHeading(pager, day, false);
+    DayHeading(pager, day, targetKcal, false);
     table.Headings();
     const auto onBreak = [&] {
         pager.NewPage();
-        DayHeading(pager, day, true);
+        DayHeading(pager, day, targetKcal, true);
         table.Headings();
     };
     for (const TableRow& row : rows)
@@ -472,7 +475,7 @@ ReportLayout LayoutLog(const LogReport& report, QPaintDevice& device, const QSiz
     if (report.days.empty())
         pager.TextLine(QStringLiteral("No days to print."), FontRole::Body);
     for (const ReportDay& day : report.days)
-        LayDay(pager, day);
+        LayDay(pager, day, report.profile.targetKcal);
 
     const std::vector<std::string> lines = SummaryLines(SummariseLog(report));
     const double summaryHeight =

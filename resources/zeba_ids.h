@@ -38,6 +38,8 @@ constexpr int CM_QUICK_SEARCH = 261;
 constexpr int CM_RESTORE_BACKUP = 270;
 constexpr int DLG_RESTORE_BACKUP = 271;
 constexpr int LIST_BACKUPS = 272;
+// Reads the open log again, as after a change by another copy of the program.
+constexpr int CM_RELOAD_LOG = 264;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;

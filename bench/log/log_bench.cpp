@@ -1,7 +1,8 @@
 // The food log on a ten-year log (60,000 records: 3,650 days, their headings and entries):
 // opening it to a laid-out outline with row 0 selected, beside the engine's bare scan of the
 // same table in the same run; adding one food entry (node, record, two ancestors, layout) and
-// deleting one, each with the durable commits it makes; the loaded outline's memory per
+// deleting one, each with the durable commits it makes; every day's RDA text rewritten after a
+// change of the target; the loaded outline's memory per
 // record. Prints the ratios and figures at the end.
 //   log_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the log lies (default: the
 //   working directory, so that durable writes meet a real disk).
@@ -261,6 +262,23 @@ void BM_DeleteEntry(benchmark::State& state) {
     fixture().figures["delete commits"] = state.counters["commits"];
 }
 
+// The RDA profile changed: every day's text is rewritten, the target moving each run so that
+// all 3,650 days change, in one commit.
+void BM_RecomputeRdaTexts(benchmark::State& state) {
+    Loaded log;
+    if (!log.Open()) {
+        state.SkipWithError("OpenLog failed");
+        return;
+    }
+    int16_t goal = 2000;
+    log.book.SetTargetKcal([&goal] { return goal; });
+    for (auto _ : state) {
+        goal = static_cast<int16_t>(goal == 2000 ? 2100 : 2000);
+        if (!log.book.RecomputeRdaTexts())
+            state.SkipWithError("RecomputeRdaTexts failed");
+    }
+}
+
 BENCHMARK(BM_BareEngineScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineScanDirect)->Unit(benchmark::kMillisecond);
@@ -269,6 +287,7 @@ BENCHMARK(BM_OpenLogModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLogWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecomputeRdaTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FigureReporter : public benchmark::ConsoleReporter {
 public:

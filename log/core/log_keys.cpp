@@ -29,7 +29,8 @@ EntryPlace PlaceEntryUnderDay(int64_t dayStamp, std::span<const int64_t> childre
             return {child, skipped};
         ++skipped;
     }
-    return {MakeTimestamp(TimestampDate(dayStamp), 0), skipped};
+    // From the day's own key: a day that is not at midnight must not get entries before it.
+    return {dayStamp, skipped};
 }
 
 EntryPlace PlaceEntryUnderHeading(int64_t headingStamp, std::span<const int64_t> children) {

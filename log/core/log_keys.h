@@ -37,7 +37,7 @@ DayPlace PlaceDay(std::span<const int32_t> dayDates, int32_t date);
 int PlaceHeading(std::span<const int64_t> children, int64_t headingStamp);
 
 // The key a new food entry follows and its index in the target's list. Under a day: the
-// newest child before the first heading hour, else the day's midnight, at the index past the
+// newest child before the first heading hour, else the day's own key, at the index past the
 // headings; under a heading: its newest child, else the heading itself, at index 0.
 struct EntryPlace {
     int64_t after = 0;

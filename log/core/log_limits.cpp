@@ -7,6 +7,25 @@
 #include <cmath>
 #include <cstring>
 
+std::optional<int16_t> ParseGramsEaten(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 6)
+        return std::nullopt;
+    int grams = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        grams = grams * 10 + (c - '0');
+    }
+    if (grams < kMinGramsEaten || grams > kMaxGramsEaten)
+        return std::nullopt;
+    return static_cast<int16_t>(grams);
+}
+
 double EntryKcalExact(const IngRec& ingredient, long grams) {
     return (ingredient.fat * kFatKcalPerGram + ingredient.protein * kProteinKcalPerGram +
             ingredient.carb * kCarbKcalPerGram +

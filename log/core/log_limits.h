@@ -6,6 +6,7 @@
 #include "zeba_engine.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,15 @@ inline constexpr int kInt16Limit = 32767;
 inline bool FitsInt16(long long value) {
     return value >= -32768 && value <= kInt16Limit;
 }
+
+// The least and the most grams a new entry may be given.
+inline constexpr int kMinGramsEaten = 1;
+inline constexpr int kMaxGramsEaten = kInt16Limit;
+
+// The grams of a quantity the user typed: a whole number from kMinGramsEaten to
+// kMaxGramsEaten, blanks around it allowed; none for anything else (empty, "abc", "12.5",
+// "0", "-5", "40000").
+std::optional<int16_t> ParseGramsEaten(std::string_view text);
 
 // The energy of grams of an ingredient before it is cut to a whole 16-bit number.
 double EntryKcalExact(const IngRec& ingredient, long grams);

@@ -27,6 +27,9 @@ private slots:
     void plusAndMinusCharactersCanBeTyped();
     void settingTheSameDateFromOutsideReportsNothing();
     void settingInvalidDateClearsTextKeepsDate();
+    void aDayOfAnotherCenturyKeepsItsDateWhileItsTextIsUnchanged();
+    void aTextThatIsNoDateIsClearedAndNamed_data();
+    void aTextThatIsNoDateIsClearedAndNamed();
 
     void downArrowOpensPopupWithEditsDate();
     void popupGeometryFollowsTheFont();
@@ -127,6 +130,50 @@ void DateEditTest::typingReportsNothingUntilTheTextIsTheDate() {
     QCOMPARE(m_updates->count(), 0);
     QTest::keyClicks(m_edit, "6"); // 12/21/26: the edit's own date again
     QCOMPARE(m_updates->count(), 1);
+}
+
+void DateEditTest::aDayOfAnotherCenturyKeepsItsDateWhileItsTextIsUnchanged() {
+    const TCalDate old(1, 6, 1925);
+    m_edit->SetDate(old);
+    QCOMPARE(m_edit->text(), QString("06/01/25"));
+    m_updates->clear();
+    loseFocus();
+    QCOMPARE(m_edit->Date(), old);
+    m_edit->setFocus();
+    QTest::keyClick(m_edit, Qt::Key_Return);
+    QCOMPARE(m_edit->Date(), old);
+    QCOMPARE(m_updates->count(), 2);
+    QTest::keyClick(m_edit, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(m_edit->Date(), TCalDate(2, 6, 1925));
+    m_edit->OpenPopup();
+    QCOMPARE(m_edit->Popup()->Date(), TCalDate(2, 6, 1925));
+    QTest::keyClick(m_edit->Popup(), Qt::Key_Escape);
+    // Typed by the user, the same digits are read by the pattern's rule.
+    typeInto("06/02/25");
+    loseFocus();
+    QCOMPARE(m_edit->Date(), TCalDate(2, 6, 2025));
+}
+
+void DateEditTest::aTextThatIsNoDateIsClearedAndNamed_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("year first") << "2026-12-25";
+    QTest::newRow("day first") << "25.12.2026";
+    QTest::newRow("30 February") << "2/30/27";
+}
+
+void DateEditTest::aTextThatIsNoDateIsClearedAndNamed() {
+    QFETCH(QString, typed);
+    QSignalSpy told(m_edit, &TCalendarEdit::dateNotUnderstood);
+    typeInto(typed);
+    loseFocus();
+    QCOMPARE(m_edit->text(), QString());
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told.front().front().toString(),
+             QString("\"%1\" is not a date; type the date as MM/DD/YY.").arg(typed));
+    // An edit left empty says nothing.
+    typeInto(QString());
+    loseFocus();
+    QCOMPARE(told.count(), 1);
 }
 
 void DateEditTest::typingExactlyTheFormattedTextIsTakenOnFocusLoss() {

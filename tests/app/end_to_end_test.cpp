@@ -1,5 +1,6 @@
 #include "app/run_program.h"
 #include "app/t_calendar_edit.h"
+#include "app/t_split_window.h"
 #include "app/zeba_app.h"
 #include "app/zeba_main_wndw.h"
 #include "db/engine_loader.h"
@@ -95,6 +96,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void aDayOfUseIsThereTheNextTime();
+    void theLogAndThePanesComeBack();
 
 private:
     QTemporaryDir m_data;
@@ -267,6 +269,37 @@ void EndToEndTest::aDayOfUseIsThereTheNextTime() {
             QCOMPARE(box.caption, QString("Vitae Text Full"));
     }
     QCOMPARE(questions, 1);
+}
+
+void EndToEndTest::theLogAndThePanesComeBack() {
+    const ShellPaths paths{m_data.filePath("bin/zeba2"), m_data.filePath("zeba2.lock")};
+    QVERIFY(QDir(m_data.path()).mkpath("bin"));
+    MessageBoxRecorder boxes;
+    int charUnit = 0;
+    const int first = RunZeba(paths, [&](ZebaMainWndw* window) {
+        QVERIFY(window->Outliner()->CreateLog("DIET.DB"));
+        window->Client()->SetSplit(30);
+        window->BrowseWin()->SetColumnWidth(ZebaBrowseWin::ColName, 31);
+        charUnit = window->BrowseWin()->CharUnit();
+    });
+    QCOMPARE(first, 0);
+    QString log;
+    int split = 0;
+    int nameWidth = 0;
+    const int second = RunZeba(paths, [&](ZebaMainWndw* window) {
+        log = QString::fromStdString(window->Outliner()->LogFileName());
+        split = window->Client()->Split();
+        for (const THeader& header : window->BrowseWin()->Headers()) {
+            if (header.id == ZebaBrowseWin::ColName)
+                nameWidth = header.width;
+        }
+    });
+    QCOMPARE(second, 0);
+    QCOMPARE(QFileInfo(log).fileName(), QString("DIET.DB"));
+    QCOMPARE(split, 30);
+    QVERIFY(charUnit > 0);
+    QCOMPARE(nameWidth, 31 * charUnit);
+    QVERIFY(boxes.Boxes().empty());
 }
 
 int main(int argc, char** argv) {

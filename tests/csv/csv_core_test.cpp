@@ -264,6 +264,24 @@ INSTANTIATE_TEST_SUITE_P(
                 DAY1 "1996-01-01 00:00:00.001,32767,"
                      "12345678901234567890123456789012345678901,1,1,1,1,1,\r\n",
                 3, "41 bytes long; the field holds 40"},
+        BadText{"DayOffMidnight", "1996-01-01 02:00:00.000,0,RDA under by 11kc,0,0,0,0,0,\r\n", 2,
+                "the key 1996-01-01 02:00:00.000 of a day is not its date at 00:00:00.000"},
+        BadText{"HeadingOffItsHour", DAY1 "1996-01-01 06:00:00.000,1,Breakfast,0,0,0,0,0,\r\n", 3,
+                "of a meal heading is not its day's 1996-01-01 at 05:00, 10:00, 15:00, 20:00 or "
+                "22:00"},
+        BadText{"HeadingOfAnotherDate", DAY1 "1996-01-02 05:00:00.000,1,Breakfast,0,0,0,0,0,\r\n",
+                3, "the key 1996-01-02 05:00:00.000 of a meal heading is not its day's 1996-01-01"},
+        BadText{"EntryPastTheDaysOwnSpan", DAY1 "1996-01-01 07:00:00.000,32767,Egg,1,1,1,1,1,\r\n",
+                3,
+                "of a food entry is not after the key 1996-01-01 00:00:00.000 of the line it "
+                "belongs to and before 1996-01-01 05:00:00.000"},
+        BadText{"EntryPastItsHeading",
+                DAY1 HEAD1 "1996-01-01 10:00:00.000,32767,Egg,1,1,1,1,1,\r\n", 4,
+                "before 1996-01-01 10:00:00.000"},
+        BadText{"EntryOfTheNextDate",
+                DAY1 "1996-01-01 22:00:00.000,1,Snack,0,0,0,0,0,\r\n"
+                     "1996-01-02 00:00:00.001,32767,Egg,1,1,1,1,1,\r\n",
+                4, "before 1996-01-02 00:00:00.000"},
         // The first bad row counts, even when a later one fails an earlier kind of check.
         BadText{"FirstBadRowWins",
                 DAY1 HEAD1 "1996-01-01 05:00:00.000,32767,Egg,1,1,1,1,1,\r\nx,y\r\n", 4,

@@ -336,6 +336,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "level 2 is out of sequence after level 0", ""},
         LogCase{"DuplicateKey", DAY "1996-03-01 00:00:00.000,32767,Egg,50,70,5,0,6,\r\n", 3,
                 "is also the key of line 2", ""},
+        // Lines off the key scheme: new entries would be written before their day, or under
+        // a heading whose total leaves them out.
+        LogCase{"DayOffMidnight",
+                "1996-03-01 09:00:00.000,0,RDA under by 5kc,0,0,0,0,0,\r\n"
+                "1996-03-01 09:00:00.001,32767,Egg,50,70,5,0,6,\r\n",
+                2, "of a day is not its date at 00:00:00.000", ""},
+        LogCase{"HeadingOffItsHour", DAY "1996-03-01 11:30:00.000,1,Lunch,0,0,0,0,0,\r\n", 3,
+                "of a meal heading is not its day's 1996-03-01 at 05:00", ""},
+        LogCase{"EntryOutsideItsHeading",
+                DAY "1996-03-01 10:00:00.000,1,Lunch,0,0,0,0,0,\r\n"
+                    "1996-03-01 16:00:00.000,32767,Egg,50,70,5,0,6,\r\n",
+                4, "before 1996-03-01 15:00:00.000", ""},
         LogCase{"NameLongerThanTheField",
                 DAY "1996-03-01 00:00:00.001,32767,"
                     "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"

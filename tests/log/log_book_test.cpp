@@ -267,24 +267,120 @@ TEST_F(LogBookTest, LoadShowsDaysInDateOrderAndLinesInKeyOrder) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(LogBookTest, RecordsOutOfSequenceOrWithoutTheirDayAreReportedNotLost) {
+TEST_F(LogBookTest, RecordsOutOfSequenceAreReportedAndLinesWithoutADayShownUnderOne) {
     const DBIDATE d = Date(2025, 3, 5);
-    ASSERT_TRUE(
-        engine.Put({Line(At(d - 1, 5), kLevelHeading, "Breakfast"),       // before the first day
-                    Line(At(d - 1, 5, 0, 1), kLevelEntry, "Early toast"), // and its entry
-                    Line(At(d, 0), kLevelDay, "Day"), Line(At(d, 1), 2, "Oops"),
-                    Line(At(d, 2), -3, "Negative"), Line(At(d + 1, 10), kLevelHeading, "Lunch")}));
+    ASSERT_TRUE(engine.Put(
+        {Line(At(d - 1, 5), kLevelHeading, "Breakfast", 100, 300, 10, 0, 5, "CA 20.00,"),
+         Line(At(d - 1, 5, 0, 1), kLevelEntry, "Early toast", 100, 300, 10, 0, 5, "CA 20.00,"),
+         Line(At(d, 0), kLevelDay, "Day"), Line(At(d, 1), 2, "Oops"),
+         Line(At(d, 2), -3, "Negative"),
+         Line(At(d + 1, 10), kLevelHeading, "Lunch", 50, 120, 0, 30, 0)}));
     ASSERT_TRUE(Open());
-    EXPECT_EQ(boxes.Texts(), (std::vector<QString>{
-                                 "2, Oops", "-3, Negative",
-                                 "3 records of the log belong to no day of it and are not shown; "
-                                 "the first is of 3/4/25."}));
+    const QString told = "3 records of the log belong to no day of it. They are shown under days "
+                         "made for their dates, the first of 3/4/25; such a day is saved once "
+                         "something under it changes.";
+    EXPECT_EQ(boxes.Texts(), (std::vector<QString>{"2, Oops", "-3, Negative", told}));
     EXPECT_EQ(boxes.Captions()[0], "Error out of sequence");
     EXPECT_EQ(boxes.Captions()[1], "Error out of sequence");
+    EXPECT_EQ(boxes.Captions()[2], "Records Without a Day");
     ExpandAll(outline.Root());
     outline.Layout();
-    // The Lunch of 3/6 is not shown under 3/5.
-    EXPECT_EQ(RowStamps(), std::vector<int64_t>{At(d, 0)});
+    // The Lunch of 3/6 is not shown under 3/5 but under a day of its own date.
+    EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d - 1, 0), At(d - 1, 5), At(d - 1, 5, 0, 1),
+                                                 At(d, 0), At(d + 1, 0), At(d + 1, 10)}));
+    EXPECT_TRUE(book.IsUnsavedDay(At(d - 1, 0)));
+    EXPECT_TRUE(book.IsUnsavedDay(At(d + 1, 0)));
+    EXPECT_FALSE(book.IsUnsavedDay(At(d, 0)));
+    // The made days total their lines, as a day of the log would.
+    EXPECT_EQ(TextOf(At(d - 1, 0)),
+              "3/4/25  \tRDA under by 2211kc \t 100g\t  5g\t 300kc\t 81%\tCA 20.00,");
+    EXPECT_EQ(TextOf(At(d + 1, 0)), "3/6/25  \tRDA under by 2391kc \t  50g\t  0g\t 120kc\t  0%\t");
+    // Nothing was written for them; read again, they are told of no more.
+    EXPECT_EQ(engine.Records().count(At(d - 1, 0)), 0u);
+    boxes.Clear();
+    EXPECT_TRUE(book.ReloadLog());
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(book.RowOfTimestamp(At(d + 1, 10)) >= 0, true);
+}
+
+TEST_F(LogBookTest, AChangedTargetRewritesEveryDaysRdaTextInOneCommit) {
+    const DBIDATE d = Date(2026, 12, 20);
+    int16_t goal = 2511;
+    book.SetTargetKcal([&goal] { return goal; });
+    ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "RDA under by 2511kc"),
+                            Line(At(d + 1, 0), kLevelDay, "RDA under by 39kc", 100, 2472),
+                            Line(At(d + 1, 0, 0, 1), kLevelEntry, "Cake", 100, 2472),
+                            Line(At(d + 2, 0), kLevelDay, "RDA over by 0kc", 100, 2511),
+                            Line(At(d + 2, 0, 0, 1), kLevelEntry, "Pie", 100, 2511),
+                            // A line without a day: its made day follows the target too.
+                            Line(At(d + 3, 0, 0, 1), kLevelEntry, "Tart", 100, 1000)}));
+    ASSERT_TRUE(Open());
+    book.AddDay(DateOfStamp(At(d + 4, 0), boxes)); // added by date: its text still last
+    goal = 1940;
+    const int commits = book.Table().Commits();
+    ASSERT_TRUE(book.RecomputeRdaTexts());
+    EXPECT_EQ(book.Table().Commits(), commits + 1);
+    const auto records = engine.Records();
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {At(d, 0), "RDA under by 1940kc"},
+        {At(d + 1, 0), "RDA over by 532kc"},
+        {At(d + 2, 0), "RDA over by 571kc"},
+        {At(d + 3, 0), "RDA under by 940kc"},
+        {At(d + 4, 0), "RDA under by 1940kc"}};
+    for (const auto& [stamp, text] : expected) {
+        const std::string row = TextOf(stamp);
+        EXPECT_EQ(row.substr(row.find('\t') + 1, text.size()), text) << row;
+        if (!book.IsUnsavedDay(stamp)) {
+            ASSERT_EQ(records.count(stamp), 1u) << stamp;
+            EXPECT_EQ(std::string(records.at(stamp).name), text);
+        }
+    }
+    EXPECT_TRUE(book.IsUnsavedDay(At(d + 3, 0)));
+    // Nothing to change: nothing is written.
+    const auto before = engine.Records();
+    ASSERT_TRUE(book.RecomputeRdaTexts());
+    EXPECT_EQ(book.Table().Commits(), commits + 2);
+    EXPECT_EQ(engine.Records().size(), before.size());
+}
+
+TEST_F(LogBookTest, LinesWithoutADayCanBeAddedToAndDeleted) {
+    const DBIDATE d = Date(2025, 3, 5);
+    ASSERT_TRUE(engine.Put(
+        {Line(At(d, 5), kLevelHeading, "Breakfast", 150, 423, 15, 45, 30, "CA 180.00,FE 3.00,"),
+         Line(At(d, 5, 0, 1), kLevelEntry, "Test food", 150, 423, 15, 45, 30, "CA 180.00,FE 3.00,"),
+         Line(At(d + 1, 0, 0, 1), kLevelEntry, "Stray", 10, 20, 0, 0, 5)}));
+    ASSERT_TRUE(Open());
+    ExpandAll(outline.Root());
+    outline.Layout();
+    EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d, 5), At(d, 5, 0, 1), At(d + 1, 0),
+                                                 At(d + 1, 0, 0, 1)}));
+    // A food under the heading writes the day, with the totals of what it holds.
+    Select(At(d, 5));
+    ASSERT_TRUE(book.AddFood(kTestFood, 150));
+    EXPECT_FALSE(book.IsUnsavedDay(At(d, 0)));
+    auto records = engine.Records();
+    ASSERT_EQ(records.count(At(d, 0)), 1u);
+    EXPECT_EQ(records.at(At(d, 0)).kcal, 846);
+    EXPECT_EQ(records.at(At(d, 0)).level, kLevelDay);
+    // The stray entry can be deleted on its own; its day is then written with nothing in it.
+    Select(At(d + 1, 0, 0, 1));
+    boxes.Answer(MsgButton::Ok);
+    ASSERT_TRUE(book.DeleteSelected());
+    records = engine.Records();
+    EXPECT_EQ(records.count(At(d + 1, 0, 0, 1)), 0u);
+    EXPECT_EQ(records.at(At(d + 1, 0)).kcal, 0);
+    EXPECT_EQ(TotalsMismatch(records), std::string());
+    // A made day is deleted with every line of its date.
+    ASSERT_TRUE(engine.Put({Line(At(d + 2, 10), kLevelHeading, "Lunch")}));
+    ASSERT_TRUE(book.ReloadLog());
+    ASSERT_TRUE(book.IsUnsavedDay(At(d + 2, 0)));
+    Select(At(d + 2, 0));
+    boxes.Answer(MsgButton::Ok);
+    ASSERT_TRUE(book.DeleteSelected());
+    records = engine.Records();
+    EXPECT_EQ(records.count(At(d + 2, 10)), 0u);
+    EXPECT_EQ(records.count(At(d + 2, 0)), 0u);
+    EXPECT_EQ(book.RowOfTimestamp(At(d + 2, 0)), -1);
 }
 
 TEST_F(LogBookTest, AReadThatFailsMidwayIsReportedAndTheRowsReadStay) {
@@ -497,29 +593,51 @@ TEST_F(LogBookTest, QuantitiesAndTotalsBeyondSixteenBitsAreRefused) {
     EXPECT_FALSE(heldDuringBox);
 }
 
-TEST_F(LogBookTest, AnAncestorThatCannotBeReadIsNotOverwrittenAndNothingIsSaved) {
+TEST_F(LogBookTest, ALineDeletedElsewhereIsNotWrittenAndTheLogIsReadAgain) {
     ASSERT_TRUE(Open());
     const DBIDATE d = Date(2025, 3, 5);
     DayWithLunch(At(d, 0));
     Select(At(d, 10));
     ASSERT_TRUE(book.AddFood(kTestFood, 150));
-    // Another copy deleted the heading.
+    // Another copy deleted the heading, then the day of the next date.
+    book.AddDay(DateOfStamp(At(d + 1, 0), boxes));
     {
         LogTable other(boxes);
         ASSERT_TRUE(other.Open(engine.session.database, "FEATEN.DB"));
         ASSERT_EQ(other.DeleteLogRecord(At(d, 10)), 0);
+        ASSERT_EQ(other.DeleteLogRecord(At(d + 1, 0)), 0);
     }
     const auto before = engine.Records();
-    const std::string lunchText = TextOf(At(d, 10));
     boxes.Clear();
     Select(At(d, 10));
     EXPECT_FALSE(book.AddFood(kTestFood, 150));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Texts()[0].contains("GetRecForKey"));
+    // The line above the one that is gone is selected.
+    ASSERT_NE(book.SelectedZebaNode(), nullptr);
+    EXPECT_EQ(book.SelectedZebaNode()->FDateTime, At(d, 0));
+    ASSERT_EQ(boxes.Texts(), std::vector<QString>{"The meal Lunch of 3/5/25 was deleted in another "
+                                                  "copy of Zeba; the log has been read again."});
     EXPECT_EQ(engine.Records().size(), before.size());
     EXPECT_EQ(engine.Records().at(At(d, 0)).kcal, 423);
-    EXPECT_EQ(TextOf(At(d, 10)), lunchText);
+    EXPECT_EQ(TextOf(At(d, 10)), std::string());
     EXPECT_EQ(book.RowOfTimestamp(At(d, 10, 0, 2)), -1);
+    // Read again, the outline shows the day of 3/6 no more; the Lunch's entry is still shown.
+    EXPECT_EQ(book.RowOfTimestamp(At(d + 1, 0)), -1);
+    EXPECT_GE(book.RowOfTimestamp(At(d, 10, 0, 1)), 0);
+
+    // The same for a delete of a line that is gone, and a heading on a day that is gone.
+    {
+        LogTable other(boxes);
+        ASSERT_TRUE(other.Open(engine.session.database, "FEATEN.DB"));
+        ASSERT_EQ(other.DeleteLogRecords(At(d, 0), At(d + 1, 0)), 0);
+    }
+    boxes.Clear();
+    Select(At(d, 10, 0, 1));
+    boxes.Answer(MsgButton::Ok);
+    EXPECT_FALSE(book.DeleteSelected());
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts()[1], "The entry Test food of 3/5/25 was deleted in another copy of "
+                                "Zeba; the log has been read again.");
+    EXPECT_EQ(outline.RowCount(), 0);
 }
 
 TEST_F(LogBookTest, ALockedDayLeavesNoHalfAppliedEntry) {

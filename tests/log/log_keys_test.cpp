@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"first under a day with only Breakfast", true, At(0), {At(5)}, At(0, 0, 1), 1},
         EntryCase{"second under that day", true, At(0), {At(5), At(0, 0, 1)}, At(0, 0, 2), 1},
         EntryCase{"under a day without children", true, At(0), {}, At(0, 0, 1), 0},
+        EntryCase{"under a day whose key is not midnight", true, At(2), {At(5)}, At(2, 0, 1), 1},
         EntryCase{"under Supper after .001 and .002",
                   false,
                   At(20),
@@ -131,6 +132,31 @@ TEST(EntryKcalExactTest, IsNotCutToSixteenBits) {
     oil.fat = 100;
     EXPECT_DOUBLE_EQ(EntryKcalExact(oil, 4000), 36000.0);
 }
+
+struct GramsCase {
+    const char* text;
+    int grams; // 0: refused
+};
+
+class ParseGramsEatenTest : public testing::TestWithParam<GramsCase> {};
+
+TEST_P(ParseGramsEatenTest, TakesOnlyWholeGramsFromOneTo32767) {
+    const std::optional<int16_t> grams = ParseGramsEaten(GetParam().text);
+    if (GetParam().grams == 0) {
+        EXPECT_FALSE(grams.has_value()) << *grams;
+    } else {
+        ASSERT_TRUE(grams.has_value());
+        EXPECT_EQ(*grams, GetParam().grams);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quantities, ParseGramsEatenTest,
+    testing::Values(GramsCase{"150", 150}, GramsCase{" 61 ", 61}, GramsCase{"1", 1},
+                    GramsCase{"32767", 32767}, GramsCase{"007", 7}, GramsCase{"", 0},
+                    GramsCase{"   ", 0}, GramsCase{"abc", 0}, GramsCase{"12abc", 0},
+                    GramsCase{"12.5", 0}, GramsCase{"0", 0}, GramsCase{"-5", 0}, GramsCase{"+5", 0},
+                    GramsCase{"32768", 0}, GramsCase{"999999", 0}, GramsCase{"1000000", 0}));
 
 struct LayoutCase {
     const char* name;

@@ -8,11 +8,14 @@
 #include "platform/registered_messages.h"
 #include "resources/zeba_ids.h"
 #include "tests/support/log_fixture.h"
+#include "tests/support/report_recorder.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 #include <cstring>
@@ -83,7 +86,8 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
     auto window = std::make_unique<ZebaOutliner>();
     window->resize(900, 400);
     window->SetServices({[&](const std::string& name) { captions.push_back(name); },
-                         [&](TCalDate date) { dates.push_back(date); }});
+                         [&](TCalDate date) { dates.push_back(date); },
+                         {}});
     window->Book().SetTargetKcal([] { return int16_t{2511}; });
     window->show();
     QVERIFY(window->OpenLog("FEATEN.DB"));
@@ -201,6 +205,96 @@ void ZebaOutlinerTest::headingModeWithoutAKindStaysOpen() {
     QCOMPARE(engine->Records().size(), std::size_t{1});
 }
 
+void ZebaOutlinerTest::typedGramsGoToTheFocusedQuantity() {
+    ZebaOutliner window;
+    window.Book().SetTargetKcal([] { return int16_t{2000}; });
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    const int64_t dayStamp = MakeTimestamp(EngineDateOf(TCalDate(1, 1, 2000), reporter), 0);
+    DialogRecorder dialogs;
+    dialogs.Then([&](QDialog& dialog) {
+        auto* quantity = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        QCOMPARE(dialog.focusWidget(), quantity);
+        // The user types the grams and presses Enter, as into any dialog.
+        QTest::keyClicks(dialog.focusWidget(), "150");
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(dialogs.Runs().size(), std::size_t{1});
+    QVERIFY(dialogs.Runs().front().finishedByStep);
+    const std::map<int64_t, LogRecord> records = engine->Records();
+    QCOMPARE(records.size(), std::size_t{2});
+    QCOMPARE(records.rbegin()->first, dayStamp + 1);
+    QCOMPARE(records.rbegin()->second.grams, int16_t{150});
+
+    // After a portion is chosen the quantity has the keyboard again, its text selected, so
+    // what is typed replaces it.
+    dialogs.Then([&](QDialog& dialog) {
+        QVERIFY(PressButton(&dialog, ids::kHeadingRadios[0]));
+        auto* quantity = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        QCOMPARE(dialog.focusWidget(), quantity);
+        QCOMPARE(quantity->selectedText(), QString("28"));
+        QTest::keyClicks(quantity, "40");
+        QTest::keyClick(quantity, Qt::Key_Return);
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(engine->Records().rbegin()->second.grams, int16_t{40});
+
+    // In heading mode the first kind has the keyboard.
+    dialogs.Then([&](QDialog& dialog) {
+        QCOMPARE(dialog.focusWidget(), FindControl(&dialog, ids::kHeadingRadios[0]));
+    });
+    window.AddEntry(IngRec{});
+    QCOMPARE(boxes->Texts(), std::vector<QString>{});
+}
+
+void ZebaOutlinerTest::onlyWholeGramsFromOneTo32767AreTaken() {
+    ZebaOutliner window;
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    const QStringList refused = {"", "abc", "0", "-5", "12.5", "40000"};
+    DialogRecorder dialogs;
+    QStringList stayedOpen;
+    dialogs.Then([&](QDialog& dialog) {
+        auto* quantity = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        for (const QString& text : refused) {
+            quantity->setText(text);
+            QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+            if (dialog.isVisible() && dialog.result() == 0)
+                stayedOpen << text;
+        }
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(stayedOpen, refused);
+    QCOMPARE(boxes->Texts().size(), std::size_t(refused.size()));
+    for (std::size_t i = 0; i < boxes->Texts().size(); ++i) {
+        QCOMPARE(boxes->Texts()[i],
+                 QString("The quantity eaten must be a whole number of grams from 1 to 32767; "
+                         "\"%1\" is not one.")
+                     .arg(refused[qsizetype(i)]));
+        QCOMPARE(boxes->Captions()[i], QString("Add new Log Entry"));
+    }
+    QCOMPARE(engine->Records().size(), std::size_t{1});
+}
+
+void ZebaOutlinerTest::thePortionGroupIsCaptionedByItsMode() {
+    ZebaOutliner window;
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    window.AddDay(TCalDate(1, 1, 2000));
+    DialogRecorder dialogs;
+    QStringList titles;
+    dialogs.Then([&](QDialog& dialog) {
+        auto* group = Control<QGroupBox>(dialog, ids::GROUP_HEADING);
+        titles << group->title();
+        QVERIFY(PressButton(&dialog, ids::RADIO_HEADING));
+        titles << group->title();
+        QVERIFY(PressButton(&dialog, ids::RADIO_FOOD));
+        titles << group->title();
+    });
+    window.AddEntry(Carrots());
+    QCOMPARE(titles, QStringList({"Portion", "Heading Type", "Portion"}));
+}
+
 void ZebaOutlinerTest::theDropQueryIsAnswered() {
     ZebaOutliner window;
     char cell = 0;
@@ -222,4 +316,77 @@ void ZebaOutlinerTest::theSplashIsModelessAndClosesItself() {
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 6000);
 }
 
-QTEST_MAIN(ZebaOutlinerTest)
+void ZebaOutlinerTest::anotherCopysCommitIsReadAgainKeepingTheSelection() {
+    ZebaOutliner window;
+    std::vector<std::string> said;
+    window.SetServices({{}, {}, [&](const std::string& text) { said.push_back(text); }});
+    QVERIFY(window.OpenLog("FEATEN.DB"));
+    for (int day = 20; day <= 23; ++day)
+        window.AddDay(TCalDate(day, 12, 2026));
+    const auto stampOf = [&](int day) {
+        return MakeTimestamp(EngineDateOf(TCalDate(day, 12, 2026), reporter), 0);
+    };
+    selectStamp(window, stampOf(20));
+    QVERIFY(window.Book().AddHeading(1));
+    const int64_t lunch = HeadingStamp(TimestampDate(stampOf(20)), 1);
+    QVERIFY(window.RowOfTimestamp(lunch) >= 0); // the day of 12/20 is expanded
+    selectStamp(window, stampOf(21));
+
+    // Another copy of the program adds the day of 12/24 and deletes that of 12/22.
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--other-copy", QDir::currentPath(), QString::number(stampOf(24)),
+                 QString::number(stampOf(22))});
+    QVERIFY(other.waitForFinished(20000));
+    QCOMPARE(other.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window.RowOfTimestamp(stampOf(24)) >= 0, 5000);
+    QCOMPARE(window.RowOfTimestamp(stampOf(22)), -1);
+    QCOMPARE(window.SelectedZebaNode()->FDateTime, stampOf(21));
+    QVERIFY(window.RowOfTimestamp(lunch) >= 0);
+    QCOMPARE(said, std::vector<std::string>{
+                       "The log was changed in another copy of Zeba and has been read again."});
+    // This copy's own actions are not taken for another's.
+    window.AddDay(TCalDate(25, 12, 2026));
+    QTest::qWait(1500);
+    QCOMPARE(said.size(), std::size_t{1});
+    QVERIFY(boxes->Texts().empty());
+}
+
+namespace {
+
+// The other copy: opens the log of a folder, adds the day of one key and deletes the day of
+// another, each as the user would.
+int OtherCopy(const QString& folder, int64_t add, int64_t remove) {
+    ReportRecorder boxes;
+    QDir::setCurrent(folder);
+    ::setenv("ZEBA_WIN_INI", qPrintable(QDir(folder).filePath("win.ini")), 1);
+    if (!zdb::LoadEngineFrom(ProgramDirectory()))
+        return 2;
+    DbSession session;
+    if (open_database(session, boxes) != 0)
+        return 2;
+    ModelLogOutline outline;
+    LogBook book(outline, boxes);
+    book.SetDatabase(session.database);
+    if (!book.OpenLog("FEATEN.DB"))
+        return 3;
+    book.AddDay(DateOfStamp(add, boxes));
+    if (!outline.SetSelIndex(book.RowOfTimestamp(remove)) || !book.DeleteSelected())
+        return 4;
+    book.CloseLog();
+    outline.Clear();
+    close_database(session, boxes);
+    return boxes.Boxes().size() == 1 ? 0 : 5; // the question of the delete
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--other-copy") == 0) {
+        QCoreApplication app(argc, argv);
+        return OtherCopy(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
+    }
+    QApplication app(argc, argv);
+    ZebaOutlinerTest test;
+    return QTest::qExec(&test, argc, argv);
+}

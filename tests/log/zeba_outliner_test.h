@@ -16,6 +16,10 @@ private slots:
     void cleanup();
     void aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload();
     void headingModeWithoutAKindStaysOpen();
+    void typedGramsGoToTheFocusedQuantity();
+    void onlyWholeGramsFromOneTo32767AreTaken();
+    void thePortionGroupIsCaptionedByItsMode();
+    void anotherCopysCommitIsReadAgainKeepingTheSelection();
     void theDropQueryIsAnswered();
     void theSplashIsModelessAndClosesItself();
 

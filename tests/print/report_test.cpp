@@ -54,6 +54,7 @@ private slots:
     void longDayContinuesOnTheNextPage();
     void itemsStayInsideThePage();
     void chartOfASmallLog();
+    void daysAreMeasuredAgainstTheReportsTarget();
     void emptyRange();
     void foodListInTheGridsOrder();
     void foodListOfAGrid();
@@ -108,6 +109,27 @@ void ReportTest::logReportToPdf() {
     for (std::size_t p = 0; p < layout.pages.size(); ++p)
         QVERIFY(
             PageTexts(layout.pages[p]).contains(QString("Page %1 of %2").arg(p + 1).arg(pages)));
+}
+
+void ReportTest::daysAreMeasuredAgainstTheReportsTarget() {
+    LogReport report = FixtureLogReport();
+    // The days were saved against the fixture's target; the profile has changed since.
+    report.profile.targetKcal = 1940;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUpWriter(writer);
+    const ReportLayout layout =
+        LayoutReport(report, writer, QSizeF(writer.width(), writer.height()));
+    for (const ReportDay& day : report.days) {
+        const QString saved = QString::fromUtf8(day.day.name);
+        const int diff = 1940 - day.day.kcal;
+        const QString now = diff > 0 ? QString("RDA under by %1kc").arg(diff)
+                                     : QString("RDA over by %1kc").arg(-diff);
+        QVERIFY2(saved != now, qPrintable(saved));
+        QVERIFY2(PageOf(layout, now) >= 0, qPrintable(now));
+        QVERIFY2(PageOf(layout, saved) < 0, qPrintable(saved));
+    }
 }
 
 void ReportTest::longDayContinuesOnTheNextPage() {

@@ -150,7 +150,7 @@ void TrendsWindowTest::onlyDayRecordsAreReadThroughTheKeyRange() {
 void TrendsWindowTest::theWindowDrawsTheLogAndAClickSelectsTheDay() {
     ZebaOutliner log;
     std::vector<TCalDate> shown;
-    log.SetServices({{}, [&](TCalDate date) { shown.push_back(date); }});
+    log.SetServices({{}, [&](TCalDate date) { shown.push_back(date); }, {}});
     QVERIFY(log.OpenLog("FEATEN.DB"));
     QVERIFY(log.SelectTimestamp(Midnight(kDay0 + 4)));
     TrendsWindow window(&log, nullptr);
