@@ -410,9 +410,9 @@ void ZebaBrowseWin::findFrom(const std::string& text, int first, const QString& 
     const std::string folded = FindFolded(text);
     if (m_keys.size() != static_cast<std::size_t>(GetRowCount()))
         resyncKeys();
-    const int found = FindMatchingRow(
-        [this](int row) { return nameOf(static_cast<std::size_t>(row)); },
-        static_cast<int>(m_keys.size()), first, folded);
+    const int found =
+        FindMatchingRow([this](int row) { return nameOf(static_cast<std::size_t>(row)); },
+                        static_cast<int>(m_keys.size()), first, folded);
     if (found >= 0) {
         SetSelIndex(found);
         return;
@@ -485,8 +485,7 @@ bool ZebaBrowseWin::StoreIngredient(const QString& caption) {
         return StoreNewIngredient();
     IngRec stored;
     const IngRec before = IngRecFromRow(row);
-    if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored,
-                        m_reporter))
+    if (!m_table.Modify(name, RecordFromForm(m_form, PortionSeparator::Modify), stored, m_reporter))
         return false;
     showStored(stored, row);
     if (!SameSortKeys(before, IngRecFromRow(row)))
@@ -498,8 +497,7 @@ bool ZebaBrowseWin::StoreNewIngredient() {
     if (IsBlank(m_form.name))
         return true;
     IngRec stored;
-    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored,
-                        m_reporter))
+    if (!m_table.Insert(RecordFromForm(m_form, PortionSeparator::Insert), stored, m_reporter))
         return false;
     const int added = GetRowCount();
     if (AddRow() < 0)

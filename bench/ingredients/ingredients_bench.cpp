@@ -211,7 +211,7 @@ std::vector<double> KeysOfPane(const ZebaBrowseWin& pane, int key) {
     std::vector<double> keys;
     for (int row = 0; row < pane.GetRowCount(); ++row) {
         const IngRec rec = pane.IngRecFromRow(row);
-        keys.push_back(key == 1 ? rec.protein
+        keys.push_back(key == 1   ? rec.protein
                        : key == 2 ? rec.carb
                        : key == 3 ? rec.fat
                                   : rec.pencePerKcal);
