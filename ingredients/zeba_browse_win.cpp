@@ -215,11 +215,11 @@ ZebaBrowseWin::RowKeys ZebaBrowseWin::keysOfLoaded(const IngRec& rec, double alc
 void ZebaBrowseWin::keepName(RowKeys& keys, std::string_view name) {
     // Names replaced since the last packing are dead weight; a block grown to twice what the
     // rows' names need is packed again.
-    m_liveNames += name.size();
-    m_liveNames -= keys.nameSize;
     if (m_names.size() > static_cast<std::size_t>(kPackedNamesFloor) &&
         m_names.size() > 2 * m_liveNames)
         packNames();
+    m_liveNames += name.size();
+    m_liveNames -= keys.nameSize;
     keys.nameStart = static_cast<std::uint32_t>(m_names.size());
     keys.nameSize = static_cast<std::uint32_t>(name.size());
     m_names.append(name);

@@ -85,9 +85,11 @@ QStringList AllCells(const ZebaBrowseWin& pane, int row) {
 // written in the grid's formats; the hidden cell stays at its place.
 std::vector<QStringList> SortedTheLongWay(const ZebaBrowseWin& pane, int key) {
     std::vector<IngRec> recs;
+    recs.reserve(static_cast<std::size_t>(pane.GetRowCount()));
     for (int row = 0; row < pane.GetRowCount(); ++row)
         recs.push_back(pane.IngRecFromRow(row));
     std::vector<QStringList> rows;
+    rows.reserve(recs.size());
     const std::vector<int> order = SortedRowOrder(recs, key);
     for (std::size_t place = 0; place < order.size(); ++place) {
         const IngRec& rec = recs[static_cast<std::size_t>(order[place])];
@@ -344,6 +346,7 @@ void BrowseWinTest::sortIsTheSortOfTheCellTexts() {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> thousandths(0, 40);
     std::vector<IngRec> foods;
+    foods.reserve(120);
     for (int i = 0; i < 120; ++i) {
         const std::string name = "Food " + std::to_string(1000 - i * 7 % 500);
         foods.push_back(Food(name.c_str(), thousandths(random) * 0.001 + 1,
