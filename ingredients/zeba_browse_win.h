@@ -7,7 +7,10 @@
 #include "platform/message_box.h"
 
 #include <QString>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The ingredient pane: the whole of "fingred.db" as a grid of ten columns, one row per food,
 // and the only copy of the food list in memory. Sorting, finding, the details dialog and its
@@ -71,6 +74,14 @@ public:
     // blank name.
     bool StoreNewIngredient();
 
+    // The rows change through these (and the pane's own functions), so that what a sort
+    // orders by stays in step with the cells.
+    int AddRow() override;
+    void ClearRows() override;
+    void DeleteRow(int row) override;
+    int SetCellText(int id, const QString& text, int row) override;
+    int Transfer(TBrowseData& data, TransferDirection direction) override;
+
     IngredientForm& Form() { return m_form; }
     const IngredientTable& Table() const { return m_table; }
 
@@ -97,6 +108,28 @@ private:
     std::string CellText(int row, int id) const;
     IngredientCells CellsOfRow(int row) const;
 
+    // Beside each row: the numbers a sort orders it by, where its name lies in m_names,
+    // whether its cells are the texts a sort would write for them (then a sort only moves the
+    // row) and whether its hidden cell is "I". A row whose cells were set otherwise is read
+    // back from its cells by the next sort.
+    struct RowKeys;
+    // A loaded row, its cells made from rec by FillCells; alcohol is its fat share's.
+    static RowKeys keysOfLoaded(const IngRec& rec, double alcohol, const TColumnArray& cells);
+    // Any row, from its cells.
+    RowKeys keysOfRow(int row) const;
+    void rewriteRow(int row, const IngRec& rec);
+    // The names beside the rows: set one, read one, lay them out again in row order.
+    void keepName(RowKeys& keys, std::string_view name);
+    std::string_view nameOf(std::size_t row) const;
+    void packNames();
+    // Every row's keys read back from its cells, for rows set other than by the pane.
+    void resyncKeys();
+
+    std::vector<RowKeys> m_keys;
+    // Every row's name in one block, in row order but for names changed since the last sort
+    // or load (appended): Find and the sort by name go through them without touching a row.
+    std::string m_names;
+    std::size_t m_liveNames = 0; // bytes of m_names that are some row's name
     MessageBoxReporter m_reporter{this};
     IngredientTable m_table;
     IngredientForm m_form;

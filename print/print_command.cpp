@@ -133,10 +133,19 @@ void PrintLogOrIngredients(QWidget* owner, Reporter& reporter, const PrintSource
     if (output != PrintChoiceDialog::Preview && output != PrintChoiceDialog::Printer &&
         output != PrintChoiceDialog::Pdf)
         return;
-    const ReportData report =
-        choice.LogChosen()
-            ? ReportData(LogReportOfDays(sources.log, choice.FirstDay(), choice.DayCount()))
-            : ReportData(sources.foods);
+    ReportData report = ReportData(sources.foods);
+    if (choice.LogChosen()) {
+        LogReport log = LogReportOfDays(sources.log, choice.FirstDay(), choice.DayCount());
+        std::string error;
+        if (sources.readLines && !log.days.empty() && !sources.readLines(log.days, error)) {
+            Stop(
+                reporter,
+                QStringLiteral("The log cannot be printed: %1.").arg(QString::fromStdString(error)),
+                kCaption);
+            return;
+        }
+        report = std::move(log);
+    }
     switch (output) {
     case PrintChoiceDialog::Preview:
         PreviewReport(owner, reporter, report);

@@ -5,7 +5,9 @@
 #include "print/report_layout.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -18,6 +20,9 @@ struct PrintSources {
     std::optional<std::size_t> selectedDay;
     // The food grid's visible columns and its rows in their current order.
     FoodListReport foods;
+    // When log.days were read without their lines: reads the chosen days again with their
+    // lines (false with the reason in error). Empty when log.days hold their lines.
+    std::function<bool(std::vector<ReportDay>& days, std::string& error)> readLines;
 };
 
 // Command 83, "Print Log or Ingredients": the choice dialog, then the preview, the print

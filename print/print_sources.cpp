@@ -23,10 +23,20 @@ bool MakePrintSources(hDBIDb db, const std::string& logFile, std::optional<int64
     if (logFile.empty())
         return true;
     sources.log.fileName = logFile;
-    if (!ReadLogDays(db, logFile, sources.log.days, error, reporter)) {
+    // The choice needs the days alone; the lines are read for the days chosen.
+    if (!ReadLogDayList(db, logFile, sources.log.days, error, reporter)) {
         sources.log.days.clear();
         return false;
     }
+    sources.readLines = [db, logFile, &reporter](std::vector<ReportDay>& days,
+                                                 std::string& failure) {
+        std::vector<ReportDay> read;
+        if (!ReadLogDays(db, logFile, DayDate(days.front()), DayDate(days.back()), read, failure,
+                         reporter))
+            return false;
+        days = std::move(read);
+        return true;
+    };
     if (selectedStamp)
         sources.selectedDay = DayOfStamp(sources.log.days, *selectedStamp);
     return true;

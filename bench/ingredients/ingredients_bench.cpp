@@ -5,7 +5,9 @@
 #include "controls/browse/t_browse_list.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
+#include "ingredients/core/ingredient_find.h"
 #include "ingredients/core/ingredient_layout.h"
+#include "ingredients/core/ingredient_sort.h"
 #include "ingredients/zeba_browse_win.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
@@ -14,11 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +199,84 @@ void BM_FindNextNoMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNextNoMatch)->Unit(benchmark::kMillisecond);
 
+// The comparisons: the same keys and names, as the grid shows them, in plain vectors.
+std::vector<std::string> NamesOfPane(const ZebaBrowseWin& pane) {
+    std::vector<std::string> names;
+    for (int row = 0; row < pane.GetRowCount(); ++row)
+        names.emplace_back(pane.IngRecFromRow(row).name);
+    return names;
+}
+
+std::vector<double> KeysOfPane(const ZebaBrowseWin& pane, int key) {
+    std::vector<double> keys;
+    for (int row = 0; row < pane.GetRowCount(); ++row) {
+        const IngRec rec = pane.IngRecFromRow(row);
+        keys.push_back(key == 1   ? rec.protein
+                       : key == 2 ? rec.carb
+                       : key == 3 ? rec.fat
+                                  : rec.pencePerKcal);
+    }
+    return keys;
+}
+
+// std::stable_sort of the keys the grid's sort orders by, from the same order of another
+// key: numbers, or the names with the grid's comparison (strcmp).
+struct PlainSort {
+    std::vector<double> keys;
+    std::vector<std::string> names;
+    std::vector<double> sortedKeys;
+    std::vector<std::string> sortedNames;
+
+    PlainSort(ZebaBrowseWin& pane, int key) {
+        pane.SortIngredients((key + 1) % 5);
+        if (key == 0)
+            names = NamesOfPane(pane);
+        else
+            keys = KeysOfPane(pane, key);
+    }
+    void Prepare() {
+        sortedKeys = keys;
+        sortedNames = names;
+    }
+    void Run() {
+        if (!keys.empty())
+            std::stable_sort(sortedKeys.begin(), sortedKeys.end());
+        else
+            std::stable_sort(sortedNames.begin(), sortedNames.end(),
+                             [](const std::string& a, const std::string& b) {
+                                 return std::strcmp(a.c_str(), b.c_str()) < 0;
+                             });
+    }
+};
+
+void BM_PlainStableSort(benchmark::State& state) {
+    PlainSort plain(LargePane(), int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.Prepare();
+        state.ResumeTiming();
+        plain.Run();
+    }
+}
+BENCHMARK(BM_PlainStableSort)->DenseRange(0, 4)->ArgName("key")->Unit(benchmark::kMillisecond);
+
+// A loop over the names in the grid's order with the grid's rule.
+int PlainFind(const std::vector<std::string>& names, const std::string& folded) {
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        if (NameMatches(names[row], folded))
+            return int(row);
+    }
+    return -1;
+}
+
+void BM_PlainFindLoop(benchmark::State& state) {
+    const std::vector<std::string> names = NamesOfPane(LargePane());
+    const std::string folded = FindFolded("no such food");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainFind(names, folded));
+}
+BENCHMARK(BM_PlainFindLoop)->Unit(benchmark::kMillisecond);
+
 // One edited food written to the shipped table: one transaction, one durable commit.
 void BM_StoreEditedFood(benchmark::State& state) {
     Enter(0);
@@ -213,6 +297,56 @@ void BM_StoreEditedFood(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreEditedFood)->Unit(benchmark::kMillisecond);
+
+double Ms(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Each grid operation against its comparison, run by turns, medians of a few runs.
+void PrintRatios() {
+    ZebaBrowseWin& pane = LargePane();
+    constexpr int kRuns = 7;
+    for (int key = 0; key < 5; ++key) {
+        PlainSort plain(pane, key);
+        std::vector<double> grid, comparison;
+        for (int k = 0; k < kRuns; ++k) {
+            pane.SortIngredients((key + 1) % 5);
+            auto start = std::chrono::steady_clock::now();
+            pane.SortIngredients(key);
+            grid.push_back(Ms(start));
+            plain.Prepare();
+            start = std::chrono::steady_clock::now();
+            plain.Run();
+            comparison.push_back(Ms(start));
+        }
+        std::printf("sort by %-12s %7.2f ms, std::stable_sort %7.2f ms, ratio %.2f\n",
+                    SortKeyName(key), Median(grid), Median(comparison),
+                    Median(grid) / Median(comparison));
+    }
+    MessageBoxRecorder boxes;
+    const std::vector<std::string> names = NamesOfPane(pane);
+    const std::string folded = FindFolded("no such food");
+    std::vector<double> grid, comparison;
+    for (int k = 0; k < kRuns; ++k) {
+        pane.SetSelIndex(-1);
+        auto start = std::chrono::steady_clock::now();
+        pane.FindNextIngredient("no such food");
+        grid.push_back(Ms(start));
+        boxes.Clear();
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainFind(names, folded));
+        comparison.push_back(Ms(start));
+    }
+    std::printf("Find Next, no match %7.2f ms, plain loop %7.2f ms, ratio %.2f (%d foods)\n",
+                Median(grid), Median(comparison), Median(grid) / Median(comparison),
+                pane.GetRowCount());
+}
 
 } // namespace
 
@@ -235,6 +369,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
+    PrintRatios();
     benchmark::Shutdown();
     QDir::setCurrent(QDir::tempPath());
     return 0;

@@ -1,9 +1,12 @@
 // To PDF: the report of a 365-day range of the ten-year log of tools/make_log, and a food list
-// as long as the shipped table. As CSV: the export and import of that 60,000-record log,
+// as long as the shipped table. The report of the last 365 days read from logs of 6,000,
+// 60,000 and 600,000 records (one, ten and a hundred years of the same days), each against
+// the 60,000-record log's in the same run, and the list of days the print choice reads. As CSV: the export and import of that 60,000-record log,
 // against a DbiCopyTable of the same table in the same run, and the engine's share of the
 // import (the inserts alone, in one transaction).
 //   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
-//   the working directory, so that durable writes meet a real disk).
+//   the working directory, so that durable writes meet a real disk); ZEBA_BENCH_RATIOS=0
+//   leaves out the comparisons run after the benchmarks.
 #include "csv/table_csv.h"
 #include "csv/table_values.h"
 #include "db/engine_loader.h"
@@ -12,17 +15,23 @@
 #include "log/core/log_layout.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
+#include "log/log_table.h"
+#include "print/core/report_summary.h"
 #include "print/log_days.h"
 #include "print/print_command.h"
 #include "tools/make_log/log_generator.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <stdlib.h>
 
 namespace {
@@ -124,8 +133,7 @@ void BM_Report365DaysToPdf(benchmark::State& state) {
 }
 
 // A food list as long as the shipped table, in the grid's columns.
-void BM_FoodList7413ToPdf(benchmark::State& state) {
-    Fixture& f = TheFixture();
+FoodListReport FoodList7413() {
     FoodListReport foods;
     foods.tableName = "fingred.db";
     foods.columns = {{"Name", 22, false}, {"Category", 8, false}, {"Prot %", 6, true},
@@ -135,11 +143,34 @@ void BM_FoodList7413ToPdf(benchmark::State& state) {
         foods.rows.push_back({"Food number " + std::to_string(k), "VEG", " 12.50", " 30.00",
                               "  3.50", " 27.0", "0.01235",
                               "B1 0.12,C 25,FE 1.4,CA 120,MG 30,K 350,NA 5,ZN 1.1,", "30,60,120,"});
+    return foods;
+}
+
+void BM_FoodList7413ToPdf(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const FoodListReport foods = FoodList7413();
     const QString pdf = QString::fromStdString((f.dir / "foods.pdf").string());
     for (auto _ : state) {
         if (!WriteReportPdf(foods, pdf))
             Fail("the PDF could not be written");
     }
+}
+
+// Where the PDF's time goes: the layout alone (texts measured and wrapped, pages filled), on
+// the same device.
+void BM_FoodList7413Layout(benchmark::State& state) {
+    const ReportData foods = FoodList7413();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+    std::size_t pages = 0;
+    for (auto _ : state)
+        pages = LayoutReport(foods, writer, QSizeF(writer.width(), writer.height())).pages.size();
+    state.counters["pages"] = static_cast<double>(pages);
 }
 
 void BM_ExportLog60k(benchmark::State& state) {
@@ -228,8 +259,120 @@ void BM_CopyTable60k(benchmark::State& state) {
     }
 }
 
+// Logs of the same days, one, ten and a hundred years of them, all ending on 31 December 2025:
+// the last 365 days are the same in each.
+const std::string& SizedLog(int records) {
+    static std::map<int, std::string> logs;
+    auto found = logs.find(records);
+    if (found != logs.end())
+        return found->second;
+    Fixture& f = TheFixture();
+    SampleLog shape;
+    shape.records = records;
+    shape.days = static_cast<int>(std::lround(records / 16.44));
+    shape.firstDay = FirstOfJanuary(2026) - shape.days;
+    const std::string log = f.Fresh("SIZED");
+    if (WriteSampleLog(TheDbSession().database, log, shape))
+        Fail("a sized log could not be made");
+    return logs[records] = log;
+}
+
+int32_t LastDateOf(const std::string& log) {
+    std::vector<ReportDay> days;
+    std::string error;
+    if (!ReadLogDayList(TheDbSession().database, log, days, error, g_boxes) || days.empty())
+        Fail("the days could not be read: " + error);
+    return DayDate(days.back());
+}
+
+// What the print command does for a range chosen: the days read with their lines, laid out
+// and written as a PDF.
+void Report365(const std::string& log, int32_t lastDate, const QString& pdf) {
+    LogReport report;
+    report.fileName = log;
+    report.profile = DefaultRdaProfile();
+    std::string error;
+    if (!ReadLogDays(TheDbSession().database, log, lastDate - 364, lastDate, report.days, error,
+                     g_boxes))
+        Fail(error);
+    if (!WriteReportPdf(report, pdf))
+        Fail("the PDF could not be written");
+}
+
+void BM_Report365DaysOfLog(benchmark::State& state) {
+    const std::string& log = SizedLog(static_cast<int>(state.range(0)));
+    const int32_t last = LastDateOf(log);
+    const QString pdf = QString::fromStdString((TheFixture().dir / "range.pdf").string());
+    for (auto _ : state)
+        Report365(log, last, pdf);
+}
+
+void BM_Read365DaysOfLog(benchmark::State& state) {
+    const std::string& log = SizedLog(static_cast<int>(state.range(0)));
+    const int32_t last = LastDateOf(log);
+    std::vector<ReportDay> days;
+    std::string error;
+    for (auto _ : state) {
+        if (!ReadLogDays(TheDbSession().database, log, last - 364, last, days, error, g_boxes))
+            Fail(error);
+    }
+    state.counters["days"] = static_cast<double>(days.size());
+}
+
+void BM_DayListOfLog(benchmark::State& state) {
+    const std::string& log = SizedLog(static_cast<int>(state.range(0)));
+    std::vector<ReportDay> days;
+    std::string error;
+    for (auto _ : state) {
+        if (!ReadLogDayList(TheDbSession().database, log, days, error, g_boxes))
+            Fail(error);
+    }
+    state.counters["days"] = static_cast<double>(days.size());
+}
+
+// The open alone (the engine checks the whole file as it opens it), the share of every read
+// above that grows with the file.
+void BM_OpenLog(benchmark::State& state) {
+    const std::string& log = SizedLog(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LogTable table{g_boxes};
+        std::string error;
+        if (!table.OpenForReading(TheDbSession().database, log, error))
+            Fail(error);
+    }
+}
+
+BENCHMARK(BM_OpenLog)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Report365DaysOfLog)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Read365DaysOfLog)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DayListOfLog)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Report365DaysToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoodList7413ToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FoodList7413Layout)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Insert60kInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -257,6 +400,11 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // ZEBA_BENCH_RATIOS=0 leaves out the comparisons below (for a run of a few benchmarks).
+    if (const char* ratios = std::getenv("ZEBA_BENCH_RATIOS"); ratios && *ratios == '0') {
+        benchmark::Shutdown();
+        return 0;
+    }
     // The import against the copy, measured back to back.
     Fixture& f = TheFixture();
     const std::string csv = ExportOnce(f);
@@ -274,6 +422,23 @@ int main(int argc, char** argv) {
     });
     std::printf("%zu records: import %.1f ms, DbiCopyTable %.1f ms, import / copy = %.2f\n",
                 f.records, import, copy, import / copy);
+    // The 365-day report of each log by turns with the 60,000-record log's.
+    const QString pdf = QString::fromStdString((f.dir / "ratio.pdf").string());
+    const std::string& reference = SizedLog(60000);
+    const int32_t referenceLast = LastDateOf(reference);
+    for (int records : {6000, 600000}) {
+        const std::string& log = SizedLog(records);
+        const int32_t last = LastDateOf(log);
+        std::vector<double> mine, theirs;
+        for (int k = 0; k < 5; ++k) {
+            mine.push_back(MedianMs([&] { Report365(log, last, pdf); }));
+            theirs.push_back(MedianMs([&] { Report365(reference, referenceLast, pdf); }));
+        }
+        std::sort(mine.begin(), mine.end());
+        std::sort(theirs.begin(), theirs.end());
+        std::printf("365-day report: %d records %.1f ms, 60000 records %.1f ms, ratio %.2f\n",
+                    records, mine[2], theirs[2], mine[2] / theirs[2]);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -22,12 +22,3 @@ bool NameMatches(std::string_view name, std::string_view foldedText) {
                                    [](char n, char t) { return FoldChar(n) == t; });
     return found != name.end() || foldedText.empty();
 }
-
-int FindMatchingRow(const std::function<std::string_view(int)>& nameOfRow, int count, int start,
-                    std::string_view foldedText) {
-    for (int row = std::max(start, 0); row < count; ++row) {
-        if (NameMatches(nameOfRow(row), foldedText))
-            return row;
-    }
-    return -1;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -10,6 +10,13 @@ std::string FindFolded(std::string_view text);
 // Whether a name contains the folded find text, the name folded the same way.
 bool NameMatches(std::string_view name, std::string_view foldedText);
 
-// The first row from `start` to count - 1 whose name matches, or -1; no wrap-around.
-int FindMatchingRow(const std::function<std::string_view(int)>& nameOfRow, int count, int start,
-                    std::string_view foldedText);
+// The first row from `start` to count - 1 whose name (nameOfRow(row)) matches, or -1; no
+// wrap-around.
+template <typename NameOfRow>
+int FindMatchingRow(const NameOfRow& nameOfRow, int count, int start, std::string_view foldedText) {
+    for (int row = std::max(start, 0); row < count; ++row) {
+        if (NameMatches(nameOfRow(row), foldedText))
+            return row;
+    }
+    return -1;
+}

@@ -1,8 +1,7 @@
 #include "ingredients/core/ingredient_sort.h"
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
+#include <utility>
 
 const char* SortKeyName(int key) {
     static constexpr const char* kNames[kSortKeyCount] = {"Name", "Protein", "Carbohydrate", "Fat",
@@ -10,40 +9,63 @@ const char* SortKeyName(int key) {
     return key >= 0 && key < kSortKeyCount ? kNames[key] : "";
 }
 
-namespace {
-
-double NumberKey(const IngRec& rec, SortKey key) {
+double SortValueOf(const SortValues& values, SortKey key) {
     switch (key) {
     case SortKey::Protein:
-        return rec.protein;
+        return values.protein;
     case SortKey::Carbohydrate:
-        return rec.carb;
+        return values.carb;
     case SortKey::Fat:
-        return rec.fat;
+        return values.fat;
     default:
-        return rec.pencePerKcal;
+        return values.pencePerKcal;
     }
+}
+
+namespace {
+
+// Keys and item numbers side by side: the comparisons read no memory but the pair's, which
+// keeps a sort of a large list in cache.
+template <typename Key>
+std::vector<int> OrderOfPairs(std::span<const Key> keys) {
+    std::vector<std::pair<Key, int>> pairs;
+    pairs.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        pairs.emplace_back(keys[i], static_cast<int>(i));
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> order;
+    order.reserve(pairs.size());
+    for (const auto& pair : pairs)
+        order.push_back(pair.second);
+    return order;
 }
 
 } // namespace
 
+std::vector<int> StableOrder(std::span<const double> keys) {
+    return OrderOfPairs(keys);
+}
+
+std::vector<int> StableOrder(std::span<const std::string_view> names) {
+    // string_view compares its characters as unsigned char, as strcmp does.
+    return OrderOfPairs(names);
+}
+
 std::vector<int> SortedRowOrder(const std::vector<IngRec>& rows, int key) {
     if (key < 0 || key >= kSortKeyCount)
         return {};
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
     const auto sortKey = static_cast<SortKey>(key);
     if (sortKey == SortKey::Name) {
-        std::stable_sort(order.begin(), order.end(), [&rows](int a, int b) {
-            return std::strcmp(rows[a].name, rows[b].name) < 0;
-        });
-        return order;
+        std::vector<std::string_view> names;
+        names.reserve(rows.size());
+        for (const IngRec& rec : rows)
+            names.emplace_back(rec.name);
+        return StableOrder(names);
     }
-    // The keys side by side keep the comparisons in cache for large lists.
-    std::vector<double> keys(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        keys[i] = NumberKey(rows[i], sortKey);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int a, int b) { return keys[a] < keys[b]; });
-    return order;
+    std::vector<double> keys;
+    keys.reserve(rows.size());
+    for (const IngRec& rec : rows)
+        keys.push_back(SortValueOf({rec.protein, rec.carb, rec.fat, rec.pencePerKcal}, sortKey));
+    return StableOrder(keys);
 }

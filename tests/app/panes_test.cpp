@@ -115,7 +115,15 @@ void PanesTest::printSourcesComeFromThePanes() {
         PrintSourcesOfPanes(reporter, outliner.get(), grid.get(), DefaultRdaProfile());
     QCOMPARE(sources.log.fileName, outliner->LogFileName());
     QCOMPARE(sources.log.days.size(), std::size_t{3});
-    QCOMPARE(sources.log.days[0].lines.size(), std::size_t{2});
+    // The days come without their lines; the lines are read for the days chosen.
+    QVERIFY(sources.log.days[0].lines.empty());
+    QVERIFY(sources.readLines);
+    std::vector<ReportDay> chosen(sources.log.days.begin(), sources.log.days.begin() + 2);
+    std::string error;
+    QVERIFY2(sources.readLines(chosen, error), error.c_str());
+    QCOMPARE(chosen.size(), std::size_t{2});
+    QCOMPARE(chosen[0].lines.size(), std::size_t{2});
+    QCOMPARE(chosen[1].day.FDateTime, sources.log.days[1].day.FDateTime);
     QCOMPARE(sources.selectedDay, std::optional<std::size_t>(1));
     QCOMPARE(sources.log.profile.targetKcal, int16_t{2511});
 

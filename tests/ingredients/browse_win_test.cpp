@@ -3,6 +3,9 @@
 #include "tests/ingredients/browse_win_test.h"
 
 #include "controls/browse/t_browse_list.h"
+#include "ingredients/core/ingredient_sort.h"
+#include "ingredients/core/ingredient_values.h"
+#include "ingredients/core/vitae_text.h"
 #include "ingredients/find_dialog.h"
 #include "ingredients/fsrt_dlg.h"
 #include "ingredients/ing_dlg.h"
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstring>
+#include <random>
 
 namespace ids = zeba::id::ingredient_dlg;
 using Col = ZebaBrowseWin::Column;
@@ -70,6 +74,36 @@ QStringList Names(const ZebaBrowseWin& pane) {
     for (int row = 0; row < pane.GetRowCount(); ++row)
         names << Cell(pane, Col::ColName, row);
     return names;
+}
+
+// Type to PQList.
+QStringList AllCells(const ZebaBrowseWin& pane, int row) {
+    return QStringList{Cell(pane, Col::ColType, row)} + RowCells(pane, row);
+}
+
+// The rows a sort gives, made the long way: every row read back from its cells, sorted, and
+// written in the grid's formats; the hidden cell stays at its place.
+std::vector<QStringList> SortedTheLongWay(const ZebaBrowseWin& pane, int key) {
+    std::vector<IngRec> recs;
+    recs.reserve(static_cast<std::size_t>(pane.GetRowCount()));
+    for (int row = 0; row < pane.GetRowCount(); ++row)
+        recs.push_back(pane.IngRecFromRow(row));
+    std::vector<QStringList> rows;
+    rows.reserve(recs.size());
+    const std::vector<int> order = SortedRowOrder(recs, key);
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        const IngRec& rec = recs[static_cast<std::size_t>(order[place])];
+        const double share =
+            KcFatPercent(rec.fat, rec.carb, rec.protein, AlcoholOf(FieldText(rec.vitae)));
+        rows.push_back({Cell(pane, Col::ColType, static_cast<int>(place)), rec.name, rec.category,
+                        QString::fromStdString(NutrientText(rec.protein)),
+                        QString::fromStdString(NutrientText(rec.carb)),
+                        QString::fromStdString(NutrientText(rec.fat)),
+                        QString::fromStdString(KcFatPercentText(share)),
+                        QString::fromStdString(GridPencePerKcalText(rec.pencePerKcal)), rec.vitae,
+                        rec.pqList});
+    }
+    return rows;
 }
 
 // Only on a table held by the caller: the pointer points into it.
@@ -303,6 +337,104 @@ void BrowseWinTest::sortKeepsTheSelectedFoodInView() {
     m_pane->SetSelIndex(-1);
     m_pane->SortIngredients(1);
     QVERIFY(m_pane->GetSelIndex() < 0);
+}
+
+// Values finer than the cells (ties among the shown values, a share of fat that the shown
+// values give otherwise, a cost too small to show), and rows changed every way a grid row can
+// be: the sort orders by what the cells show and writes every row as it always has.
+void BrowseWinTest::sortIsTheSortOfTheCellTexts() {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> thousandths(0, 40);
+    std::vector<IngRec> foods;
+    foods.reserve(120);
+    for (int i = 0; i < 120; ++i) {
+        const std::string name = "Food " + std::to_string(1000 - i * 7 % 500);
+        foods.push_back(Food(name.c_str(), thousandths(random) * 0.001 + 1,
+                             thousandths(random) * 0.0007, thousandths(random) * 0.013,
+                             i % 7 == 0 ? 1e-7 : thousandths(random) * 0.0000031, "VEG",
+                             i % 5 == 0 ? "ALC 3.456,C 2," : "C 2,", "30 , , , , ,"));
+    }
+    Pane(foods);
+    m_pane->SetCellText(Col::ColProtein, "12.345", 3);
+    m_pane->SetCellText(Col::ColFat, "abc", 4);
+    m_pane->SetCellText(Col::ColPencePerKcal, "0.1234567", 5);
+    m_pane->SetCellText(Col::ColName, "A name longer than the forty characters of a name", 6);
+    m_pane->SetCellText(Col::ColName, "Food 1000", 7); // the same name as row 0
+    m_pane->SetCellText(Col::ColType, "X", 8);
+    m_pane->DeleteRow(9);
+    const int added = m_pane->AddRow();
+    m_pane->SetCellText(Col::ColCarb, "7", added);
+    IngRec shown = m_pane->IngRecFromRow(10);
+    shown.fat = 1.23456;
+    m_pane->ShowIngRecInRow(10, shown);
+    m_pane->SetSelIndex(11);
+    const QStringList selected = AllCells(*m_pane, 11);
+    for (int key : {1, 3, 0, 2, 4, 1, 0, 4, 3}) {
+        const std::vector<QStringList> expected = SortedTheLongWay(*m_pane, key);
+        m_pane->SortIngredients(key);
+        QCOMPARE(m_pane->GetRowCount(), static_cast<int>(expected.size()));
+        for (int row = 0; row < m_pane->GetRowCount(); ++row)
+            QCOMPARE(AllCells(*m_pane, row), expected[static_cast<std::size_t>(row)]);
+        // The selected food's visible cells may have been written in the grid's formats.
+        QCOMPARE(Cell(*m_pane, Col::ColName, m_pane->GetSelIndex()), selected[1]);
+        if (key == 3) {
+            // Changed between sorts, the rows are read back from their cells again.
+            m_pane->SetCellText(Col::ColCarb, "0.005", 0);
+            m_pane->SetCellText(Col::ColType, "Y", 1);
+        }
+    }
+    // Rows given whole through the grid's transfer record are sorted by their cells too.
+    TBrowseData data;
+    m_pane->Transfer(data, TransferDirection::Get);
+    std::swap(data.rows[0], data.rows[5]);
+    data.rows[2][2].text = "  0.50";
+    m_pane->Transfer(data, TransferDirection::Set);
+    for (int key : {2, 0}) {
+        const std::vector<QStringList> expected = SortedTheLongWay(*m_pane, key);
+        m_pane->SortIngredients(key);
+        for (int row = 0; row < m_pane->GetRowCount(); ++row)
+            QCOMPARE(AllCells(*m_pane, row), expected[static_cast<std::size_t>(row)]);
+    }
+}
+
+// Find goes by the names the rows hold however they came there.
+void BrowseWinTest::findSeesRowsChangedEveryWay() {
+    Pane({Food("Apple"), Food("Pear"), Food("Plum"), Food("Quince")});
+    m_pane->SetCellText(Col::ColName, "Greengage", 1);
+    m_pane->FindIngredient("gage");
+    QCOMPARE(m_pane->GetSelIndex(), 1);
+    m_pane->FindIngredient("pear");
+    QCOMPARE(m_boxes->Captions(), std::vector<QString>{"String not found"});
+    m_pane->DeleteRow(0);
+    m_pane->FindIngredient("plum");
+    QCOMPARE(m_pane->GetSelIndex(), 1);
+    const int added = m_pane->AddRow();
+    m_pane->SetCellText(Col::ColName, "Damson", -1);
+    m_pane->FindIngredient("damson");
+    QCOMPARE(m_pane->GetSelIndex(), added);
+    IngRec rec = m_pane->IngRecFromRow(2);
+    CopyToField(rec.name, "Sloe");
+    m_pane->ShowIngRecInRow(2, rec);
+    m_pane->FindIngredient("sloe");
+    QCOMPARE(m_pane->GetSelIndex(), 2);
+    TBrowseData data;
+    m_pane->Transfer(data, TransferDirection::Get);
+    data.rows[0][1].text = "Medlar";
+    m_pane->Transfer(data, TransferDirection::Set);
+    m_pane->FindIngredient("medlar");
+    QCOMPARE(m_pane->GetSelIndex(), 0);
+    // Many renames, then a sort: the names stay those of their rows.
+    for (int k = 0; k < 5000; ++k)
+        m_pane->SetCellText(Col::ColName, QString("Renamed %1").arg(k), k % 4);
+    m_pane->SortIngredients(1);
+    QCOMPARE(Names(*m_pane),
+             QStringList({"Renamed 4996", "Renamed 4997", "Renamed 4998", "Renamed 4999"}));
+    m_pane->FindIngredient("renamed 4998");
+    QCOMPARE(m_pane->GetSelIndex(), 2);
+    m_boxes->Clear();
+    m_pane->ClearRows();
+    m_pane->FindIngredient("renamed");
+    QCOMPARE(m_boxes->Captions(), std::vector<QString>{"String not found"});
 }
 
 void BrowseWinTest::findsFirstAndNext() {

@@ -24,6 +24,8 @@ private slots:
     void readOnlyTable();
     void sortsByEveryKey();
     void sortKeepsTheSelectedFoodInView();
+    void sortIsTheSortOfTheCellTexts();
+    void findSeesRowsChangedEveryWay();
     void findsFirstAndNext();
     void findDialog();
     void findDialogKeysFocusAndPlace();
