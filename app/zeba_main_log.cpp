@@ -38,6 +38,7 @@ void ZebaMainWndw::ConnectPanes() {
     }
     if (ZebaBrowseWin* foods = BrowseWin())
         connect(foods, &ZebaBrowseWin::sortOrderLost, this, [this] { m_sortStale = true; });
+    ConnectEditor();
 }
 
 void ZebaMainWndw::SetUp() {

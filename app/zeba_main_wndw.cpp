@@ -215,6 +215,18 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_PREVIOUS_PANE:
         CmMovePane(-1);
         return true;
+    case id::CM_SAVE_AS_FOOD:
+        CmSaveAsFood();
+        return true;
+    case id::CM_COPY_TO_DATE:
+        CmCopyToDate();
+        return true;
+    case id::CM_CHANGE_QUANTITY:
+        CmChangeQuantity();
+        return true;
+    case id::CM_UNDO:
+        CmUndo();
+        return true;
     default:
         return false;
     }

@@ -10,6 +10,10 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
     static const std::vector<MenuPopupSpec> menu = {
         {QStringLiteral("&Zeba"),
          {{QStringLiteral("&Open New Log\t{Ctrl+O}"), id::CM_OPEN_NEW_LOG},
+          {QStringLiteral("Save as &Food…\t{Ctrl+K}"), id::CM_SAVE_AS_FOOD},
+          {QStringLiteral("&Copy to Date…\t{Ctrl+D}"), id::CM_COPY_TO_DATE},
+          {QStringLiteral("C&hange Quantity…\t{Enter}"), id::CM_CHANGE_QUANTITY},
+          {QStringLiteral("&Undo\t{Ctrl+Z}"), id::CM_UNDO},
           {QStringLiteral("&Add Entry to Log\t{Ctrl+A}"), id::CM_ADDENTRY},
           {QStringLiteral("&Insert New Ingredient\t{Ctrl+I}"), id::CM_INSERT_INGREDIENT},
           {QStringLiteral("&RDA Settings\t{Ctrl+R}"), id::CM_RDA_SETTINGS},
@@ -60,6 +64,10 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
         {QKeySequence(Qt::Key_F6), id::CM_NEXT_PANE},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
+        // Change Quantity's Enter is the log's own key: elsewhere Enter keeps its meaning.
+        {QKeySequence(Qt::CTRL | Qt::Key_K), id::CM_SAVE_AS_FOOD},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), id::CM_COPY_TO_DATE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), id::CM_UNDO},
     };
     return shortcuts;
 }
@@ -89,6 +97,11 @@ QString HintText(int id) {
         {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
         {id::CM_NEXT_PANE, QStringLiteral("Move to the next of Date, Log and Foods")},
         {id::CM_PREVIOUS_PANE, QStringLiteral("Move to the previous of Date, Log and Foods")},
+        {id::CM_SAVE_AS_FOOD,
+         QStringLiteral("Save the selected Day, Meal or Entry as a new Food (a recipe)")},
+        {id::CM_COPY_TO_DATE, QStringLiteral("Copy the selected Day or Meal to another Date")},
+        {id::CM_CHANGE_QUANTITY, QStringLiteral("Change the grams of the selected Entry")},
+        {id::CM_UNDO, QStringLiteral("Take back the last change to the Log")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

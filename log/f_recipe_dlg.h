@@ -1,0 +1,34 @@
+#pragma once
+
+#include "log/core/log_record.h"
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class LogEditor;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// "Save as Food": the new food's name and category, and what will be stored for them: the
+// line's values per 100 g, its vitae and the portion its grams make.
+class FRecipeDlg : public QDialog {
+    Q_OBJECT
+public:
+    FRecipeDlg(QWidget* parent, const LogEditor& editor, const LogRecord& line,
+               const std::vector<std::string>& categories);
+
+    std::string Name() const;
+    std::string Category() const;
+
+private:
+    void showStored();
+    void ok();
+
+    const LogEditor& m_editor;
+    LogRecord m_line;
+    QLineEdit* m_name = nullptr;
+    QComboBox* m_category = nullptr;
+    QLabel* m_stored = nullptr;
+};
