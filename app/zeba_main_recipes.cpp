@@ -38,7 +38,7 @@ void ZebaMainWndw::CmSaveAsFood() {
     if (!log)
         return;
     LogEditor& editor = log->Editor();
-    const std::optional<LogRecord> line = editor.RecipeLine();
+    const std::optional<LogEditor::RecipeSource> line = editor.RecipeLine();
     if (!line)
         return;
     FRecipeDlg dialog(this, editor, *line,

@@ -21,9 +21,11 @@
 
 namespace ids = zeba::id::recipe_dlg;
 
-FRecipeDlg::FRecipeDlg(QWidget* parent, const LogEditor& editor, const LogRecord& line,
+FRecipeDlg::FRecipeDlg(QWidget* parent, const LogEditor& editor,
+                       const LogEditor::RecipeSource& source,
                        const std::vector<std::string>& categories)
-    : QDialog(parent), m_editor(editor), m_line(line) {
+    : QDialog(parent), m_editor(editor), m_line(source) {
+    const LogRecord& line = source.line;
     setWindowTitle(QStringLiteral("Save as Food"));
     m_name = new QLineEdit(this);
     m_name->setMaxLength(int(kFoodNameMax));
@@ -85,7 +87,7 @@ void FRecipeDlg::showStored() {
                                food.protein, food.carb, food.fat, per100.kcal);
     const std::string_view vitae = FieldText(food.vitae);
     text += vitae.empty() ? std::string("No vitamins or minerals") : std::string(vitae);
-    text += "\n" + RecipePortionText(recipe, m_line.grams);
+    text += "\n" + RecipePortionText(recipe, m_line.line.grams);
     if (!recipe.leftOut.empty()) {
         std::string codes;
         for (const std::string& code : recipe.leftOut)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "log/core/log_record.h"
+#include "log/log_editor.h"
 
 #include <QDialog>
 #include <string>
 #include <vector>
 
-class LogEditor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +15,7 @@ class QLineEdit;
 class FRecipeDlg : public QDialog {
     Q_OBJECT
 public:
-    FRecipeDlg(QWidget* parent, const LogEditor& editor, const LogRecord& line,
+    FRecipeDlg(QWidget* parent, const LogEditor& editor, const LogEditor::RecipeSource& line,
                const std::vector<std::string>& categories);
 
     std::string Name() const;
@@ -27,7 +26,7 @@ private:
     void ok();
 
     const LogEditor& m_editor;
-    LogRecord m_line;
+    LogEditor::RecipeSource m_line;
     QLineEdit* m_name = nullptr;
     QComboBox* m_category = nullptr;
     QLabel* m_stored = nullptr;

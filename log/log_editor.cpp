@@ -172,7 +172,7 @@ void LogEditor::showDays(const std::set<int32_t>& dates, const std::set<int64_t>
 
 // --- Save as Food --------------------------------------------------------------------------
 
-std::optional<LogRecord> LogEditor::RecipeLine() {
+std::optional<LogEditor::RecipeSource> LogEditor::RecipeLine() {
     if (!m_book.IsLogOpen()) {
         tell("Need to have a Log already open to do this....", kSaveAsFood);
         return std::nullopt;
@@ -195,17 +195,28 @@ std::optional<LogRecord> LogEditor::RecipeLine() {
              kSaveAsFood);
         return std::nullopt;
     }
-    return line;
+    RecipeSource source{*line, std::string(FieldText(line->vitae))};
+    if (!IsEntryLevel(line->level)) {
+        std::vector<LogRecord> under;
+        if (readRange(line->FDateTime, SubtreeEnd(*line), under) != 0)
+            return std::nullopt;
+        source.vitae.clear();
+        for (const LogRecord& entry : under) {
+            if (IsEntryLevel(entry.level))
+                MergeVitae(source.vitae, FieldText(entry.vitae), VitaeMode::Add);
+        }
+    }
+    return source;
 }
 
-Recipe LogEditor::PlanRecipe(const LogRecord& line, const std::string& name,
+Recipe LogEditor::PlanRecipe(const RecipeSource& source, const std::string& name,
                              const std::string& category) const {
     std::vector<std::string> descriptions;
     if (!IsBlank(category)) {
         if (auto found = m_portions(category))
             descriptions = std::move(*found);
     }
-    return MakeRecipe(line, name, category, descriptions, m_vitaeOrder());
+    return MakeRecipe(source.line, source.vitae, name, category, descriptions, m_vitaeOrder());
 }
 
 std::string LogEditor::RecipeNameRefusal(const std::string& name) const {
@@ -225,7 +236,7 @@ bool LogEditor::SaveAsFood(const std::string& name, const std::string& category)
         tell("The food list is not open: no food can be stored.", kSaveAsFood);
         return false;
     }
-    const std::optional<LogRecord> line = RecipeLine();
+    const std::optional<RecipeSource> line = RecipeLine();
     if (!line)
         return false;
     if (const std::string refusal = RecipeNameRefusal(name); !refusal.empty()) {

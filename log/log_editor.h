@@ -42,11 +42,17 @@ public:
                  std::function<std::optional<std::vector<std::string>>(std::string_view)> portions);
 
     // --- Save as Food ---
-    // The record of the selected line a food can be made of; says why not (no log, nothing
-    // selected, a line without grams, a line another copy has deleted).
-    std::optional<LogRecord> RecipeLine();
+    // The selected line a food can be made of: its record and the vitae of its entries merged
+    // in full (the record's own text may have had to leave codes out).
+    struct RecipeSource {
+        LogRecord line;
+        std::string vitae;
+    };
+    // Says why not when there is none (no log, nothing selected, a line without grams, a line
+    // another copy has deleted).
+    std::optional<RecipeSource> RecipeLine();
     // The food that line would give under that name and category.
-    Recipe PlanRecipe(const LogRecord& line, const std::string& name,
+    Recipe PlanRecipe(const RecipeSource& source, const std::string& name,
                       const std::string& category) const;
     // Why a name cannot be the new food's (its form, or a food of that name exists); empty
     // when it can.

@@ -53,8 +53,8 @@ DroppedVitae FitVitaeInListOrder(std::string& vitae, const std::vector<std::stri
     return dropped;
 }
 
-Recipe MakeRecipe(const LogRecord& line, std::string_view name, std::string_view category,
-                  const std::vector<std::string>& portionDescriptions,
+Recipe MakeRecipe(const LogRecord& line, std::string_view lineVitae, std::string_view name,
+                  std::string_view category, const std::vector<std::string>& portionDescriptions,
                   const std::vector<std::string>& vitaeCodeOrder) {
     Recipe recipe;
     IngRec& food = recipe.food;
@@ -65,7 +65,7 @@ Recipe MakeRecipe(const LogRecord& line, std::string_view name, std::string_view
     food.carb = line.carb * per100;
     food.fat = line.fat * per100;
     food.pencePerKcal = 0;
-    std::string vitae = ScaleVitaeBy(FieldText(line.vitae), per100);
+    std::string vitae = ScaleVitaeBy(lineVitae, per100);
     recipe.leftOut = FitVitaeInListOrder(vitae, vitaeCodeOrder, kFoodVitaeMax);
     CopyToField(food.vitae, vitae);
 

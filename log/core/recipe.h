@@ -41,11 +41,12 @@ std::string ScaleVitaeBy(std::string_view vitae, double factor);
 DroppedVitae FitVitaeInListOrder(std::string& vitae, const std::vector<std::string>& codeOrder,
                                  std::size_t limit);
 
-// The food of a line with grams above 0: protein, carbohydrate and fat per 100 g, the vitae
-// scaled to 100 g, no cost, the line's grams in the first portion place described "SERVNG"
-// or else the first place the category leaves undescribed.
-Recipe MakeRecipe(const LogRecord& line, std::string_view name, std::string_view category,
-                  const std::vector<std::string>& portionDescriptions,
+// The food of a line with grams above 0: protein, carbohydrate and fat per 100 g, its vitae
+// (the merged text of its entries, which may be longer than the line's record holds) scaled
+// to 100 g, no cost, the line's grams in the first portion place described "SERVNG" or else
+// the first place the category leaves undescribed.
+Recipe MakeRecipe(const LogRecord& line, std::string_view vitae, std::string_view name,
+                  std::string_view category, const std::vector<std::string>& portionDescriptions,
                   const std::vector<std::string>& vitaeCodeOrder);
 
 // "1 SERVNG = 640 g", "portion 4 = 640 g", or what is said when no place is free.

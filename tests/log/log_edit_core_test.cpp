@@ -105,7 +105,8 @@ TEST(RecipeVitaeTest, ALongTextKeepsListOrderAndTellsWhatWasLeftOut) {
 TEST(RecipeTest, ValuesPer100GramsOfTheLinesTotals) {
     const LogRecord meal = Rec(At(kDate, 5), kLevelHeading, "Breakfast", 640, 1100, 32, 128, 64,
                                "CA 320.00,ALC 6.40,");
-    const Recipe recipe = MakeRecipe(meal, "Porridge", "CEREAL", {"BOWL", "SERVNG"}, {"CA", "ALC"});
+    const Recipe recipe = MakeRecipe(meal, FieldText(meal.vitae), "Porridge", "CEREAL",
+                                     {"BOWL", "SERVNG"}, {"CA", "ALC"});
     EXPECT_STREQ(recipe.food.name, "Porridge");
     EXPECT_STREQ(recipe.food.category, "CEREAL");
     EXPECT_DOUBLE_EQ(recipe.food.fat, 5);
@@ -127,7 +128,8 @@ class RecipePortionTest : public testing::TestWithParam<PortionCase> {};
 
 TEST_P(RecipePortionTest, TheWholeLineIsOnePortion) {
     const LogRecord meal = Rec(At(kDate, 0), kLevelDay, "", 640, 900, 10, 10, 10);
-    const Recipe recipe = MakeRecipe(meal, "Stew", "MEAL", GetParam().descriptions, {});
+    const Recipe recipe =
+        MakeRecipe(meal, FieldText(meal.vitae), "Stew", "MEAL", GetParam().descriptions, {});
     EXPECT_EQ(recipe.portionPlace, GetParam().place);
     EXPECT_EQ(RecipePortionText(recipe, meal.grams), GetParam().text);
     const PortionSizes sizes = ReadPortionList(FieldText(recipe.food.pqList));
@@ -167,7 +169,7 @@ TEST(RecipeTest, LoggedByWeightAnEntryHasTheMealsValuesPerGram) {
         MergeVitae(vitae, FieldText(entry.vitae), VitaeMode::Add);
         CopyToField(meal.vitae, vitae);
     }
-    const Recipe recipe = MakeRecipe(meal, "Breakfast", "", {}, {});
+    const Recipe recipe = MakeRecipe(meal, FieldText(meal.vitae), "Breakfast", "", {}, {});
     LogRecord logged;
     EntryValues(recipe.food, meal.grams, logged);
     // Each entry's kcal was cut to a whole number: at most one kcal per entry apart.

@@ -350,29 +350,31 @@ TEST_F(LogEditorTest, UndoOfARecipeTakesTheFoodOutAgain) {
 }
 
 TEST_F(LogEditorTest, ARecipesLongVitaeTextKeepsListOrderAndTellsWhatIsLeftOut) {
-    // A day of 10 g whose vitae text just fits its record: at ten times its amounts it does not
-    // fit a food's.
+    book.AddDay(CalDate(day1));
+    // Three foods of twelve codes each: the day's own record cannot hold all 36.
     std::vector<std::string> order;
-    std::string vitae;
-    for (int i = 0; i < 28; ++i) {
-        order.push_back("V" + std::to_string(10 + i));
-        vitae += order.back() + " 9.99,";
+    for (int part = 0; part < 3; ++part) {
+        std::string vitae;
+        for (int i = 0; i < 12; ++i) {
+            order.push_back("V" + std::to_string(part * 12 + i + 10));
+            vitae += order.back() + " 12.34,";
+        }
+        AddFood(day1, Food("Rich", 1, 1, 1, 0, "", vitae.c_str()), 100);
     }
-    ASSERT_TRUE(
-        engine.Put({Line(day1, kLevelDay, "RDA under by 2511kc", 10, 0, 0, 0, 0, vitae.c_str())}));
-    book.ClearOutline();
-    book.LoadLog();
+    ASSERT_LT(ReadVitae(FieldText(engine.Records().at(day1).vitae)).size(), 36u);
     editor.SetCodeLists([order] { return order; }, [](std::string_view) { return std::nullopt; });
     Select(day1);
-    const std::optional<LogRecord> line = editor.RecipeLine();
+    const std::optional<LogEditor::RecipeSource> line = editor.RecipeLine();
     ASSERT_TRUE(line);
     const Recipe recipe = editor.PlanRecipe(*line, "Rich day", "");
-    EXPECT_EQ(recipe.leftOut, (DroppedVitae{"V35", "V36", "V37"}));
+    // Per 100 g each code is "Vnn 4.11,": 28 of them fit, from the entries, not the day's text.
+    EXPECT_EQ(recipe.leftOut,
+              (DroppedVitae{"V38", "V39", "V40", "V41", "V42", "V43", "V44", "V45"}));
     EXPECT_LE(FieldText(recipe.food.vitae).size(), kFoodVitaeMax);
     const std::vector<VitaeItem> kept = ReadVitae(FieldText(recipe.food.vitae));
-    ASSERT_EQ(kept.size(), 25u);
+    ASSERT_EQ(kept.size(), 28u);
     EXPECT_EQ(kept.front().code, "V10");
-    EXPECT_EQ(kept.front().amount, "99.90");
+    EXPECT_EQ(kept.front().amount, "4.11");
 }
 
 TEST_F(LogEditorTest, RecipeRefusals) {
