@@ -474,7 +474,7 @@ void MainWindowTest::shippedHelpFileHasEveryTopicAndLink() {
                 links.insert(format.anchorHref().mid(1));
         }
     }
-    for (int context = id::HELP_CONTEXT_INDEX; context <= id::HELP_CONTEXT_WINDOW; ++context)
+    for (int context = id::HELP_CONTEXT_INDEX; context <= id::HELP_CONTEXT_UNDO; ++context)
         QVERIFY2(anchors.contains(QString::number(context)), qPrintable(QString::number(context)));
     for (const QString& link : links)
         QVERIFY2(anchors.contains(link), qPrintable(link));

@@ -18,6 +18,8 @@ private slots:
     void headingModeWithoutAKindStaysOpen();
     void theDropQueryIsAnswered();
     void theSplashIsModelessAndClosesItself();
+    void anEntrysGramsChangeInTheNewEntryDialogsFoodMode();
+    void aCtrlDragCopiesAnEntryOntoAnotherDay();
 
 private:
     void selectStamp(ZebaOutliner& window, int64_t stamp);
