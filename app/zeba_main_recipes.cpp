@@ -11,8 +11,14 @@
 #include "log/zeba_outliner.h"
 #include "platform/file_names.h"
 #include "platform/modal_dialog.h"
+#include "resources/zeba_ids.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
+
+namespace id = zeba::id;
 
 void ZebaMainWndw::ConnectEditor() {
     ZebaOutliner* log = Outliner();
@@ -25,6 +31,33 @@ void ZebaMainWndw::ConnectEditor() {
     store.added = [foods](const IngRec& stored) { foods->ShowAddedFood(stored); };
     store.removed = [foods](const std::string& name) { foods->HideRemovedFood(name); };
     log->Editor().SetFoodStore(std::move(store));
+    // The first popup shows which of the four the selection allows. Their shortcuts stay
+    // on, since a selection made by the log itself is not signalled: what they cannot do then,
+    // they say.
+    const QList<QAction*> popups = menuBar()->actions();
+    if (QMenu* first = popups.isEmpty() ? nullptr : popups.front()->menu()) {
+        connect(first, &QMenu::aboutToShow, this, [this] { UpdateEditCommands(); });
+        connect(first, &QMenu::aboutToHide, this, [this] {
+            for (const int command :
+                 {id::CM_SAVE_AS_FOOD, id::CM_COPY_TO_DATE, id::CM_CHANGE_QUANTITY, id::CM_UNDO})
+                if (QAction* action = Action(command))
+                    action->setEnabled(true);
+        });
+    }
+}
+
+void ZebaMainWndw::UpdateEditCommands() {
+    // Only what the commands would refuse at once; the rest they say themselves.
+    ZebaOutliner* log = Outliner();
+    const TZebaNode* line = log ? log->SelectedZebaNode() : nullptr;
+    if (QAction* save = Action(id::CM_SAVE_AS_FOOD))
+        save->setEnabled(line != nullptr);
+    if (QAction* copy = Action(id::CM_COPY_TO_DATE))
+        copy->setEnabled(line && line->HasChildren());
+    if (QAction* change = Action(id::CM_CHANGE_QUANTITY))
+        change->setEnabled(line && !line->HasChildren());
+    if (QAction* undo = Action(id::CM_UNDO))
+        undo->setEnabled(log && log->Editor().CanUndo());
 }
 
 void ZebaMainWndw::ShowSelectedDate() {

@@ -115,6 +115,8 @@ private:
     void CmChangeQuantity();
     void CmUndo();
     void ConnectEditor();
+    // Enables the four as the log's selection and history allow.
+    void UpdateEditCommands();
     void ShowSelectedDate();
     // The parts that work on the panes.
     void ConnectPanes();

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +22,9 @@ QString Quoted(const char* name) {
 }
 
 bool SameFood(const IngRec& a, const IngRec& b) {
-    auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    auto same = [](double x, double y) {
+        return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+    };
     return std::strcmp(a.name, b.name) == 0 && std::strcmp(a.category, b.category) == 0 &&
            same(a.fat, b.fat) && same(a.carb, b.carb) && same(a.protein, b.protein) &&
            std::strcmp(a.vitae, b.vitae) == 0 && std::strcmp(a.pqList, b.pqList) == 0 &&

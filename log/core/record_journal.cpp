@@ -2,12 +2,14 @@
 
 #include "base/text_fields.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
+// Bit for bit: -0 is not 0, and a NaN read back is the NaN written.
 bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 } // namespace

@@ -77,6 +77,7 @@ TEST(RecipeVitaeTest, ScalesEachItemAndDropsWhatComesToNothing) {
 TEST(RecipeVitaeTest, ALongTextKeepsListOrderAndTellsWhatWasLeftOut) {
     // Fifty codes of 5 characters each "Cnn 1.00," (9 characters): 450 characters in all.
     std::vector<std::string> order;
+    order.reserve(51);
     std::string text;
     for (int i = 49; i >= 0; --i) {
         const std::string code = "C" + std::to_string(10 + i);
@@ -257,6 +258,7 @@ TEST(CopyPlanTest, AHeadingIntoAnEmptyLogMakesItsDayAndHeading) {
     EXPECT_TRUE(plan.updates.empty());
     const std::map<int64_t, LogRecord> day = Applied({}, plan);
     std::vector<int64_t> keys;
+    keys.reserve(day.size());
     for (const auto& [key, r] : day)
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<int64_t>{At(kOther, 0), At(kOther, 10), At(kOther, 10, 1),
