@@ -11,6 +11,7 @@
 #include "log/zeba_outliner.h"
 #include "platform/file_names.h"
 #include "platform/modal_dialog.h"
+#include "platform/short_date_pattern.h"
 #include "resources/zeba_ids.h"
 
 #include <QAction>
@@ -111,7 +112,9 @@ void ZebaMainWndw::CmCopyToDate() {
         return;
     if (log->Editor().CopyToDate(dialog.Date())) {
         ShowSelectedDate();
-        statusBar()->showMessage(QStringLiteral("Copied %1").arg(what));
+        statusBar()->showMessage(
+            QStringLiteral("Copied %1 to %2")
+                .arg(what, QString::fromStdString(DateToText(dialog.Date(), ShortDatePattern()))));
     }
 }
 

@@ -347,6 +347,11 @@ bool LogEditor::copyLine(int64_t sourceKey, int32_t targetDate, int32_t entryPar
             LogRecord named;
             named.FDateTime = plan.refusedAt;
             named.level = TimestampMsOfDay(plan.refusedAt) == 0 ? kLevelDay : kLevelHeading;
+            // A heading the copy was to make is named by its kind.
+            for (int kind = 0; kind < kHeadingKinds; ++kind) {
+                if (plan.refusedAt == HeadingStamp(targetDate, kind))
+                    CopyToField(named.name, kHeadingNames.at(std::size_t(kind)));
+            }
             const std::string where = lineName(at ? *at : named);
             if (plan.refusal == CopyRefusal::NoTimeLeft)
                 tell(CFormat("%s has no time left for the copied entries; nothing was copied.",

@@ -28,10 +28,13 @@ public:
     void Push(UndoStep step);
     bool Empty() const { return m_steps.empty(); }
     std::size_t Size() const { return m_steps.size(); }
+    // Steps pushed in all, those dropped from the bottom included.
+    std::size_t Pushed() const { return m_pushed; }
     const UndoStep& Last() const { return m_steps.back(); }
     void Pop() { m_steps.pop_back(); }
     void Clear() { m_steps.clear(); }
 
 private:
     std::deque<UndoStep> m_steps;
+    std::size_t m_pushed = 0;
 };

@@ -213,12 +213,12 @@ private:
             const long grams = 1 + pick(400);
             const int64_t key = selected->FDateTime;
             m_journal.Line(CFormat("begin change %lld %ld", static_cast<long long>(key), grams));
-            const std::size_t steps = m_book.History().Size();
+            const std::size_t steps = m_book.History().Pushed();
             const bool ok = m_editor.ChangeQuantity(grams);
             // The same grams again change nothing and leave nothing to undo.
             done(!ok ? std::string("done change none")
                      : std::string("done change ok") +
-                           (m_book.History().Size() != steps ? changesText() : std::string()));
+                           (m_book.History().Pushed() != steps ? changesText() : std::string()));
         } else {
             std::string line = "begin undo";
             std::string food;
