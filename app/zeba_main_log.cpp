@@ -72,6 +72,7 @@ void ZebaMainWndw::ConnectPanes() {
     FoodSearchBox* search = m_controlBar->SearchBox();
     search->Attach(BrowseWin(), Outliner());
     connect(search, &FoodSearchBox::addEntryRequested, this, [this] { CmAddEntry(); });
+    ConnectEditor();
 }
 
 void ZebaMainWndw::SetUp() {

@@ -229,6 +229,18 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_RELOAD_LOG:
         CmReloadLog();
         return true;
+    case id::CM_SAVE_AS_FOOD:
+        CmSaveAsFood();
+        return true;
+    case id::CM_COPY_TO_DATE:
+        CmCopyToDate();
+        return true;
+    case id::CM_CHANGE_QUANTITY:
+        CmChangeQuantity();
+        return true;
+    case id::CM_UNDO:
+        CmUndo();
+        return true;
     default:
         return false;
     }

@@ -113,6 +113,15 @@ private:
     // F6 (step 1) and Shift+F6 (step -1): the focus to the next or previous of the date edit,
     // the log and the grid.
     void CmMovePane(int step);
+    // Save as Food, Copy to Date, Change Quantity and Undo on the log.
+    void CmSaveAsFood();
+    void CmCopyToDate();
+    void CmChangeQuantity();
+    void CmUndo();
+    void ConnectEditor();
+    // Enables the four as the log's selection and history allow.
+    void UpdateEditCommands();
+    void ShowSelectedDate();
     // The parts that work on the panes.
     void ConnectPanes();
     void CloseTables();

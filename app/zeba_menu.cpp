@@ -12,6 +12,10 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
          {{QStringLiteral("&Open New Log\t{Ctrl+O}"), id::CM_OPEN_NEW_LOG},
           {QStringLiteral("Reloa&d Log\t{F5}"), id::CM_RELOAD_LOG},
           {QStringLiteral("Restore from &Backup\u2026\t{Ctrl+Shift+B}"), id::CM_RESTORE_BACKUP},
+          {QStringLiteral("Save as &Food…\t{Ctrl+Shift+S}"), id::CM_SAVE_AS_FOOD},
+          {QStringLiteral("&Copy to Date…\t{Ctrl+D}"), id::CM_COPY_TO_DATE},
+          {QStringLiteral("C&hange Quantity…\t{Enter}"), id::CM_CHANGE_QUANTITY},
+          {QStringLiteral("&Undo\t{Ctrl+Z}"), id::CM_UNDO},
           {QStringLiteral("&Add Entry to Log\t{Ctrl+A}"), id::CM_ADDENTRY},
           {QStringLiteral("&Insert New Ingredient\t{Ctrl+I}"), id::CM_INSERT_INGREDIENT},
           {QStringLiteral("&RDA Settings\t{Ctrl+R}"), id::CM_RDA_SETTINGS},
@@ -66,6 +70,10 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_K), id::CM_QUICK_SEARCH},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), id::CM_RESTORE_BACKUP},
         {QKeySequence(Qt::Key_F5), id::CM_RELOAD_LOG},
+        // Change Quantity's Enter is the log's own key: elsewhere Enter keeps its meaning.
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), id::CM_SAVE_AS_FOOD},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), id::CM_COPY_TO_DATE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), id::CM_UNDO},
     };
     return shortcuts;
 }
@@ -101,6 +109,11 @@ QString HintText(int id) {
                         "selects it, Esc goes back")},
         {id::CM_RESTORE_BACKUP, QStringLiteral("Open a daily backup of the Log as a new Log")},
         {id::CM_RELOAD_LOG, QStringLiteral("Read the Log again from its file")},
+        {id::CM_SAVE_AS_FOOD,
+         QStringLiteral("Save the selected Day, Meal or Entry as a new Food (a recipe)")},
+        {id::CM_COPY_TO_DATE, QStringLiteral("Copy the selected Day or Meal to another Date")},
+        {id::CM_CHANGE_QUANTITY, QStringLiteral("Change the grams of the selected Entry")},
+        {id::CM_UNDO, QStringLiteral("Take back the last change to the Log")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +19,16 @@ constexpr const char* kLoadCaption = "Load Ingredients";
 
 QString Quoted(const char* name) {
     return QStringLiteral("\"%1\"").arg(QString::fromUtf8(name));
+}
+
+bool SameFood(const IngRec& a, const IngRec& b) {
+    auto same = [](double x, double y) {
+        return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+    };
+    return std::strcmp(a.name, b.name) == 0 && std::strcmp(a.category, b.category) == 0 &&
+           same(a.fat, b.fat) && same(a.carb, b.carb) && same(a.protein, b.protein) &&
+           std::strcmp(a.vitae, b.vitae) == 0 && std::strcmp(a.pqList, b.pqList) == 0 &&
+           same(a.pencePerKcal, b.pencePerKcal);
 }
 
 void Tell(Reporter& reporter, const QString& text, const char* caption, MsgIcon icon) {
@@ -196,4 +208,35 @@ bool IngredientTable::Insert(const IngRec& rec, IngRec& stored, Reporter& report
     if (!BufferRecord(stored, later))
         stored = rec;
     return true;
+}
+
+bool IngredientTable::Remove(const IngRec& expected, Reporter& reporter, bool* changedSince) {
+    if (RefuseReadOnly(expected, reporter))
+        return false;
+    hDBICur cur = m_table.cursor();
+    DeferringReporter later(reporter);
+    Transaction transaction(m_table, &later);
+    if (!transaction.Begun())
+        return false;
+    char key[sizeof expected.name] = {};
+    std::memcpy(key, expected.name, sizeof key - 1);
+    const DBIResult found = zdb::DbiGetRecordForKey(cur, 1, 1, 0, key, m_table.buffer());
+    IngRec current;
+    if (found == 0 && !BufferRecord(current, later))
+        return false;
+    if (found == DBIERR_REC_NOT_FOUND || (found == 0 && !SameFood(current, expected))) {
+        if (changedSince)
+            *changedSince = true;
+        Tell(later,
+             QStringLiteral("%1 has been changed or deleted since it was stored (by another copy "
+                            "of the program, or in the food list): it was left as it is.")
+                 .arg(Quoted(key)),
+             kStoreCaption, MsgIcon::Stop);
+        return false;
+    }
+    if (CheckResult(found, "GetRecForKey", later) != 0)
+        return false;
+    if (CheckResult(zdb::DbiDeleteRecord(cur, nullptr), "DeleteRecord", later) != 0)
+        return false;
+    return transaction.Commit();
 }

@@ -34,6 +34,10 @@ public:
     // and the table is unchanged.
     bool Modify(const std::string& oldName, const IngRec& rec, IngRec& stored, Reporter& reporter);
     bool Insert(const IngRec& rec, IngRec& stored, Reporter& reporter);
+    // Deletes the food named like `expected` only while the table holds exactly it, as one
+    // transaction; a food changed or gone since is refused with a message saying so, and
+    // changedSince (when given) is set.
+    bool Remove(const IngRec& expected, Reporter& reporter, bool* changedSince = nullptr);
 
     hDBICur cursor() const { return m_table.cursor(); }
 

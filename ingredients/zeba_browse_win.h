@@ -84,6 +84,14 @@ public:
 
     IngredientForm& Form() { return m_form; }
     const IngredientTable& Table() const { return m_table; }
+    // The store, for foods made elsewhere (a log line saved as a food).
+    IngredientTable& Store() { return m_table; }
+    // The row of the food with exactly that name, -1 when the grid has none.
+    int RowOfFood(const std::string& name) const;
+    // A food the store has just added, as a new last row in the grid's formats (the grid's
+    // order is then lost), and one it has just removed.
+    void ShowAddedFood(const IngRec& stored);
+    void HideRemovedFood(const std::string& name);
 
 signals:
     // An insert, or an edit of a value the grid can be sorted by: the grid's order is no

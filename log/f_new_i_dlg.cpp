@@ -28,6 +28,7 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
 
     auto* type = new QGroupBox(QStringLiteral("Type of Log Entry"), this);
     SetControlId(type, ids::GROUP_TYPE);
+    m_typeGroup = type;
     m_foodRadio = new QRadioButton(QStringLiteral("Selected Food"), type);
     SetControlId(m_foodRadio, ids::RADIO_FOOD);
     m_headingRadio = new QRadioButton(QStringLiteral("Heading"), type);
@@ -128,6 +129,15 @@ void FNewIDlg::focusFirst() {
     } else {
         m_radios.front()->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void FNewIDlg::ForChangeOfQuantity(long grams) {
+    setWindowTitle(QStringLiteral("Change Quantity"));
+    m_foodRadio->setChecked(true);
+    m_typeGroup->hide();
+    m_quantity->setText(QString::number(grams));
+    m_quantity->selectAll();
+    m_quantity->setFocus();
 }
 
 void FNewIDlg::uncheckRadios() {

@@ -28,6 +28,9 @@ public:
     FNewIDlg(QWidget* parent, const IngRec& ingredient);
 
     NewEntryChoice Choice() const { return m_choice; }
+    // The dialog as "Change Quantity": the food mode only, the entry's grams in the quantity,
+    // focused and selected.
+    void ForChangeOfQuantity(long grams);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +46,7 @@ private:
 
     IngRec m_ingredient;
     NewEntryChoice m_choice;
+    QWidget* m_typeGroup = nullptr;
     QRadioButton* m_foodRadio = nullptr;
     QRadioButton* m_headingRadio = nullptr;
     QLabel* m_foodText = nullptr;

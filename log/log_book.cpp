@@ -57,19 +57,26 @@ const char kVitaeFullCaption[] = "Vitae Text Full";
 
 // One user action: the messages told meanwhile wait until it ends (after its transaction, as
 // it is made before it), and it is the only one until its last box has been answered.
+// The records it commits are kept so that it can be taken back.
 class LogBook::Action {
 public:
-    explicit Action(LogBook& book) : m_book(book), m_later(book.m_user) {
+    explicit Action(LogBook& book, const char* name = "") : m_book(book), m_later(book.m_user) {
         if (book.m_action != nullptr)
             return;
         m_own = true;
+        m_name = name;
         book.m_action = this;
         book.m_reporter = &m_later;
         book.m_table.SetReporter(m_later);
+        book.m_table.SetJournal(&m_journal);
+        m_commits = book.m_table.Commits();
     }
     ~Action() {
         if (!m_own)
             return;
+        m_book.m_table.SetJournal(nullptr);
+        if (m_undoable && m_book.m_table.Commits() != m_commits)
+            m_book.m_history.Push({m_name, m_book.m_table.FullName(), m_journal.Changes(), {}});
         m_book.m_reporter = &m_book.m_user;
         m_book.m_table.SetReporter(m_book.m_user);
         // Days written by a transaction that did not commit still have no record.
@@ -83,12 +90,28 @@ public:
 
     // False when another action is in flight: this one then does nothing.
     bool Started() const { return m_own; }
+    // An undo is not itself taken back.
+    void NotUndoable() { m_undoable = false; }
 
 private:
     LogBook& m_book;
     DeferringReporter m_later;
     bool m_own = false;
+    bool m_undoable = true;
+    const char* m_name = "";
+    RecordJournal m_journal;
+    int m_commits = 0;
 };
+
+LogBook::ActionScope::ActionScope(LogBook& book, const char* name)
+    : m_action(std::make_unique<Action>(book, name)) {}
+LogBook::ActionScope::~ActionScope() = default;
+bool LogBook::ActionScope::Started() const {
+    return m_action->Started();
+}
+void LogBook::ActionScope::NotUndoable() {
+    m_action->NotUndoable();
+}
 
 LogBook::LogBook(LogOutline& outline, Reporter& reporter)
     : m_outline(outline), m_table(reporter), m_user(reporter), m_reporter(&reporter) {}
@@ -553,7 +576,7 @@ TZebaNode* LogBook::SelectedZebaNode() const {
 void LogBook::AddDay(TCalDate date) {
     if (!IsLogOpen() || !date.IsValid())
         return;
-    const Action action(*this);
+    const Action action(*this, "Add Day");
     if (!action.Started())
         return;
     if (const TZebaNode* selected = SelectedZebaNode();
@@ -617,7 +640,7 @@ bool LogBook::AddHeading(int headingIndex) {
     TZebaNode* selected = SelectedZebaNode();
     if (!IsLogOpen() || !selected || headingIndex < 0 || headingIndex >= kHeadingKinds)
         return false;
-    const Action action(*this);
+    const Action action(*this, "Add Heading");
     if (!action.Started())
         return false;
     TNode& root = m_outline.Root();
@@ -780,7 +803,7 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
                                       : PlaceEntryUnderHeading(target->FDateTime, siblings);
     const int64_t slotEnd = EntrySlotEnd(target->FDateTime);
     std::vector<TextChange> changes;
-    const Action action(*this);
+    const Action action(*this, "Add Entry");
     if (!action.Started())
         return false;
     {
@@ -853,7 +876,7 @@ bool LogBook::DeleteSelected() {
     TZebaNode* selected = SelectedZebaNode();
     if (!IsLogOpen() || !selected)
         return false;
-    const Action action(*this);
+    const Action action(*this, "Delete");
     if (!action.Started())
         return false;
     // The question is asked at once, before the transaction: it cannot wait for its answer.

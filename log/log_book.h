@@ -7,12 +7,14 @@
 #include "log/core/vitae_sums.h"
 #include "log/log_outline.h"
 #include "log/log_table.h"
+#include "log/log_undo.h"
 
 class Transaction;
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,28 @@ public:
     // The selected line and everything under it, once the user confirms.
     bool DeleteSelected();
 
+    // The actions of this run that can be taken back (LogEditor's Undo).
+    LogHistory& History() { return m_history; }
+    LogOutline& Outline() { return m_outline; }
+
+    class Action;
+    // An action of another class (LogEditor's) taken as one of the book's own: its messages
+    // wait until it ends, it is the only one in flight, and what it commits can be undone.
+    class ActionScope {
+    public:
+        ActionScope(LogBook& book, const char* name);
+        ~ActionScope();
+        ActionScope(const ActionScope&) = delete;
+        ActionScope& operator=(const ActionScope&) = delete;
+        bool Started() const;
+        void NotUndoable();
+
+    private:
+        std::unique_ptr<Action> m_action;
+    };
+
 private:
+    friend class LogEditor;
     struct TextChange {
         TZebaNode* node;
         std::string text;
@@ -101,7 +124,6 @@ private:
     std::string fullNameOf(const std::string& name);
     std::string lineName(const TNode& node, const LogRecord& record) const;
     void tell(const std::string& text, const std::string& caption) const;
-    class Action;
     void applyAndSelect(const std::vector<TextChange>& changes, int64_t select);
     int16_t target() const;
     hDBIDb database() const;
@@ -123,4 +145,5 @@ private:
     std::vector<int64_t> m_madeDays;
     // What loading found has been told for the open log.
     bool m_toldLoad = false;
+    LogHistory m_history;
 };

@@ -55,6 +55,16 @@ DBIResult LogTable::getFields(LogRecord& out) {
     return CheckResult(result, "GetField", reporter());
 }
 
+DBIResult LogTable::buffered(std::optional<LogRecord>& out) const {
+    if (!m_journal)
+        return 0;
+    LogRecord record;
+    const DBIResult result = m_table.GetRecord(record);
+    if (result == 0)
+        out = record;
+    return CheckResult(result, "GetField", reporter());
+}
+
 DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
     hDBICur c = m_table.cursor();
     DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &record.FDateTime, nullptr);
@@ -62,8 +72,11 @@ DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
         result = putFields(record);
         if (result != 0)
             return result;
-        return CheckResult(zdb::DbiInsertRecord(c, dbiNOLOCK, m_table.buffer()), "InsertRecord",
-                           reporter());
+        result = CheckResult(zdb::DbiInsertRecord(c, dbiNOLOCK, m_table.buffer()), "InsertRecord",
+                             reporter());
+        if (result == 0 && m_journal)
+            m_journal->Wrote(std::nullopt, record);
+        return result;
     }
     if (CheckResult(result, "GetRecForKey", reporter()) != 0)
         return result;
@@ -71,10 +84,17 @@ DBIResult LogTable::SaveLogRecord(const LogRecord& record) {
                          reporter());
     if (result != 0)
         return result;
+    std::optional<LogRecord> before;
+    if (const DBIResult got = buffered(before); got != 0) {
+        zdb::DbiRelRecordLock(c, 0);
+        return got;
+    }
     result = putFields(record);
     if (result == 0)
         result =
             CheckResult(zdb::DbiModifyRecord(c, m_table.buffer(), 0), "ModifyRecord", reporter());
+    if (result == 0 && m_journal)
+        m_journal->Wrote(before, record);
     const DBIResult released =
         CheckResult(zdb::DbiRelRecordLock(c, 0), "RelRecordLock", reporter());
     return result != 0 ? result : released;
@@ -95,6 +115,8 @@ DBIResult LogTable::InsertLogRecord(const LogRecord& record) {
     result = zdb::DbiInsertRecord(m_table.cursor(), dbiNOLOCK, m_table.buffer());
     if (result == DBIERR_KEY_VIOLATION)
         return result;
+    if (result == 0 && m_journal)
+        m_journal->Wrote(std::nullopt, record);
     return CheckResult(result, "InsertRecord", reporter());
 }
 
@@ -136,21 +158,35 @@ DBIResult LogTable::ReadLogRecordFrom(DBITIMESTAMP stamp, LogRecord& out) {
     return getFields(out);
 }
 
+DBIResult LogTable::deleteCurrent() {
+    std::optional<LogRecord> before;
+    if (const DBIResult got = buffered(before); got != 0)
+        return got;
+    const DBIResult result =
+        CheckResult(zdb::DbiDeleteRecord(m_table.cursor(), nullptr), "DeleteRecord", reporter());
+    if (result == 0 && m_journal)
+        m_journal->Deleted(*before);
+    return result;
+}
+
 DBIResult LogTable::DeleteLogRecord(DBITIMESTAMP stamp) {
     hDBICur c = m_table.cursor();
-    const DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &stamp, nullptr);
+    // The record is read only for the journal.
+    const DBIResult result =
+        zdb::DbiGetRecordForKey(c, 1, 0, 0, &stamp, m_journal ? m_table.buffer() : nullptr);
     if (result == DBIERR_REC_NOT_FOUND)
         return result;
     if (CheckResult(result, "GetRecForKey", reporter()) != 0)
         return result;
-    return CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord", reporter());
+    return deleteCurrent();
 }
 
 DBIResult LogTable::DeleteLogRecords(DBITIMESTAMP first, DBITIMESTAMP end) {
     hDBICur c = m_table.cursor();
-    DBIResult result = zdb::DbiGetRecordForKey(c, 1, 0, 0, &first, nullptr);
+    DBIResult result =
+        zdb::DbiGetRecordForKey(c, 1, 0, 0, &first, m_journal ? m_table.buffer() : nullptr);
     if (result == 0)
-        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord", reporter());
+        result = deleteCurrent();
     else if (result == DBIERR_REC_NOT_FOUND)
         result = 0;
     else
@@ -166,7 +202,7 @@ DBIResult LogTable::DeleteLogRecords(DBITIMESTAMP first, DBITIMESTAMP end) {
                              reporter());
         if (result != 0 || stamp >= end)
             return result;
-        result = CheckResult(zdb::DbiDeleteRecord(c, nullptr), "DeleteRecord", reporter());
+        result = deleteCurrent();
     }
     return result;
 }

@@ -3,9 +3,11 @@
 #include "db/table_cursor.h"
 #include "log/core/log_layout.h"
 #include "log/core/log_record.h"
+#include "log/core/record_journal.h"
 #include "zeba_engine.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,6 +66,10 @@ public:
     // The next record in key order, unreported: DBIERR_EOF after the last.
     DBIResult NextLogRecord(LogRecord& out);
 
+    // While set, every record written or deleted is noted there as it was and as it is left.
+    void SetJournal(RecordJournal* journal) { m_journal = journal; }
+    RecordJournal* Journal() const { return m_journal; }
+
     // Durable commits made through transactions (db/transaction.h) on this table.
     int Commits() const { return m_table.Commits(); }
     // Told after every durable commit, for windows that show the log in other ways.
@@ -75,6 +81,12 @@ private:
     DBIResult putFields(const LogRecord& record);
     DBIResult getFields(LogRecord& out);
 
+    // The record in the buffer, for the journal; nothing without one.
+    DBIResult buffered(std::optional<LogRecord>& out) const;
+    // Deletes the record the cursor stands on, whose fields are in the buffer.
+    DBIResult deleteCurrent();
+
     TableCursor m_table;
     Reporter* m_reporter;
+    RecordJournal* m_journal = nullptr;
 };

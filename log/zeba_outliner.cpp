@@ -1,16 +1,21 @@
 #include "log/zeba_outliner.h"
 
+#include "base/text_fields.h"
 #include "log/f_new_i_dlg.h"
 #include "log/log_dates.h"
 #include "log/zeba_splash.h"
 #include "platform/control_id.h"
+#include "platform/main_window.h"
 #include "platform/modal_dialog.h"
 #include "platform/registered_messages.h"
 #include "resources/resource_images.h"
 #include "resources/zeba_ids.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
 QString TZebaView::RowText(const TNode& node) const {
     return QString::fromStdString(static_cast<const TZebaNode&>(node).text);
@@ -141,7 +146,85 @@ bool ZebaOutliner::event(QEvent* event) {
 void ZebaOutliner::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete)
         m_book.DeleteSelected();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        const TZebaNode* selected = SelectedZebaNode();
+        if (selected && !selected->HasChildren()) {
+            SendCommandToMainWindow(zeba::id::CM_CHANGE_QUANTITY);
+            return;
+        }
+    }
     TOutTree::keyPressEvent(event);
+}
+
+void ZebaOutliner::DoubleClick() {
+    const TZebaNode* selected = SelectedZebaNode();
+    if (selected && !selected->HasChildren()) {
+        SendCommandToMainWindow(zeba::id::CM_CHANGE_QUANTITY);
+        return;
+    }
+    TOutTree::DoubleClick();
+}
+
+void ZebaOutliner::contextMenuEvent(QContextMenuEvent* event) {
+    const int row = RowAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (row >= 0 && row != GetSelIndex() && SetSelIndex(row))
+        emit selectionChanged(row);
+    const TZebaNode* selected = SelectedZebaNode();
+    QMenu menu(this);
+    auto add = [&](const QString& text, int command, bool enabled) {
+        QAction* action = menu.addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [command] { SendCommandToMainWindow(command); });
+    };
+    const bool folder = selected && selected->HasChildren();
+    add(QStringLiteral("&Copy to Date…"), zeba::id::CM_COPY_TO_DATE, folder);
+    add(QStringLiteral("Save as &Food…"), zeba::id::CM_SAVE_AS_FOOD, selected != nullptr);
+    add(QStringLiteral("C&hange Quantity…"), zeba::id::CM_CHANGE_QUANTITY, selected && !folder);
+    menu.addSeparator();
+    add(QStringLiteral("&Undo"), zeba::id::CM_UNDO, m_editor.CanUndo());
+    menu.exec(event->globalPos());
+}
+
+void ZebaOutliner::mousePressEvent(QMouseEvent* event) {
+    m_dragKey = 0;
+    m_dragging = false;
+    const int row = RowAt(event->position().toPoint());
+    const auto* node = static_cast<const TZebaNode*>(NodeOfRow(row));
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && node &&
+        node->parent != &Root()) {
+        m_dragKey = node->FDateTime;
+        m_dragStart = event->position().toPoint();
+    }
+    TOutTree::mousePressEvent(event);
+}
+
+void ZebaOutliner::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragKey == 0) {
+        TOutTree::mouseMoveEvent(event);
+        return;
+    }
+    if (!m_dragging && (event->position().toPoint() - m_dragStart).manhattanLength() >=
+                           QApplication::startDragDistance()) {
+        m_dragging = true;
+        viewport()->setCursor(Qt::DragCopyCursor);
+    }
+    event->accept();
+}
+
+void ZebaOutliner::mouseReleaseEvent(QMouseEvent* event) {
+    const int64_t source = m_dragKey;
+    const bool dropped = m_dragging && (event->modifiers() & Qt::ControlModifier);
+    m_dragKey = 0;
+    if (m_dragging) {
+        m_dragging = false;
+        viewport()->unsetCursor();
+    }
+    const auto* target =
+        static_cast<const TZebaNode*>(NodeOfRow(RowAt(event->position().toPoint())));
+    if (dropped && target)
+        m_editor.CopyOnto(source, target->FDateTime);
+    TOutTree::mouseReleaseEvent(event);
 }
 
 bool ZebaOutliner::OpenLog(const std::string& name) {
@@ -160,6 +243,21 @@ void ZebaOutliner::CloseLog() {
 
 void ZebaOutliner::AddDay(TCalDate date) {
     m_book.AddDay(date);
+}
+
+void ZebaOutliner::ChangeQuantity(const std::function<IngRec(const std::string& name)>& foodNamed) {
+    const std::optional<LogRecord> entry = m_editor.QuantityEntry();
+    if (!entry)
+        return;
+    IngRec shown = foodNamed ? foodNamed(std::string(FieldText(entry->name))) : IngRec{};
+    // The name is the entry's, whatever became of the food.
+    CopyToField(shown.name, FieldText(entry->name));
+    FNewIDlg dialog(this, shown);
+    dialog.ForChangeOfQuantity(entry->grams);
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    m_editor.ChangeQuantity(dialog.Choice().grams);
+    viewport()->update();
 }
 
 void ZebaOutliner::AddEntry(const IngRec& ingredient) {

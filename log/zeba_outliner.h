@@ -5,6 +5,7 @@
 #include "ingredients/core/ing_rec.h"
 #include "log/log_book.h"
 #include "log/log_file_watch.h"
+#include "log/log_editor.h"
 #include "platform/message_box.h"
 
 #include <QDialog>
@@ -54,6 +55,11 @@ public:
     std::string LogFileName() const { return m_book.LogFileName(); }
 
     LogBook& Book() { return m_book; }
+    // Recipes, copies, changes of quantity and undo.
+    LogEditor& Editor() { return m_editor; }
+    // The Change Quantity dialog for the selected entry, its portions those of the food that
+    // foodNamed gives for the entry's name (an empty record when there is none).
+    void ChangeQuantity(const std::function<IngRec(const std::string& name)>& foodNamed);
     int RowOfTimestamp(int64_t stamp) const { return m_book.RowOfTimestamp(stamp); }
     TZebaNode* SelectedZebaNode() const { return m_book.SelectedZebaNode(); }
     TZebaView* View() const { return m_view; }
@@ -70,6 +76,13 @@ protected:
     void SetupWindow() override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A leaf: its quantity changed; a folder expands or collapses.
+    void DoubleClick() override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Dragging a heading or entry with Ctrl held onto another day's line copies it there.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     class Tree;
@@ -84,7 +97,12 @@ private:
     std::unique_ptr<Tree> m_tree;
     MessageBoxReporter m_reporter{this};
     LogBook m_book;
+    LogEditor m_editor{m_book};
     LogServices m_services;
+    // The line a Ctrl-drag started on (0: none), where, and whether it is under way.
+    int64_t m_dragKey = 0;
+    QPoint m_dragStart;
+    bool m_dragging = false;
     QPointer<QDialog> m_splash;
     LogFileWatch m_watch{[this] { otherCopyCommitted(); }};
 };

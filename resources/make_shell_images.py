@@ -202,6 +202,13 @@ def insert_ingredient():  # 91: an apple with a green plus
     return c
 
 
+def save_as_food():  # 270: a log page with an apple on it: a meal kept as a food
+    c = Canvas(24, 24)
+    log_page(c)
+    apple(c, 16.5, 16.5, 5.5, RED)
+    return c
+
+
 def rda_settings():  # 117: a bar chart against a target line
     c = Canvas(24, 24)
     c.rect(3, 3, 21, 21, PAPER, 1.5)
@@ -425,7 +432,7 @@ def main():
         "118": add_entry(), "91": insert_ingredient(), "117": rda_settings(),
         "50": vitae_codes(), "51": cat_codes(), "92": find_ingredient(), "90": find_next(),
         "101": open_log(), "80": sort_foods(), "83": print_button(),
-        "260": trends(),
+        "260": trends(), "270": save_as_food(),
         "32482": calendar_button(False), "32483": calendar_button(True),
         "32484": arrow(True), "32485": arrow(False),
     }

@@ -35,11 +35,17 @@ constexpr int CM_PREVIOUS_PANE = 98;
 // Quick search of the foods as the user types, in the Search popup after Find Next.
 constexpr int CM_QUICK_SEARCH = 261;
 // The log's backups, last in the first popup.
-constexpr int CM_RESTORE_BACKUP = 270;
-constexpr int DLG_RESTORE_BACKUP = 271;
-constexpr int LIST_BACKUPS = 272;
+constexpr int CM_RESTORE_BACKUP = 274;
+constexpr int DLG_RESTORE_BACKUP = 275;
+constexpr int LIST_BACKUPS = 276;
 // Reads the open log again, as after a change by another copy of the program.
 constexpr int CM_RELOAD_LOG = 264;
+// A log line kept as a food, a line copied to another date, an entry's grams changed, the
+// last change taken back: after Open New Log in the first popup; Save as Food on the bar.
+constexpr int CM_SAVE_AS_FOOD = 270;
+constexpr int CM_COPY_TO_DATE = 271;
+constexpr int CM_CHANGE_QUANTITY = 272;
+constexpr int CM_UNDO = 273;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;
@@ -189,6 +195,19 @@ constexpr int BTN_PDF = 2607;
 constexpr int CHART = 2608;
 } // namespace trends_wnd
 
+// Save as Food (command 270).
+namespace recipe_dlg {
+constexpr int EDIT_NAME = 2701;
+constexpr int COMBO_CATEGORY = 2702;
+constexpr int TEXT_STORED = 2703;
+} // namespace recipe_dlg
+
+// Copy to Date (command 271).
+namespace copy_dlg {
+constexpr int TEXT_LINE = 2711;
+constexpr int EDIT_DATE = 2712;
+} // namespace copy_dlg
+
 // Bitmaps, icons and cursors. Each control bar button shows the bitmap of its command's
 // number; the outline's bitmaps are named ("OLOPEN", "OLCLOSE", "OLNODE").
 constexpr int ICON_PROGRAM = 1001;
@@ -212,5 +231,9 @@ constexpr int HELP_CONTEXT_CODE_LISTS = 110;
 constexpr int HELP_CONTEXT_PRINTING = 111;
 constexpr int HELP_CONTEXT_KEYS = 112;
 constexpr int HELP_CONTEXT_WINDOW = 113;
+constexpr int HELP_CONTEXT_RECIPES = 114;
+constexpr int HELP_CONTEXT_COPY = 115;
+constexpr int HELP_CONTEXT_QUANTITY = 116;
+constexpr int HELP_CONTEXT_UNDO = 117;
 
 } // namespace zeba::id

@@ -6,11 +6,16 @@
 // record. Prints the ratios and figures at the end.
 //   log_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the log lies (default: the
 //   working directory, so that durable writes meet a real disk).
+#include "base/c_format.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "db/table_cursor.h"
+#include "ingredients/core/ingredient_layout.h"
+#include "ingredients/ingredient_table.h"
 #include "log/core/log_keys.h"
 #include "log/log_book.h"
+#include "log/log_dates.h"
+#include "log/log_editor.h"
 #include "log/log_outline.h"
 #include "log/zeba_outliner.h"
 #include "platform/file_names.h"
@@ -279,6 +284,111 @@ void BM_RecomputeRdaTexts(benchmark::State& state) {
     }
 }
 
+// The editing actions on the same log: a day of 20 lines copied to a date of its own (one new
+// day each time), an entry's grams changed, and a day saved as a food.
+struct Edited {
+    ModelLogOutline outline;
+    LogBook book{outline, g_boxes};
+    LogEditor editor{book};
+    IngredientTable foods;
+    int64_t day = 0;
+
+    bool OpenEdited() {
+        if (!book.OpenLog(kLogName))
+            return false;
+        // The day before the last, which the add and delete runs leave alone.
+        day = MakeTimestamp(fixture().firstDay + kDays - 2, 0);
+        outline.Root().children->at(1)->expanded = 1;
+        outline.Layout();
+        if (!std::filesystem::exists(IngredientTable::kFileName) &&
+            zdb::DbiCreateTable(database(), 0, IngredientTable::kFileName, "PARADOX",
+                                kIngredientFieldCount, kIngredientFields,
+                                kIngredientKeyFields) != 0)
+            return false;
+        if (!foods.Open(database(), g_boxes))
+            return false;
+        editor.SetFoodStore({&foods, {}, {}, {}});
+        editor.SetCodeLists(
+            [] {
+                return std::vector<std::string>{"CA", "FE", "B1"};
+            },
+            [](std::string_view) { return std::nullopt; });
+        return true;
+    }
+    // The last day's lines as the table holds them.
+    int DayLines() {
+        int lines = 0;
+        LogRecord r;
+        for (DBIResult result = book.Table().ReadLogRecordFrom(day, r);
+             result == 0 && r.FDateTime < day + kMsPerDay; result = book.Table().NextLogRecord(r))
+            ++lines;
+        return lines;
+    }
+    bool Select(int64_t key) { return outline.SetSelIndex(book.RowOfTimestamp(key)); }
+};
+
+void BM_CopyDay(benchmark::State& state) {
+    Edited log;
+    if (!log.OpenEdited()) {
+        state.SkipWithError("OpenLog failed");
+        return;
+    }
+    const IngRec bread = Bread();
+    while (log.DayLines() < 20) {
+        if (!log.Select(log.day) || !log.book.AddFood(bread, kGrams)) {
+            state.SkipWithError("AddFood failed");
+            return;
+        }
+    }
+    fixture().figures["copied lines"] = log.DayLines();
+    const int commits = log.book.Table().Commits();
+    TCalDate target = DateOfStamp(log.day, g_boxes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        target += 1;
+        const bool selected = log.Select(log.day);
+        state.ResumeTiming();
+        if (!selected || !log.editor.CopyToDate(target))
+            state.SkipWithError("CopyToDate failed");
+    }
+    state.counters["commits"] = double(log.book.Table().Commits() - commits) /
+                                double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    fixture().figures["copy commits"] = state.counters["commits"];
+}
+
+void BM_ChangeQuantity(benchmark::State& state) {
+    Edited log;
+    if (!log.OpenEdited() || !log.Select(log.day) || !log.book.AddFood(Bread(), kGrams)) {
+        state.SkipWithError("OpenLog failed");
+        return;
+    }
+    const int64_t entry = log.book.SelectedZebaNode()->FDateTime;
+    const int commits = log.book.Table().Commits();
+    long grams = kGrams;
+    for (auto _ : state) {
+        grams = grams == 1 ? 2 : 1;
+        if (!log.Select(entry) || !log.editor.ChangeQuantity(grams))
+            state.SkipWithError("ChangeQuantity failed");
+    }
+    state.counters["commits"] = double(log.book.Table().Commits() - commits) /
+                                double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    fixture().figures["change commits"] = state.counters["commits"];
+}
+
+void BM_SaveAsFood(benchmark::State& state) {
+    Edited log;
+    if (!log.OpenEdited()) {
+        state.SkipWithError("OpenLog failed");
+        return;
+    }
+    static int made = 0; // names stay new over repetitions
+    for (auto _ : state) {
+        const std::string name = "Recipe " + std::to_string(++made);
+        if (!log.Select(log.day) || !log.editor.SaveAsFood(name, ""))
+            state.SkipWithError("SaveAsFood failed");
+    }
+}
+
 BENCHMARK(BM_BareEngineScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineScanDirect)->Unit(benchmark::kMillisecond);
@@ -288,6 +398,9 @@ BENCHMARK(BM_OpenLogWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecomputeRdaTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChangeQuantity)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveAsFood)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
@@ -381,6 +494,16 @@ int main(int argc, char** argv) {
                 reporter.ms("BM_AddEntry/real_time"), figures["add commits"]);
     std::printf("delete one entry             %8.3f ms  %.2f durable commits\n",
                 reporter.ms("BM_DeleteEntry/real_time"), figures["delete commits"]);
+    const double add = reporter.ms("BM_AddEntry/real_time");
+    auto edit = [&](const char* what, const char* name, const char* commits) {
+        const double ms = reporter.ms(name);
+        std::printf("%-28s %8.3f ms  %.2fx one add%s\n", what, ms, add > 0 ? ms / add : 0.0,
+                    commits ? CFormat(", %.2f durable commits", figures[commits]).c_str() : "");
+    };
+    edit(CFormat("copy a day of %.0f lines", figures["copied lines"]).c_str(),
+         "BM_CopyDay/real_time", "copy commits");
+    edit("change an entry's grams", "BM_ChangeQuantity/real_time", "change commits");
+    edit("save a meal as a food", "BM_SaveAsFood/real_time", nullptr);
     std::printf("loaded outline               %8.0f bytes per record\n",
                 figures["bytes per record"]);
     close_database(TheDbSession(), g_boxes);

@@ -316,7 +316,7 @@ void MainWindowTest::controlBarHasItsEnabledButtonsInOrder() {
     auto window = makeWindow();
     ZebaControlBar* bar = window->ControlBar();
     QCOMPARE(bar->ButtonCommands(),
-             (std::vector<int>{118, 91, 117, 50, 51, 92, 90, 101, 80, 83, 260}));
+             (std::vector<int>{118, 91, 117, 50, 51, 92, 90, 101, 80, 83, 260, 270}));
     for (int command : bar->ButtonCommands()) {
         QToolButton* button = bar->Button(command);
         QVERIFY(button->isEnabled());
@@ -327,6 +327,8 @@ void MainWindowTest::controlBarHasItsEnabledButtonsInOrder() {
     }
     // Left to right: the date edit first, then the buttons in the order above.
     int x = window->DateEdit()->geometry().right();
+    // Wide enough for every button, none of them in the bar's overflow menu.
+    window->resize(1600, window->height());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     for (int command : bar->ButtonCommands()) {
@@ -474,7 +476,7 @@ void MainWindowTest::shippedHelpFileHasEveryTopicAndLink() {
                 links.insert(format.anchorHref().mid(1));
         }
     }
-    for (int context = id::HELP_CONTEXT_INDEX; context <= id::HELP_CONTEXT_WINDOW; ++context)
+    for (int context = id::HELP_CONTEXT_INDEX; context <= id::HELP_CONTEXT_UNDO; ++context)
         QVERIFY2(anchors.contains(QString::number(context)), qPrintable(QString::number(context)));
     for (const QString& link : links)
         QVERIFY2(anchors.contains(link), qPrintable(link));

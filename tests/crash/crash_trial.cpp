@@ -17,6 +17,7 @@
 #include "log/core/log_layout.h"
 #include "log/core/log_record.h"
 #include "log/log_book.h"
+#include "log/log_editor.h"
 #include "log/log_table.h"
 #include "platform/file_names.h"
 #include "tests/support/food.h"
@@ -94,6 +95,15 @@ std::string RecordText(const LogRecord& r) {
     return CFormat("%lld %d %d", static_cast<long long>(r.FDateTime), r.level, r.grams);
 }
 
+// A record as the new actions' journal lines hold it: "+key:level:grams", or "-key" for one
+// that is gone.
+std::string PutToken(const LogRecord& r) {
+    return CFormat(" +%lld:%d:%d", static_cast<long long>(r.FDateTime), r.level, r.grams);
+}
+std::string GoneToken(int64_t key) {
+    return CFormat(" -%lld", static_cast<long long>(key));
+}
+
 // The engine, the session and the date settings, in the trial's folder.
 bool StartEngine(const std::string& folder) {
     std::error_code error;
@@ -121,14 +131,20 @@ void SetUp(LogBook& book) {
 class Actor {
 public:
     Actor(LogBook& book, ModelLogOutline& outline, Journal& journal, unsigned seed)
-        : m_book(book), m_outline(outline), m_journal(journal), m_random(seed) {}
+        : m_book(book), m_editor(book), m_outline(outline), m_journal(journal), m_random(seed) {
+        m_editor.SetCodeLists(
+            [] {
+                return std::vector<std::string>{"CA", "FE", "B1", "C"};
+            },
+            [](std::string_view) { return std::nullopt; });
+    }
     void SetSuffix(std::function<std::string()> suffix) { m_suffix = std::move(suffix); }
 
     void Step() {
         ExpandAll(m_outline.Root());
         m_outline.Layout();
         const int rows = m_outline.RowCount();
-        const int choice = pick(100);
+        const int choice = pick(120);
         if (rows == 0 || choice < 12) {
             m_journal.Line("begin day");
             const std::set<int64_t> shown = shownKeys();
@@ -152,6 +168,10 @@ public:
                      ? CFormat("done food %lld %d %ld", static_cast<long long>(entry->FDateTime),
                                kLevelEntry, grams)
                      : std::string("done food none"));
+        } else if (choice >= 100) {
+            editLog(choice);
+        } else if (m_ingredients && choice >= 95) {
+            saveRecipe();
         } else if (m_ingredients && choice >= 90) {
             storeIngredient();
         } else {
@@ -169,9 +189,82 @@ public:
     void SetIngredients(IngredientTable* table, std::map<std::string, double> stored) {
         m_ingredients = table;
         m_stored = std::move(stored);
+        LogEditor::FoodStore store;
+        store.table = table;
+        store.exists = [this](const std::string& name) { return m_stored.count(name) != 0; };
+        m_editor.SetFoodStore(store);
     }
 
 private:
+    // A copy of the selected day or heading to another day, a change of the selected entry's
+    // grams, or an undo of the last action: "done <kind> ok" with the records it left.
+    void editLog(int choice) {
+        const TZebaNode* selected = m_book.SelectedZebaNode();
+        if (choice < 107) {
+            const TCalDate date(1 + pick(4), 3, 2026);
+            m_journal.Line("begin copy");
+            const bool ok = m_editor.CopyToDate(date);
+            std::string line = "done copy ";
+            if (!ok) {
+                done(line + "none");
+                return;
+            }
+            done(line + "ok" + changesText());
+        } else if (choice < 114) {
+            const long grams = 1 + pick(400);
+            const int64_t key = selected->FDateTime;
+            m_journal.Line(CFormat("begin change %lld %ld", static_cast<long long>(key), grams));
+            const std::size_t steps = m_book.History().Pushed();
+            const bool ok = m_editor.ChangeQuantity(grams);
+            // The same grams again change nothing and leave nothing to undo.
+            done(!ok ? std::string("done change none")
+                     : std::string("done change ok") +
+                           (m_book.History().Pushed() != steps ? changesText() : std::string()));
+        } else {
+            std::string line = "begin undo";
+            std::string food;
+            if (m_editor.CanUndo()) {
+                const UndoStep& step = m_book.History().Last();
+                if (step.food)
+                    food = step.food->name;
+                for (const RecordChange& change : step.changes)
+                    line += change.before ? PutToken(*change.before) : GoneToken(change.key);
+            }
+            if (!food.empty())
+                line = "begin unstore " + food;
+            m_journal.Line(line);
+            const bool ok = m_editor.Undo();
+            if (ok && !food.empty())
+                m_stored.erase(food);
+            done(!food.empty()
+                     ? (ok ? "done unstore " + food : std::string("done unstore none"))
+                     : (ok ? std::string("done undo ok") : std::string("done undo none")));
+        }
+    }
+
+    // The records the last action left, as tokens.
+    std::string changesText() const {
+        std::string text;
+        for (const RecordChange& change : m_book.History().Last().changes)
+            text += change.after ? PutToken(*change.after) : GoneToken(change.key);
+        return text;
+    }
+
+    // The selected line as a new food, journalled as a store of its fat per 100 g.
+    void saveRecipe() {
+        const std::string name = CFormat("Recipe%03d", pick(200));
+        const std::optional<LogEditor::RecipeSource> line = m_editor.RecipeLine();
+        if (!line || m_stored.count(name))
+            return;
+        const double fat = m_editor.PlanRecipe(*line, name, "").food.fat;
+        m_journal.Line(CFormat("begin store %s %.17g", name.c_str(), fat));
+        const bool ok = m_editor.SaveAsFood(name, "");
+        if (ok)
+            m_stored[name] = fat;
+        m_journal.Line(ok ? CFormat("done store %s %.17g", name.c_str(), fat)
+                          : std::string("done store none"));
+    }
+
     // A new food, or a new fat content of one stored before: "done store <name> <fat>".
     void storeIngredient() {
         const std::string name = CFormat(kTrialFood, pick(200));
@@ -207,6 +300,7 @@ private:
     void done(const std::string& line) { m_journal.Line(m_suffix ? line + m_suffix() : line); }
 
     LogBook& m_book;
+    LogEditor m_editor;
     ModelLogOutline& m_outline;
     Journal& m_journal;
     std::mt19937 m_random;
@@ -251,7 +345,7 @@ int Run(const std::string& folder, unsigned seed) {
     ingredients.ReadAll(
         [&](const IngRec& food) {
             stored[food.name] = food.fat;
-            journal.Line(CFormat("food %s %.1f", food.name, food.fat));
+            journal.Line(CFormat("food %s %.17g", food.name, food.fat));
         },
         boxes);
     journal.Line("ready");
@@ -378,6 +472,23 @@ std::string IntegrityOf(const std::string& path) {
     return result;
 }
 
+// Applies the tokens of a journal line ("+key:level:grams", "-key") to what is expected.
+void ApplyTokens(std::istream& tokens, std::map<int64_t, Expected>& expected) {
+    std::string token;
+    while (tokens >> token) {
+        if (token.size() < 2)
+            continue;
+        if (token[0] == '-') {
+            expected.erase(std::stoll(token.substr(1)));
+            continue;
+        }
+        long long key = 0;
+        Expected e;
+        if (std::sscanf(token.c_str(), "+%lld:%d:%d", &key, &e.level, &e.grams) == 3)
+            expected[key] = e;
+    }
+}
+
 // Fills `expected` from the journal; `pending` is the begin line of an action that never
 // returned, empty when none.
 bool ReadJournal(std::map<int64_t, Expected>& expected, std::map<std::string, double>& foods,
@@ -409,6 +520,19 @@ bool ReadJournal(std::map<int64_t, Expected>& expected, std::map<std::string, do
                 double fat = 0;
                 if (words >> name >> fat)
                     foods[name] = fat;
+            } else if (kind == "unstore") {
+                std::string name;
+                if (words >> name && name != "none")
+                    foods.erase(name);
+            } else if (kind == "copy" || kind == "change" || kind == "undo") {
+                std::string outcome;
+                words >> outcome;
+                if (outcome == "ok" && kind == "undo") {
+                    std::istringstream tokens(pending.substr(std::string("begin undo").size()));
+                    ApplyTokens(tokens, expected);
+                } else if (outcome == "ok") {
+                    ApplyTokens(words, expected);
+                }
             } else if (kind == "delete") {
                 std::string outcome;
                 words >> outcome;
@@ -490,7 +614,11 @@ int Check(const std::string& folder) {
         // A store in flight has left the food as it was or as it was to be.
         std::string name;
         double fat = 0;
-        if (pending.rfind("begin store", 0) == 0) {
+        if (pending.rfind("begin unstore", 0) == 0) {
+            std::istringstream(pending.substr(std::string("begin unstore").size())) >> name;
+            if (!stored.count(name))
+                foods.erase(name);
+        } else if (pending.rfind("begin store", 0) == 0) {
             std::istringstream(pending.substr(std::string("begin store").size())) >> name >> fat;
             const auto found = stored.find(name);
             if (found != stored.end() && std::fabs(found->second - fat) < 1e-9)
@@ -509,22 +637,54 @@ int Check(const std::string& folder) {
     }
     if (!ready)
         return 0; // killed before it had read the log: nothing to hold it to
-    std::set<int64_t> missing, extra;
-    for (const auto& [stamp, e] : expected) {
-        const auto found = records.find(stamp);
-        if (found == records.end()) {
-            missing.insert(stamp);
-        } else if (found->second.level != e.level ||
-                   (IsEntryLevel(int16_t(e.level)) && found->second.grams != e.grams)) {
-            std::printf("FAIL: record %lld is level %d, %d g; journal says %d, %d g\n",
-                        static_cast<long long>(stamp), found->second.level, found->second.grams,
-                        e.level, e.grams);
-            return 1;
+    // Which expected records are missing, which records were not expected, and the first
+    // record whose level or grams differ from what was expected (0: none).
+    auto compare = [&](const std::map<int64_t, Expected>& want, std::set<int64_t>& missing,
+                       std::set<int64_t>& extra) {
+        int64_t differing = 0;
+        for (const auto& [stamp, e] : want) {
+            const auto found = records.find(stamp);
+            if (found == records.end())
+                missing.insert(stamp);
+            else if (differing == 0 &&
+                     (found->second.level != e.level ||
+                      (IsEntryLevel(int16_t(e.level)) && found->second.grams != e.grams)))
+                differing = stamp;
         }
+        for (const auto& [stamp, r] : records) {
+            if (!want.count(stamp))
+                extra.insert(stamp);
+        }
+        return differing;
+    };
+    std::set<int64_t> missing, extra;
+    const int64_t differing = compare(expected, missing, extra);
+    // An undo or a change of grams in flight has left the records as they were or as it was
+    // to leave them.
+    if ((missing.empty() && extra.empty() && differing == 0) == false &&
+        (pending.rfind("begin undo", 0) == 0 || pending.rfind("begin change", 0) == 0)) {
+        std::map<int64_t, Expected> after = expected;
+        if (pending.rfind("begin undo", 0) == 0) {
+            std::istringstream tokens(pending.substr(std::string("begin undo").size()));
+            ApplyTokens(tokens, after);
+        } else {
+            long long key = 0;
+            int grams = 0;
+            std::istringstream(pending.substr(std::string("begin change").size())) >> key >> grams;
+            if (after.count(key))
+                after[key].grams = grams;
+        }
+        std::set<int64_t> missingAfter, extraAfter;
+        if (compare(after, missingAfter, extraAfter) == 0 && missingAfter.empty() &&
+            extraAfter.empty())
+            return 0;
     }
-    for (const auto& [stamp, r] : records) {
-        if (!expected.count(stamp))
-            extra.insert(stamp);
+    if (differing != 0) {
+        const auto& e = expected.at(differing);
+        std::printf("FAIL: record %lld is level %d, %d g; journal says %d, %d g\n",
+                    static_cast<long long>(differing), records.at(differing).level,
+                    records.at(differing).grams, e.level, e.grams);
+        return 1;
     }
     // The action in flight: all of it or nothing.
     bool whole = missing.empty() && extra.empty();
@@ -540,6 +700,12 @@ int Check(const std::string& folder) {
         whole = (pending == "begin day" && level == kLevelDay) ||
                 (pending == "begin heading" && level == kLevelHeading) ||
                 (pending == "begin food" && IsEntryLevel(int16_t(level)));
+    }
+    if (!whole && pending == "begin copy" && missing.empty()) {
+        // A copy lands in one day; its totals were checked with the rest.
+        whole = true;
+        for (const int64_t stamp : extra)
+            whole = whole && TimestampDate(stamp) == TimestampDate(*extra.begin());
     }
     if (!whole) {
         std::printf("FAIL: %zu records missing, %zu unexpected; action in flight: '%s'\n",

@@ -8,6 +8,7 @@
 #include "tests/support/report_recorder.h"
 
 #include <QProcess>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -15,15 +16,38 @@
 
 namespace {
 
+struct Put {
+    int64_t stamp = 0;
+    int level = 0;
+    int grams = 0;
+};
+
 struct Action {
-    std::string kind;          // day, heading, food, delete
+    std::string kind;          // day, heading, food, delete, copy, change, undo, unstore
     bool done = false;         // returned success
-    int64_t stamp = 0;         // the new line's key
-    int grams = 0;             // of a new entry
+    std::vector<Put> puts;     // the lines it added or changed, as it left them
     std::vector<int64_t> keys; // the lines a delete meant to remove
+    std::vector<int64_t> gone; // the lines an undo took away
     long long begun = 0, ended = 0;
     int boxes = 0;
 };
+
+// "+key:level:grams" and "-key" tokens of the editing actions' journal lines.
+void ReadTokens(std::istream& in, Action& action) {
+    std::string token;
+    while (in >> token) {
+        if (token.size() > 1 && token[0] == '-') {
+            action.gone.push_back(std::stoll(token.substr(1)));
+            continue;
+        }
+        Put put;
+        long long stamp = 0;
+        if (std::sscanf(token.c_str(), "+%lld:%d:%d", &stamp, &put.level, &put.grams) == 3) {
+            put.stamp = stamp;
+            action.puts.push_back(put);
+        }
+    }
+}
 
 struct CopyJournal {
     std::vector<Action> actions;
@@ -35,11 +59,13 @@ CopyJournal ReadJournal(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     std::vector<int64_t> deleting;
+    std::string begun;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string what;
         words >> what;
         if (what == "begin") {
+            begun = line;
             std::string kind;
             words >> kind;
             deleting.clear();
@@ -53,14 +79,25 @@ CopyJournal ReadJournal(const std::string& path) {
             if (outcome == "shown")
                 continue; // a line the outline showed already was selected, not added
             a.done = outcome != "none";
+            const std::size_t bar = line.find('|');
             if (a.kind == "delete") {
                 a.keys = deleting;
-            } else if (a.done) {
-                a.stamp = std::stoll(outcome);
-                int level = 0;
-                words >> level >> a.grams;
+            } else if (a.kind == "undo") {
+                if (a.done) {
+                    std::istringstream tokens(begun.substr(std::string("begin undo").size()));
+                    ReadTokens(tokens, a);
+                }
+            } else if (a.kind == "copy" || a.kind == "change") {
+                std::istringstream tokens(line.substr(0, bar));
+                std::string skip;
+                tokens >> skip >> skip >> skip;
+                ReadTokens(tokens, a);
+            } else if (a.kind != "unstore" && a.kind != "store" && a.done) {
+                Put put;
+                put.stamp = std::stoll(outcome);
+                words >> put.level >> put.grams;
+                a.puts.push_back(put);
             }
-            const std::size_t bar = line.find('|');
             std::istringstream(line.substr(bar + 1)) >> a.begun >> a.ended >> a.boxes;
             journal.actions.push_back(a);
         } else if (what == "box") {
@@ -160,7 +197,21 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
         for (const Action& action : journal.actions)
             all.push_back(&action);
     }
-    int added = 0, deleted = 0, failed = 0;
+    int added = 0, deleted = 0, failed = 0, edited = 0;
+    // Whether a line with key `stamp` that `action` left was taken away by a later action.
+    auto takenLater = [&](const Action* action, int64_t stamp) {
+        for (const Action* other : all) {
+            if (!other->done || other->ended <= action->begun || other == action)
+                continue;
+            for (const int64_t key : other->keys)
+                if (Covers(key, stamp))
+                    return true;
+            for (const int64_t key : other->gone)
+                if (key == stamp)
+                    return true;
+        }
+        return false;
+    };
     for (const Action* action : all) {
         if (!action->done) {
             ++failed;
@@ -174,43 +225,49 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
             ++deleted;
             continue;
         }
-        ++added;
-        const auto found = records.find(action->stamp);
-        if (found != records.end()) {
-            // An entry keeps what was last entered under its key: nothing wrote over it.
-            const Action* last = action;
-            for (const Action* other : all) {
-                if (other->done && other->kind != "delete" && other->stamp == action->stamp &&
-                    other->ended > last->ended)
-                    last = other;
+        if (action->kind == "day" || action->kind == "heading" || action->kind == "food")
+            ++added;
+        else
+            ++edited;
+        for (const Put& put : action->puts) {
+            const auto found = records.find(put.stamp);
+            if (found != records.end()) {
+                // An entry keeps what was last entered under its key: nothing wrote over it.
+                const Action* last = action;
+                for (const Action* other : all) {
+                    if (!other->done || other->ended <= last->ended)
+                        continue;
+                    for (const Put& later : other->puts)
+                        if (later.stamp == put.stamp)
+                            last = other;
+                }
+                if (last == action && IsEntryLevel(int16_t(put.level))) {
+                    EXPECT_EQ(found->second.grams, put.grams) << action->kind << " " << put.stamp;
+                }
+                continue;
             }
-            if (last == action && action->kind == "food") {
-                EXPECT_EQ(found->second.grams, action->grams) << action->stamp;
-            }
-            continue;
+            // Gone only when a delete or undo that was done after it began took it.
+            EXPECT_TRUE(takenLater(action, put.stamp))
+                << action->kind << " " << put.stamp << " was lost";
         }
-        // Gone only when a delete that was done after it began took it.
-        bool takenByDelete = false;
-        for (const Action* other : all) {
-            if (other->kind == "delete" && other->done && other->ended > action->begun) {
-                for (const int64_t key : other->keys)
-                    takenByDelete = takenByDelete || Covers(key, action->stamp);
-            }
-        }
-        EXPECT_TRUE(takenByDelete) << action->kind << " " << action->stamp << " was lost";
     }
-    // A line a delete removed is back only when a later action put it back.
+    // A line a delete or undo removed is back only when a later action put it back.
     for (const Action* del : all) {
-        if (del->kind != "delete" || !del->done)
+        if (!del->done)
             continue;
-        for (const int64_t key : del->keys) {
+        std::vector<int64_t> removed = del->keys;
+        removed.insert(removed.end(), del->gone.begin(), del->gone.end());
+        for (const int64_t key : removed) {
             if (!records.count(key))
                 continue;
             bool putBack = false;
-            for (const Action* other : all)
-                putBack = putBack || (other->done && other->kind != "delete" &&
-                                      other->stamp == key && other->ended > del->begun);
-            EXPECT_TRUE(putBack) << key << " was deleted but is still there";
+            for (const Action* other : all) {
+                if (!other->done || other->ended <= del->begun || other == del)
+                    continue;
+                for (const Put& put : other->puts)
+                    putBack = putBack || put.stamp == key;
+            }
+            EXPECT_TRUE(putBack) << key << " was removed but is still there";
         }
     }
     std::string boxes;
@@ -221,8 +278,9 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
             EXPECT_EQ(text.find("belong to no day"), std::string::npos) << text;
         }
     }
-    std::printf("two copies: %zu actions (%d added, %d deleted, %d failed); boxes:%s\n", all.size(),
-                added, deleted, failed, boxes.c_str());
+    std::printf("two copies: %zu actions (%d added, %d deleted, %d copied, changed or undone, %d "
+                "failed); boxes:%s\n",
+                all.size(), added, deleted, edited, failed, boxes.c_str());
     EXPECT_GT(added, 20);
     EXPECT_GT(deleted, 5);
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QtTest>
 #include <cstring>
@@ -379,7 +380,84 @@ int OtherCopy(const QString& folder, int64_t add, int64_t remove) {
     return boxes.Boxes().size() == 1 ? 0 : 5; // the question of the delete
 }
 
+// A log window with 61 g of Carrots directly under 5 March and an empty 6 March.
+std::unique_ptr<ZebaOutliner> TwoDays(Reporter& reporter, int64_t& carrots, int64_t& day2) {
+    auto window = std::make_unique<ZebaOutliner>();
+    window->Book().SetDatabase(TheDbSession().database);
+    window->Book().SetTargetKcal([] { return int16_t{2511}; });
+    window->resize(600, 300);
+    window->show();
+    if (!window->OpenLog("FEATEN.DB"))
+        return nullptr;
+    const int64_t day1 = MakeTimestamp(EngineDateOf(TCalDate(5, 3, 2026), reporter), 0);
+    day2 = MakeTimestamp(EngineDateOf(TCalDate(6, 3, 2026), reporter), 0);
+    window->AddDay(TCalDate(5, 3, 2026));
+    window->AddDay(TCalDate(6, 3, 2026));
+    window->SetSelIndex(window->RowOfTimestamp(day1));
+    if (!window->Book().AddFood(Carrots(), 61))
+        return nullptr;
+    carrots = day1 + 1;
+    ExpandAll(window->Root());
+    window->Layout();
+    return window;
+}
+
 } // namespace
+
+void ZebaOutlinerTest::anEntrysGramsChangeInTheNewEntryDialogsFoodMode() {
+    int64_t carrots = 0, day2 = 0;
+    std::unique_ptr<ZebaOutliner> window = TwoDays(reporter, carrots, day2);
+    QVERIFY(window);
+    selectStamp(*window, carrots);
+    DialogRecorder dialogs;
+    QStringList portions;
+    dialogs.Then([&](QDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QString("Change Quantity"));
+        QVERIFY(!FindControl(&dialog, ids::GROUP_TYPE)->isVisibleTo(&dialog));
+        auto* grams = Control<QLineEdit>(dialog, ids::EDIT_GRAMS);
+        QCOMPARE(grams->text(), QString("61"));
+        QCOMPARE(grams->selectedText(), QString("61"));
+        QCOMPARE(dialog.focusWidget(), grams);
+        for (const int id : ids::kHeadingRadios) {
+            auto* radio = Control<QRadioButton>(dialog, id);
+            if (radio->isVisibleTo(&dialog))
+                portions << radio->text();
+        }
+        SavePicture(dialog, "change_quantity.png");
+        QVERIFY(PressButton(&dialog, ids::kHeadingRadios[2])); // 1 large: 128 g
+        QVERIFY(PressButton(&dialog, zeba::id::IDOK));
+    });
+    window->ChangeQuantity(
+        [](const std::string& name) { return name == "Carrots, raw" ? Carrots() : IngRec{}; });
+    QCOMPARE(portions, QStringList({"1 oz", "1 cup chopped", "1 large"}));
+    QCOMPARE(engine->Records().at(carrots).grams, int16_t{128});
+    QCOMPARE(window->SelectedZebaNode()->FDateTime, carrots);
+    QVERIFY(QString::fromStdString(window->SelectedZebaNode()->text).contains("128g"));
+}
+
+void ZebaOutlinerTest::aCtrlDragCopiesAnEntryOntoAnotherDay() {
+    int64_t carrots = 0, day2 = 0;
+    std::unique_ptr<ZebaOutliner> window = TwoDays(reporter, carrots, day2);
+    QVERIFY(window);
+    QWidget* viewport = window->viewport();
+    const QPoint from = window->RowRect(window->RowOfTimestamp(carrots)).center();
+    const QPoint to = window->RowRect(window->RowOfTimestamp(day2)).center();
+    // Without Ctrl a drag only moves the selection.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(engine->Records().count(day2 + 1), std::size_t{0});
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, to);
+    const std::map<int64_t, LogRecord> records = engine->Records();
+    QVERIFY(records.count(day2 + 1));
+    QCOMPARE(records.at(day2 + 1).grams, int16_t{61});
+    QCOMPARE(records.at(day2).grams, int16_t{61});
+    QCOMPARE(window->SelectedZebaNode()->FDateTime, day2 + 1);
+}
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--other-copy") == 0) {

@@ -22,6 +22,8 @@ private slots:
     void anotherCopysCommitIsReadAgainKeepingTheSelection();
     void theDropQueryIsAnswered();
     void theSplashIsModelessAndClosesItself();
+    void anEntrysGramsChangeInTheNewEntryDialogsFoodMode();
+    void aCtrlDragCopiesAnEntryOntoAnotherDay();
 
 private:
     void selectStamp(ZebaOutliner& window, int64_t stamp);
