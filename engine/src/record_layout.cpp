@@ -77,7 +77,7 @@ RecordLayout::RecordLayout(std::vector<Field> fields, uint16_t keyCount)
         }
         if (f.type == ZDB_FLD_TEXT) {
             if (f.size < 1 || f.size > kMaxTextSize) {
-                fail(DBIERR_INVALID_PARAM, "A text field holds 1 to 255 characters", label);
+                fail(DBIERR_INVALID_PARAM, "A text field holds 1 to 4000 characters", label);
             }
         } else {
             f.size = 0;
@@ -85,8 +85,11 @@ RecordLayout::RecordLayout(std::vector<Field> fields, uint16_t keyCount)
         f.offset = static_cast<uint16_t>(offset);
         f.length = static_cast<uint16_t>(1 + nativeSize(f.type, f.size));
         offset += f.length;
+        if (offset > kMaxRecordBytes) {
+            fail(DBIERR_INVALID_PARAM, "A record takes at most 65535 bytes", label);
+        }
     }
-    m_bufferSize = static_cast<uint16_t>(offset); // at most 255 * 257 bytes
+    m_bufferSize = static_cast<uint16_t>(offset);
 }
 
 void RecordLayout::put(const Field& f, uint8_t* buffer, const void* value) const {

@@ -25,7 +25,8 @@ using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 class RecordLayout {
 public:
     static constexpr uint16_t kMaxFields = 255;
-    static constexpr uint16_t kMaxTextSize = 255;
+    static constexpr uint16_t kMaxTextSize = 4000;
+    static constexpr uint32_t kMaxRecordBytes = 0xFFFF; // a buffer size is 16 bits
 
     RecordLayout() = default;
     // Checks the fields (names, types, sizes, key count) and places them; throws
