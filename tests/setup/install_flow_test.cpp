@@ -332,7 +332,7 @@ TEST_F(InstallFlow, AgainIntoAnInstallationKeepsTheUsersDataAndReplacesTheProgra
     EXPECT_EQ(dialog_.gauge, Cumulative());
     EXPECT_EQ(boxes_.boxes[1].text, kDone +
                                         "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST "
-                                        "FVITS.LST in " +
+                                        "FVITS.LST FDRI.LST in " +
                                         target.string());
 }
 
@@ -348,7 +348,7 @@ TEST_F(InstallFlow, KeepingTheOlderProgramFilesIsToldInTheResult) {
     EXPECT_EQ(ReadAll(target / "zeba2"), "an old program");
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[1].text,
-              kDone + "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST FVITS.LST in " +
+              kDone + "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST FVITS.LST FDRI.LST in " +
                   target.string() + "\r\n\nKept the older files, as asked:\r\n" +
                   (target / "libzebaengine.so").string() + "\r\n" + (target / "zeba2").string() +
                   "\r\n" + (target / "zeba.hlp").string());
