@@ -13,6 +13,7 @@
 #include "resources/zeba_ids.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 ZebaPanes MakeZebaPanes() {
     // The browse window first, then the outline, both without a parent: the split window
@@ -50,6 +51,8 @@ void ZebaMainWndw::SetUp() {
     if (ZebaOutliner* log = Outliner()) {
         log->Create();
         log->OpenLog(m_logName.toStdString());
+        // After the window is up: the question of a log made before needs it.
+        QTimer::singleShot(0, this, [this] { OfferWideCopy(); });
         // The line the opened log selects shows its date, as a selection the user makes does.
         if (const TZebaNode* line = log->SelectedZebaNode())
             ShowDate(DateOfStamp(line->FDateTime, m_reporter));
@@ -80,9 +83,10 @@ void ZebaMainWndw::CmOpenNewLog() {
     if (!chosen || !log)
         return;
     const std::string name = LogNameFromChosenPath(chosen->toStdString());
-    if (QFileInfo::exists(ResolveFileName(QString::fromStdString(name))))
-        log->OpenLog(name);
-    else
+    if (QFileInfo::exists(ResolveFileName(QString::fromStdString(name)))) {
+        if (log->OpenLog(name))
+            OfferWideCopy();
+    } else
         log->CreateLog(name);
 }
 

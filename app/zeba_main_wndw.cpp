@@ -65,6 +65,7 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     qApp->installEventFilter(this);
     ConnectPanes();
+    MakeNutrientsPane();
 }
 
 ZebaMainWndw::~ZebaMainWndw() {
@@ -215,6 +216,12 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_PREVIOUS_PANE:
         CmMovePane(-1);
         return true;
+    case id::CM_NUTRIENTS:
+        CmNutrients();
+        return true;
+    case id::CM_EXPORT_NUTRIENTS:
+        CmExportNutrients();
+        return true;
     default:
         return false;
     }
@@ -289,6 +296,7 @@ void ZebaMainWndw::CmRdaSettings() {
     ExecDialog(dialog);
     if (m_trends)
         m_trends->ProfileChanged();
+    ListsChanged();
 }
 
 TrendsWindow* ZebaMainWndw::Trends() const {

@@ -19,6 +19,7 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("&Print\t{Ctrl+P}"), id::CM_PRINT},
           {QStringLiteral("&Export Log"), id::CM_EXPORT_LOG},
           {QStringLiteral("Export &Foods"), id::CM_EXPORT_FOODS},
+          {QStringLiteral("Export &Daily Nutrients"), id::CM_EXPORT_NUTRIENTS},
           {QStringLiteral("I&mport Log"), id::CM_IMPORT_LOG},
           {QStringLiteral("Impor&t Foods"), id::CM_IMPORT_FOODS},
           {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
@@ -30,7 +31,8 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING},
           {QStringLiteral("&Trends\t{Ctrl+T}"), id::CM_TRENDS},
           {QStringLiteral("Next &Pane\t{F6}"), id::CM_NEXT_PANE},
-          {QStringLiteral("Pre&vious Pane\t{Shift+F6}"), id::CM_PREVIOUS_PANE}}},
+          {QStringLiteral("Pre&vious Pane\t{Shift+F6}"), id::CM_PREVIOUS_PANE},
+          {QStringLiteral("&Nutrients\t{Ctrl+N}"), id::CM_NUTRIENTS}}},
         {QStringLiteral("&Help"),
          {{QStringLiteral("&Index\t{F1}"), id::CM_HELP_INDEX},
           {QString(), 0},
@@ -60,6 +62,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::Key_T), id::CM_TRENDS},
         {QKeySequence(Qt::Key_F6), id::CM_NEXT_PANE},
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), id::CM_PREVIOUS_PANE},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), id::CM_NUTRIENTS},
     };
     return shortcuts;
 }
@@ -89,6 +92,10 @@ QString HintText(int id) {
         {id::CM_TRENDS, QStringLiteral("Show the Log over time against its targets")},
         {id::CM_NEXT_PANE, QStringLiteral("Move to the next of Date, Log and Foods")},
         {id::CM_PREVIOUS_PANE, QStringLiteral("Move to the previous of Date, Log and Foods")},
+        {id::CM_NUTRIENTS,
+         QStringLiteral("Show or hide every nutrient of the selected line against its target")},
+        {id::CM_EXPORT_NUTRIENTS,
+         QStringLiteral("Export each day's nutrients, a column per code, to a CSV file")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

@@ -32,6 +32,10 @@ constexpr int CM_TRENDS = 260;
 // The keyboard's way between the date edit, the log and the grid (Tab starts an insert).
 constexpr int CM_NEXT_PANE = 97;
 constexpr int CM_PREVIOUS_PANE = 98;
+// The Nutrients pane under the log, last in the Window popup and on the control bar; the
+// daily nutrients as CSV, after the other exports.
+constexpr int CM_NUTRIENTS = 261;
+constexpr int CM_EXPORT_NUTRIENTS = 262;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;
@@ -179,6 +183,12 @@ constexpr int BTN_PNG = 2606;
 constexpr int BTN_PDF = 2607;
 constexpr int CHART = 2608;
 } // namespace trends_wnd
+
+// The Nutrients pane (command 261).
+namespace nutrients_pane {
+constexpr int DOCK = 2611;
+constexpr int VIEW = 2612;
+} // namespace nutrients_pane
 
 // Bitmaps, icons and cursors. Each control bar button shows the bitmap of its command's
 // number; the outline's bitmaps are named ("OLOPEN", "OLCLOSE", "OLNODE").

@@ -349,8 +349,9 @@ void CommandsTest::csvItemsFollowPrintAndExportFoodsWritesTheTable() {
     for (QAction* item : items)
         texts << item->text();
     const int print = int(texts.indexOf("&Print\t{Ctrl+P}"));
-    QCOMPARE(texts.mid(print + 1, 5), QStringList({"&Export Log", "Export &Foods", "I&mport Log",
-                                                   "Impor&t Foods", "E&xit\t{Ctrl+X}"}));
+    QCOMPARE(texts.mid(print + 1, 6),
+             QStringList({"&Export Log", "Export &Foods", "Export &Daily Nutrients", "I&mport Log",
+                          "Impor&t Foods", "E&xit\t{Ctrl+X}"}));
 
     SaveFileRecorder files;
     files.Answer(m_folder.Path("foods"));
