@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace id = zeba::id;
 
@@ -68,6 +69,9 @@ void ZebaMainWndw::MakeNutrientsPane() {
     addDockWidget(Qt::BottomDockWidgetArea, m_nutrientsDock);
     const bool shown = ProfileFile(m_settingsPath).GetInt(kNutrientsSection, kShownKey, 1) != 0;
     m_nutrientsDock->setVisible(shown);
+    // Once the window has its size: two fifths of it for the pane, the rest for the log and foods.
+    QTimer::singleShot(
+        0, this, [this] { resizeDocks({m_nutrientsDock}, {height() * 2 / 5}, Qt::Vertical); });
     if (ZebaOutliner* log = Outliner()) {
         // A total of a log made before that lost codes: after the first box, the status bar.
         log->Book().SetStatusService([this](const std::string& text) {

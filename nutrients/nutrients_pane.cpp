@@ -48,7 +48,17 @@ void NutrientsView::Show(QString title, QString note, NutrientPanel panel) {
     m_title = std::move(title);
     m_note = std::move(note);
     m_panel = std::move(panel);
-    setMinimumHeight(rowHeight() * lineCount() + 8);
+    m_lines.clear();
+    for (std::size_t k = 0; k < m_panel.macros.size(); ++k)
+        m_lines.push_back({&m_panel.macros[k], {}, k + 1 == m_panel.macros.size()});
+    std::optional<NutrientGroup> group;
+    for (const NutrientRow& row : m_panel.rows) {
+        if (row.group != group)
+            m_lines.push_back({nullptr, row.group, false});
+        group = row.group;
+        m_lines.push_back({&row, row.group, false});
+    }
+    setMinimumHeight(heightFor(width()));
     updateGeometry();
     update();
 }
@@ -57,20 +67,31 @@ int NutrientsView::rowHeight() const {
     return fontMetrics().height() + 4;
 }
 
-int NutrientsView::lineCount() const {
-    int lines = 1 + (m_note.isEmpty() ? 0 : 1) + static_cast<int>(m_panel.macros.size());
-    std::optional<NutrientGroup> group;
-    for (const NutrientRow& row : m_panel.rows) {
-        if (row.group != group)
-            ++lines;
-        group = row.group;
-        ++lines;
-    }
-    return lines;
+int NutrientsView::columnWidth() const {
+    const QFontMetrics fm = fontMetrics();
+    return fm.horizontalAdvance(QStringLiteral("Lutein+zeaxanthin 00000.0 kcal of 00000 kcal "
+                                               "0000 %")) +
+           fm.averageCharWidth() * 30;
+}
+
+int NutrientsView::columnCount(int width) const {
+    return std::clamp(width / std::max(1, columnWidth()), 1, 3);
+}
+
+int NutrientsView::heightFor(int width) const {
+    const int top = m_note.isEmpty() ? 1 : 2;
+    const int columns = columnCount(width);
+    const int perColumn = (static_cast<int>(m_lines.size()) + columns - 1) / columns;
+    return rowHeight() * (top + perColumn) + 8;
+}
+
+void NutrientsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setMinimumHeight(heightFor(width()));
 }
 
 QSize NutrientsView::sizeHint() const {
-    return {480, rowHeight() * lineCount() + 8};
+    return {columnWidth(), heightFor(columnWidth())};
 }
 
 void NutrientsView::paintEvent(QPaintEvent* event) {
@@ -79,59 +100,62 @@ void NutrientsView::paintEvent(QPaintEvent* event) {
     const QFontMetrics fm = fontMetrics();
     const int h = rowHeight();
     const int pad = fm.averageCharWidth();
+    const int columns = columnCount(width());
+    const int columnW = width() / columns;
     const int nameW = std::max(fm.horizontalAdvance(QStringLiteral("Lutein+zeaxanthin")),
                                fm.horizontalAdvance(QStringLiteral("Energy from fat"))) +
                       2 * pad;
     const int amountW = fm.horizontalAdvance(QStringLiteral("00000.0 kcal")) + pad;
     const int targetW = fm.horizontalAdvance(QStringLiteral("of 00000 kcal")) + pad;
     const int percentW = fm.horizontalAdvance(QStringLiteral("0000 %")) + pad;
-    const int barX = pad + nameW + amountW + targetW + percentW;
-    const int barW = std::max(60, width() - barX - pad);
     QFont bold = font();
     bold.setBold(true);
     const QColor text = palette().color(QPalette::Text);
+    int x = 0;
     int y = 4;
 
-    auto cell = [&](int x, int w, const QString& s, Qt::Alignment align, const QColor& colour) {
+    auto cell = [&](int left, int w, const QString& s, Qt::Alignment align, const QColor& colour) {
         p.setPen(colour);
-        p.drawText(QRect(x, y, w, h), static_cast<int>(align | Qt::AlignVCenter), s);
+        p.drawText(QRect(x + left, y, w, h), static_cast<int>(align | Qt::AlignVCenter), s);
     };
     auto row = [&](const NutrientRow& r, bool share) {
         const bool over = r.OverUpperLimit();
         const QColor colour = over ? kOverColour : text;
-        cell(pad + pad, nameW - pad, Q(r.name), Qt::AlignLeft, colour);
+        cell(2 * pad, nameW - pad, Q(r.name), Qt::AlignLeft, colour);
         const QString unit = Q(r.unit);
-        const QString amount = share ? QString::number(r.amount, 'f', 0) + QStringLiteral(" %")
-                                     : Q(ShownAmount(r.amount)) + QLatin1Char(' ') + unit;
+        const bool whole = share || r.unit == "kcal";
+        const QString amount =
+            (whole ? QString::number(r.amount, 'f', 0) : Q(ShownAmount(r.amount))) +
+            QLatin1Char(' ') + unit;
         cell(pad + nameW, amountW - pad, amount, Qt::AlignRight, colour);
-        if (!r.target) {
-            y += h;
+        if (!r.target)
             return;
-        }
         const QString target =
-            share ? QStringLiteral("of %1 %").arg(*r.target, 0, 'f', 0)
-                  : QStringLiteral("of ") + Q(ShownAmount(*r.target)) + QLatin1Char(' ') + unit;
+            QStringLiteral("of ") +
+            (whole ? QString::number(*r.target, 'f', 0) : Q(ShownAmount(*r.target))) +
+            QLatin1Char(' ') + unit;
         cell(pad + nameW + amountW, targetW - pad, target, Qt::AlignRight, text);
         const double percent = r.Percent().value_or(0);
         cell(pad + nameW + amountW + targetW, percentW - pad,
              QString::number(percent, 'f', 0) + QStringLiteral(" %"), Qt::AlignRight, colour);
+        const int barX = x + pad + nameW + amountW + targetW + percentW;
+        const int barW = std::max(40, x + columnW - barX - 2 * pad);
         const QRect track(barX, y + 3, barW, h - 6);
         p.fillRect(track, kTrackColour);
         const int filled = static_cast<int>(std::min(percent, 100.0) / 100.0 * barW);
-        p.fillRect(QRect(track.left(), track.top(), filled, track.height()), over ? kOverColour
-                                                                             : percent >= 100
-                                                                                 ? kReachedColour
-                                                                                 : kBarColour);
+        p.fillRect(QRect(track.left(), track.top(), filled, track.height()),
+                   over                       ? kOverColour
+                   : percent >= 100 && !share ? kReachedColour // more fat is no goal reached
+                                              : kBarColour);
         if (over) {
             // Colour alone would not tell everyone: the words say it.
             p.setFont(bold);
-            cell(barX + 4, barW - 8,
-                 QStringLiteral("above UL ") + Q(ShownAmount(*r.upperLimit)) + QLatin1Char(' ') +
-                     unit,
-                 Qt::AlignLeft, Qt::white);
+            p.setPen(Qt::white);
+            p.drawText(track.adjusted(4, -3, -4, 3), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("above UL ") + Q(ShownAmount(*r.upperLimit)) +
+                           QLatin1Char(' ') + unit);
             p.setFont(font());
         }
-        y += h;
     };
 
     p.setFont(bold);
@@ -142,22 +166,27 @@ void NutrientsView::paintEvent(QPaintEvent* event) {
         cell(pad, width() - 2 * pad, m_note, Qt::AlignLeft, kOverColour);
         y += h;
     }
-    for (std::size_t k = 0; k < m_panel.macros.size(); ++k)
-        row(m_panel.macros[k], k + 1 == m_panel.macros.size());
-    std::optional<NutrientGroup> group;
-    for (const NutrientRow& r : m_panel.rows) {
-        if (r.group != group) {
+    const int top = y;
+    const int perColumn = (static_cast<int>(m_lines.size()) + columns - 1) / columns;
+    for (std::size_t k = 0; k < m_lines.size(); ++k) {
+        if (k > 0 && static_cast<int>(k) % perColumn == 0) {
+            x += columnW;
+            y = top;
+        }
+        const Line& line = m_lines[k];
+        if (line.row) {
+            row(*line.row, line.share);
+        } else {
             p.setFont(bold);
-            p.fillRect(QRect(0, y + 1, width(), h - 2), palette().color(QPalette::AlternateBase));
-            const std::string_view caption = GroupCaption(r.group);
-            cell(pad, width() - 2 * pad,
+            p.fillRect(QRect(x, y + 1, columnW - pad, h - 2),
+                       palette().color(QPalette::AlternateBase));
+            const std::string_view caption = GroupCaption(line.group);
+            cell(pad, columnW - 2 * pad,
                  QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                  Qt::AlignLeft, text);
             p.setFont(font());
-            y += h;
-            group = r.group;
         }
-        row(r, false);
+        y += h;
     }
 }
 
@@ -173,7 +202,8 @@ NutrientsPane::NutrientsPane(ZebaOutliner* log, Reporter& reporter, QWidget* par
     ReloadLists();
     if (m_log) {
         connect(m_log, &TOutTree::selectionChanged, this, [this] { Refresh(); });
-        connect(m_log, &ZebaOutliner::logChanged, this, [this] { Refresh(); });
+        // Told while the action that changed the log still holds it: read once it is over.
+        connect(m_log, &ZebaOutliner::logChanged, this, [this] { RefreshLater(); });
         m_log->viewport()->installEventFilter(this);
     }
     Refresh();
@@ -223,14 +253,26 @@ void NutrientsPane::ShowLine(const LogRecord& line, const QString& title) {
     m_view->Show(title, targetsNote(), BuildNutrientPanel(line, m_codes, targets, TheRdaProfile()));
 }
 
+void NutrientsPane::RefreshLater(int milliseconds) {
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(milliseconds, this, [this] {
+        m_refreshPending = false;
+        Refresh();
+    });
+}
+
 void NutrientsPane::Refresh() {
     if (!m_log || !m_log->IsLogOpen()) {
         m_view->Show(QStringLiteral("No log is open."), {}, {});
         return;
     }
-    // An action in flight holds the table; its end tells the log changed.
-    if (m_log->Book().Busy())
+    // An action in flight holds the table; the pane reads once it is over.
+    if (m_log->Book().Busy()) {
+        RefreshLater(100); // its boxes may be waiting for the user
         return;
+    }
     const TZebaNode* node = m_log->SelectedZebaNode();
     if (!node) {
         m_view->Show(QStringLiteral("Select a day, a meal or a food in the log."), {}, {});

@@ -30,14 +30,25 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A row, or the caption of a group when row is null.
+    struct Line {
+        const NutrientRow* row;
+        NutrientGroup group;
+        bool share; // the share of energy from fat: per cent, not an amount
+    };
     int rowHeight() const;
-    int lineCount() const;
+    int columnWidth() const;
+    // As many columns as fit, up to three, so a wide pane needs no scrolling.
+    int columnCount(int width) const;
+    int heightFor(int width) const;
 
     QString m_title;
     QString m_note;
     NutrientPanel m_panel;
+    std::vector<Line> m_lines;
 };
 
 // The Nutrients pane: the line selected in the log (a food, a heading or a day) with every
@@ -51,8 +62,9 @@ public:
 
     // Reads the two lists again (after the Vitae Codes dialog or a change of the profile).
     void ReloadLists();
-    // Shows the log's selected line now.
+    // Shows the log's selected line now, or once the log's action in flight is over.
     void Refresh();
+    void RefreshLater(int milliseconds = 0);
     // Shows a record of the log with its title, as Refresh does for the selection.
     void ShowLine(const LogRecord& line, const QString& title);
 
@@ -74,4 +86,5 @@ private:
     std::vector<VitaeCode> m_codes;
     std::optional<ReferenceIntakes> m_intakes;
     bool m_skippedTold = false;
+    bool m_refreshPending = false;
 };
