@@ -230,9 +230,11 @@ QString NutrientsPane::targetsNote() const {
         return QStringLiteral("%1 has no targets for the profile's sex and age.")
             .arg(QString::fromLatin1(kReferenceIntakesFile));
     if (!m_intakes->Skipped().empty())
-        return QStringLiteral("%1: %2 lines were skipped.")
-            .arg(QString::fromLatin1(kReferenceIntakesFile))
-            .arg(m_intakes->Skipped().size());
+        return QStringLiteral("%1: %2 skipped; see the first box of this run.")
+            .arg(QString::fromLatin1(kReferenceIntakesFile),
+                 m_intakes->Skipped().size() == 1
+                     ? QStringLiteral("a line was")
+                     : QStringLiteral("%1 lines were").arg(m_intakes->Skipped().size()));
     return {};
 }
 
