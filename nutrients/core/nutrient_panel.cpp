@@ -19,7 +19,8 @@ struct Grouping {
 
 // The codes of the shipped list and those a user is likely to add; any other is "Other".
 constexpr std::array kGroups = {
-    Grouping{"VITA", NutrientGroup::Vitamins}, Grouping{"B1", NutrientGroup::Vitamins},
+    Grouping{"VITA", NutrientGroup::Vitamins}, Grouping{"A", NutrientGroup::Vitamins},
+    Grouping{"C", NutrientGroup::Vitamins},    Grouping{"B1", NutrientGroup::Vitamins},
     Grouping{"B2", NutrientGroup::Vitamins},   Grouping{"B3", NutrientGroup::Vitamins},
     Grouping{"B5", NutrientGroup::Vitamins},   Grouping{"B6", NutrientGroup::Vitamins},
     Grouping{"FOL", NutrientGroup::Vitamins},  Grouping{"B12", NutrientGroup::Vitamins},
@@ -114,8 +115,32 @@ std::optional<double> NutrientRow::Percent() const {
     return amount * 100.0 / *target;
 }
 
-NutrientPanel BuildNutrientPanel(const LogRecord& line, const std::vector<VitaeCode>& codes,
-                                 const GroupTargets* targets, const RdaProfile& profile) {
+namespace {
+
+// What a panel shows of a line, or of the mean of days.
+struct LineAmounts {
+    double kcal = 0;
+    double protein = 0;
+    double carb = 0;
+    double fat = 0;
+    double fatShare = 0;
+    std::vector<std::pair<std::string, double>> vitae; // in the order of the text
+};
+
+void AddVitae(LineAmounts& amounts, std::string_view vitae, double weight) {
+    for (const VitaeItem& item : ReadVitae(vitae)) {
+        const double amount = ParseNumber(item.amount) * weight;
+        const auto it = std::find_if(amounts.vitae.begin(), amounts.vitae.end(),
+                                     [&](const auto& entry) { return entry.first == item.code; });
+        if (it == amounts.vitae.end())
+            amounts.vitae.emplace_back(item.code, amount);
+        else
+            it->second += amount;
+    }
+}
+
+NutrientPanel PanelOf(const LineAmounts& line, const std::vector<VitaeCode>& codes,
+                      const GroupTargets* targets, const RdaProfile& profile) {
     NutrientPanel panel;
     panel.macros.reserve(5);
     panel.macros.push_back(Macro("Energy", "kcal", line.kcal, Positive(profile.targetKcal)));
@@ -123,24 +148,18 @@ NutrientPanel BuildNutrientPanel(const LogRecord& line, const std::vector<VitaeC
     panel.macros.push_back(Macro("Carbohydrate", "g", line.carb, Positive(profile.carbGrams)));
     panel.macros.push_back(Macro("Fat", "g", line.fat, Positive(profile.fatGrams)));
     panel.macros.push_back(
-        Macro("Energy from fat", "%", FatEnergyPercent(line), Positive(profile.fatPercent)));
+        Macro("Energy from fat", "%", line.fatShare, Positive(profile.fatPercent)));
 
-    // The line's amounts by code, in the order of its text.
-    std::vector<std::pair<std::string, double>> amounts;
-    for (const VitaeItem& item : ReadVitae(FieldText(line.vitae)))
-        amounts.emplace_back(item.code, ParseNumber(item.amount));
-    std::vector<bool> used(amounts.size(), false);
+    std::vector<bool> used(line.vitae.size(), false);
     auto amountOf = [&](const std::string& code) {
-        double sum = 0;
-        for (std::size_t k = 0; k < amounts.size(); ++k) {
-            if (amounts[k].first == code) {
-                sum += amounts[k].second;
+        for (std::size_t k = 0; k < line.vitae.size(); ++k) {
+            if (line.vitae[k].first == code) {
                 used[k] = true;
+                return line.vitae[k].second;
             }
         }
-        return sum;
+        return 0.0;
     };
-
     panel.rows.reserve(codes.size() + 4);
     for (const NutrientGroup group : kGroupOrder) {
         for (const VitaeCode& code : codes) {
@@ -161,16 +180,51 @@ NutrientPanel BuildNutrientPanel(const LogRecord& line, const std::vector<VitaeC
             panel.rows.push_back(std::move(row));
         }
     }
-    for (std::size_t k = 0; k < amounts.size(); ++k) {
+    for (std::size_t k = 0; k < line.vitae.size(); ++k) {
         if (used[k])
             continue;
         NutrientRow row;
-        row.code = row.name = amounts[k].first;
+        row.code = row.name = line.vitae[k].first;
         row.group = NutrientGroup::Unlisted;
-        row.amount = amountOf(amounts[k].first);
+        row.amount = line.vitae[k].second;
         panel.rows.push_back(std::move(row));
     }
     return panel;
+}
+
+} // namespace
+
+NutrientPanel BuildNutrientPanel(const LogRecord& line, const std::vector<VitaeCode>& codes,
+                                 const GroupTargets* targets, const RdaProfile& profile) {
+    LineAmounts amounts;
+    amounts.kcal = line.kcal;
+    amounts.protein = line.protein;
+    amounts.carb = line.carb;
+    amounts.fat = line.fat;
+    amounts.fatShare = FatEnergyPercent(line);
+    AddVitae(amounts, FieldText(line.vitae), 1.0);
+    return PanelOf(amounts, codes, targets, profile);
+}
+
+NutrientPanel MeanNutrientPanel(const std::vector<LogRecord>& days,
+                                const std::vector<VitaeCode>& codes, const GroupTargets* targets,
+                                const RdaProfile& profile) {
+    LineAmounts mean;
+    if (!days.empty()) {
+        const double weight = 1.0 / static_cast<double>(days.size());
+        for (const LogRecord& day : days) {
+            mean.kcal += day.kcal * weight;
+            mean.protein += day.protein * weight;
+            mean.carb += day.carb * weight;
+            mean.fat += day.fat * weight;
+            AddVitae(mean, FieldText(day.vitae), weight);
+        }
+        double alcohol = 0;
+        for (const auto& [code, amount] : mean.vitae)
+            alcohol += code == "ALC" ? amount : 0.0;
+        mean.fatShare = FatEnergyPercent(mean.fat, mean.carb, mean.protein, alcohol);
+    }
+    return PanelOf(mean, codes, targets, profile);
 }
 
 std::string NamedVitae(std::string_view vitae, const std::vector<VitaeCode>& codes,

@@ -59,6 +59,12 @@ struct NutrientPanel {
 NutrientPanel BuildNutrientPanel(const LogRecord& line, const std::vector<VitaeCode>& codes,
                                  const GroupTargets* targets, const RdaProfile& profile);
 
+// The same of the mean day of days: each amount summed and divided by the number of days, a day
+// without a code counting as none of it.
+NutrientPanel MeanNutrientPanel(const std::vector<LogRecord>& days,
+                                const std::vector<VitaeCode>& codes, const GroupTargets* targets,
+                                const RdaProfile& profile);
+
 // The vitae text of a line with every item named and in its unit, one per line for a tooltip
 // or joined by ", " for a report: "Calcium 103.34 mg". Unlisted codes keep their code.
 std::string NamedVitae(std::string_view vitae, const std::vector<VitaeCode>& codes,
