@@ -63,6 +63,8 @@ void ZebaMainWndw::MakeNutrientsPane() {
     m_nutrientsDock->setObjectName(QStringLiteral("NutrientsDock"));
     SetControlId(m_nutrientsDock, id::nutrients_pane::DOCK);
     m_nutrientsDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    // Under, above or beside the split window, never a window of its own.
+    m_nutrientsDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     m_nutrients = new NutrientsPane(Outliner(), m_reporter, m_nutrientsDock);
     SetControlId(m_nutrients->View(), id::nutrients_pane::VIEW);
     m_nutrientsDock->setWidget(m_nutrients);

@@ -27,6 +27,7 @@ public:
     const QString& Note() const { return m_note; }
 
     QSize sizeHint() const override;
+    int heightForWidth(int width) const override { return heightFor(width); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
