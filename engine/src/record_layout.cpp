@@ -124,6 +124,19 @@ void RecordLayout::put(const Field& f, uint8_t* buffer, const void* value) const
     p[0] = 1;
 }
 
+void RecordLayout::copyUsed(const uint8_t* from, uint8_t* to) const {
+    for (const Field& f : m_fields) {
+        const uint8_t* p = from + f.offset;
+        std::size_t n = f.length;
+        if (f.type == ZDB_FLD_TEXT) {
+            // The flag, the text and its terminator; a blank text is its flag and a zero.
+            n = p[0] ? 2 + strnlen(reinterpret_cast<const char*>(p + 1), f.size) : 2;
+            n = std::min<std::size_t>(n, f.length);
+        }
+        std::memcpy(to + f.offset, p, n);
+    }
+}
+
 void RecordLayout::get(const Field& f, const uint8_t* buffer, void* value) const {
     const uint8_t* p = buffer + f.offset;
     if (f.type == ZDB_FLD_TEXT) {

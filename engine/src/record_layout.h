@@ -46,6 +46,11 @@ public:
     void put(const Field& field, uint8_t* buffer, const void* value) const;
     void get(const Field& field, const uint8_t* buffer, void* value) const;
 
+    // Copies a record buffer's values: each text up to its terminator, so that a wide text
+    // field costs what its text takes, not its size. What lies beyond a terminator is never
+    // read.
+    void copyUsed(const uint8_t* from, uint8_t* to) const;
+
     // Record buffer <-> SQL. bind keeps pointers into buffer, which must outlive the step.
     void bind(Statement& statement, int index, const Field& field, const uint8_t* buffer) const;
     void read(const Statement& statement, int column, const Field& field, uint8_t* buffer) const;
