@@ -18,10 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -207,8 +205,8 @@ bool LogBook::CreateLog(const std::string& name) {
                                                  static_cast<uint16_t>(specs.size()), specs.data(),
                                                  m_table.table().props().keyFieldCount);
     if (copied == DBIERR_TABLE_EXISTS) {
-        // Another spelling of the open log, or a file that appeared meanwhile: emptying it
-        // would wipe a log.
+        // Another spelling of the open log, or a file that appeared meanwhile: a log made over
+        // it would wipe one.
         tell("A file of this name exists already; a new log is made only under a new name.\n"
              "Nothing was changed.",
              full);

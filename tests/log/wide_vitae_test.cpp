@@ -156,8 +156,18 @@ TEST_F(WideVitaeTest, TheWideCopyOfALogMadeBeforeHoldsEqualRecordsAndLeavesItAsI
     const std::map<int64_t, LogRecord> from = engine.Records("OLD.DB");
     const std::map<int64_t, LogRecord> to = engine.Records("OLD-WIDE.DB");
     ASSERT_EQ(to.size(), from.size());
-    for (const auto& [stamp, record] : from)
-        EXPECT_EQ(std::memcmp(&to.at(stamp), &record, sizeof record), 0) << stamp;
+    for (const auto& [stamp, record] : from) {
+        const LogRecord& copied = to.at(stamp);
+        EXPECT_EQ(copied.FDateTime, record.FDateTime);
+        EXPECT_EQ(copied.level, record.level) << stamp;
+        EXPECT_STREQ(copied.name, record.name) << stamp;
+        EXPECT_EQ(copied.grams, record.grams) << stamp;
+        EXPECT_EQ(copied.kcal, record.kcal) << stamp;
+        EXPECT_EQ(copied.fat, record.fat) << stamp;
+        EXPECT_EQ(copied.carb, record.carb) << stamp;
+        EXPECT_EQ(copied.protein, record.protein) << stamp;
+        EXPECT_STREQ(copied.vitae, record.vitae) << stamp;
+    }
     ASSERT_TRUE(book.OpenLog("OLD-WIDE.DB"));
     EXPECT_EQ(book.Table().VitaeSize(), std::size_t{kLogVitaeSize});
 

@@ -110,6 +110,18 @@ TEST(NutrientPanelTest, NamedVitaeGiveEachItemItsNameAndUnit) {
     EXPECT_EQ(NamedVitae("", Codes(), "\n"), "");
 }
 
+TEST(NutrientPanelTest, TheMeanDayDividesEachCodeByEveryDayEvenThoseWithoutIt) {
+    std::vector<LogRecord> days = {Day("CA 300.00,FE 6.00,"), Day("CA 100.00,"), Day("")};
+    days[2].kcal = 0;
+    const GroupTargets targets = Targets();
+    const NutrientPanel mean = MeanNutrientPanel(days, Codes(), &targets, Profile());
+    EXPECT_NEAR(mean.macros[0].amount, 1255.0 * 2 / 3, 1e-9);
+    EXPECT_NEAR(mean.rows[2].amount, 400.0 / 3, 1e-9); // CA
+    EXPECT_NEAR(mean.rows[3].amount, 2.0, 1e-9);       // FE
+    EXPECT_NEAR(*mean.rows[3].Percent(), 25.0, 1e-9);
+    EXPECT_TRUE(MeanNutrientPanel({}, Codes(), &targets, Profile()).rows.size() == 7u);
+}
+
 TEST(DailyNutrientsTest, AHeaderWithUnitsAndARowPerDayReadBackExactly) {
     EXPECT_EQ(DailyNutrientsHeader(Codes()),
               "Date,Energy (KCAL),Protein (G),Carbohydrate (G),Fat (G),Alcohol (G),Calcium (MG),"
