@@ -32,7 +32,7 @@ const std::vector<int>& ZebaControlBar::Gadgets() {
         -5,  id::CM_CAT_CODES,    -15, id::CM_FIND_INGREDIENT,
         -5,  id::CM_FIND_NEXT,    -15, id::CM_OPEN_NEW_LOG,
         -5,  id::CM_SORT_FOODS,   -5,  id::CM_PRINT,
-        -5,  id::CM_TRENDS,       -15, id::CM_SAVE_AS_FOOD};
+        -5,  id::CM_TRENDS,       -5,  id::CM_NUTRIENTS, -15, id::CM_SAVE_AS_FOOD};
     return gadgets;
 }
 

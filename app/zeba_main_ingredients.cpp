@@ -23,6 +23,7 @@ void ZebaMainWndw::CmInsertIngredient() {
 void ZebaMainWndw::CmVitaeCodes() {
     VitDlg dialog(this);
     ExecDialog(dialog);
+    ListsChanged();
 }
 
 void ZebaMainWndw::CmCatCodes() {

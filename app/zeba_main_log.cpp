@@ -35,6 +35,7 @@ QString CurrentLogName(const QString& fullName) {
 }
 
 } // namespace
+#include <QTimer>
 
 ZebaPanes MakeZebaPanes() {
     // The browse window first, then the outline, both without a parent: the split window
@@ -97,6 +98,8 @@ void ZebaMainWndw::SetUp() {
         // The day's backup once the window is painted, so that it never delays the first frame.
         if (log->OpenLog(name.toStdString()))
             QTimer::singleShot(0, this, [this] { BackUpLog(); });
+        // After the window is up: the question of a log made before needs it.
+        QTimer::singleShot(0, this, [this] { OfferWideCopy(); });
         // The line the opened log selects shows its date, as a selection the user makes does.
         if (const TZebaNode* line = log->SelectedZebaNode())
             ShowDate(DateOfStamp(line->FDateTime, m_reporter));
@@ -158,8 +161,10 @@ void ZebaMainWndw::CmOpenNewLog() {
         return;
     const std::string name = LogNameFromChosenPath(chosen->toStdString());
     if (QFileInfo::exists(ResolveFileName(QString::fromStdString(name)))) {
-        if (log->OpenLog(name))
+        if (log->OpenLog(name)) {
             BackUpLog();
+            OfferWideCopy();
+        }
     } else
         log->CreateLog(name);
 }

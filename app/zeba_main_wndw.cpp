@@ -69,6 +69,7 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     qApp->installEventFilter(this);
     ConnectPanes();
+    MakeNutrientsPane();
 }
 
 ZebaMainWndw::~ZebaMainWndw() {
@@ -241,6 +242,12 @@ bool ZebaMainWndw::RunCommand(int command) {
     case id::CM_UNDO:
         CmUndo();
         return true;
+    case id::CM_NUTRIENTS:
+        CmNutrients();
+        return true;
+    case id::CM_EXPORT_NUTRIENTS:
+        CmExportNutrients();
+        return true;
     default:
         return false;
     }
@@ -318,6 +325,7 @@ void ZebaMainWndw::CmRdaSettings() {
             log->Book().RecomputeRdaTexts();
     if (m_trends)
         m_trends->ProfileChanged();
+    ListsChanged();
 }
 
 TrendsWindow* ZebaMainWndw::Trends() const {

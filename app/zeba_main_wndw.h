@@ -20,6 +20,8 @@ class ZebaBrowseWin;
 class ZebaControlBar;
 class ZebaOutliner;
 class ZebaStatusBar;
+class NutrientsDock;
+class NutrientsPane;
 
 // The one top-level window: the control bar with the date edit across the top, the status bar
 // at the bottom and the split window with the log (pane 1) and the ingredients (pane 2) as its
@@ -75,6 +77,12 @@ public:
     QDialog* FindDlg() const { return m_findDialog; }
     // The trends window once it was opened.
     TrendsWindow* Trends() const;
+    // The Nutrients pane, docked under the split window, and whether it is shown.
+    NutrientsPane* Nutrients() const;
+    bool NutrientsShown() const;
+    // After the log was opened: a log made before, with its narrow vitae field, is offered
+    // once (remembered in zeba.ini) a wide copy beside it.
+    void OfferWideCopy();
 
 public slots:
     // The control bar's user message: parameter 2 adds or selects the date edit's day.
@@ -110,6 +118,12 @@ private:
     void CmRestoreBackup();
     // The day's backup of the log just opened, told in the status bar.
     void BackUpLog();
+    void CmNutrients();
+    void CmExportNutrients();
+    void MakeNutrientsPane();
+    void RememberNutrientsShown(bool shown);
+    // The code lists or the profile changed: the pane reads them again.
+    void ListsChanged();
     // F6 (step 1) and Shift+F6 (step -1): the focus to the next or previous of the date edit,
     // the log and the grid.
     void CmMovePane(int step);
@@ -145,6 +159,8 @@ private:
     bool m_fixedSizing = false;
     bool m_shutDown = false;
     QPointer<TrendsWindow> m_trends;
+    NutrientsDock* m_nutrientsDock = nullptr;
+    NutrientsPane* m_nutrients = nullptr;
     // The boxes of the commands and their failures.
     MessageBoxReporter m_reporter{this};
     bool m_actionInFlight = false;

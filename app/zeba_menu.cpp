@@ -25,6 +25,7 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("&Print\t{Ctrl+P}"), id::CM_PRINT},
           {QStringLiteral("&Export Log"), id::CM_EXPORT_LOG},
           {QStringLiteral("Export &Foods"), id::CM_EXPORT_FOODS},
+          {QStringLiteral("Export &Daily Nutrients"), id::CM_EXPORT_NUTRIENTS},
           {QStringLiteral("I&mport Log"), id::CM_IMPORT_LOG},
           {QStringLiteral("Impor&t Foods"), id::CM_IMPORT_FOODS},
           {QStringLiteral("E&xit\t{Ctrl+X}"), id::CM_EXIT}}},
@@ -37,7 +38,8 @@ const std::vector<MenuPopupSpec>& ZebaMenu() {
           {QStringLiteral("Toggle &Fixed Sizing"), id::CM_TOGGLE_FIXED_SIZING},
           {QStringLiteral("&Trends\t{Ctrl+T}"), id::CM_TRENDS},
           {QStringLiteral("Next &Pane\t{F6}"), id::CM_NEXT_PANE},
-          {QStringLiteral("Pre&vious Pane\t{Shift+F6}"), id::CM_PREVIOUS_PANE}}},
+          {QStringLiteral("Pre&vious Pane\t{Shift+F6}"), id::CM_PREVIOUS_PANE},
+          {QStringLiteral("&Nutrients\t{Ctrl+N}"), id::CM_NUTRIENTS}}},
         {QStringLiteral("&Help"),
          {{QStringLiteral("&Index\t{F1}"), id::CM_HELP_INDEX},
           {QString(), 0},
@@ -74,6 +76,7 @@ const std::vector<ShortcutSpec>& ZebaShortcuts() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), id::CM_SAVE_AS_FOOD},
         {QKeySequence(Qt::CTRL | Qt::Key_D), id::CM_COPY_TO_DATE},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), id::CM_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), id::CM_NUTRIENTS},
     };
     return shortcuts;
 }
@@ -114,6 +117,10 @@ QString HintText(int id) {
         {id::CM_COPY_TO_DATE, QStringLiteral("Copy the selected Day or Meal to another Date")},
         {id::CM_CHANGE_QUANTITY, QStringLiteral("Change the grams of the selected Entry")},
         {id::CM_UNDO, QStringLiteral("Take back the last change to the Log")},
+        {id::CM_NUTRIENTS,
+         QStringLiteral("Show or hide every nutrient of the selected line against its target")},
+        {id::CM_EXPORT_NUTRIENTS,
+         QStringLiteral("Export each day's nutrients, a column per code, to a CSV file")},
     };
     const auto it = hints.find(id);
     return it == hints.end() ? QString() : it->second;

@@ -7,6 +7,8 @@
 #include "db/engine_loader.h"
 #include "db/transaction.h"
 #include "ingredients/core/ingredient_layout.h"
+#include "log/core/log_layout.h"
+#include "log/core/log_limits.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -196,6 +198,9 @@ CsvOutcome ImportLog(hDBIDb db, const std::string& openLog, const std::string& c
         keyFields = log.props().keyFieldCount;
         fields = log.fields();
     }
+    // A new log holds every vitae code, even one imported while a log made before is open.
+    WidenLogFields(fields);
+    columns[kLogVitaeField - 1].textSize = fields[kLogVitaeField - 1].size;
 
     char fullName[DBIMAXPATHLEN + 1] = {};
     if (const DBIResult r =

@@ -20,10 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -120,6 +118,10 @@ void LogBook::SetCaptionService(std::function<void(const std::string&)> setCapti
     m_setCaption = std::move(setCaption);
 }
 
+void LogBook::SetStatusService(std::function<void(const std::string&)> showStatus) {
+    m_showStatus = std::move(showStatus);
+}
+
 void LogBook::SetTargetKcal(std::function<int16_t()> targetKcal) {
     m_targetKcal = std::move(targetKcal);
 }
@@ -139,6 +141,20 @@ int16_t LogBook::target() const {
 
 void LogBook::tell(const std::string& text, const std::string& caption) const {
     m_reporter->Tell(text, caption, MsgIcon::Warning);
+}
+
+void LogBook::tellVitaeNotes(const std::vector<std::string>& notes) {
+    // Only a log made before with its narrow field loses codes; a box at every food would
+    // stand between the user and the diary.
+    for (const std::string& note : notes) {
+        if (m_vitaeFullTold && m_showStatus) {
+            m_showStatus(note);
+            continue;
+        }
+        m_vitaeFullTold = true;
+        tell(note + (m_showStatus ? "\nFurther such totals are told in the status bar." : ""),
+             kVitaeFullCaption);
+    }
 }
 
 std::string LogBook::fullNameOf(const std::string& name) {
@@ -208,26 +224,24 @@ bool LogBook::CreateLog(const std::string& name) {
     if (full.empty())
         return false;
     const std::string current = LogFileName();
-    const DBIResult copied =
-        zdb::DbiCopyTable(database(), 0, current.c_str(), "PARADOX", full.c_str());
+    // The open log's fields and key, with the vitae field of the logs this program makes: a
+    // log made before would otherwise pass its narrow field on.
+    std::vector<DbiFieldDesc> fields = m_table.table().fields();
+    WidenLogFields(fields);
+    const std::vector<DbiFieldSpec> specs = SpecsOfFields(fields);
+    const DBIResult copied = zdb::DbiCreateTable(database(), 0, full.c_str(), "PARADOX",
+                                                 static_cast<uint16_t>(specs.size()), specs.data(),
+                                                 m_table.table().props().keyFieldCount);
     if (copied == DBIERR_TABLE_EXISTS) {
-        // Another spelling of the open log, or a file that appeared meanwhile: emptying it
-        // would wipe a log.
+        // Another spelling of the open log, or a file that appeared meanwhile: a log made over
+        // it would wipe one.
         tell("A file of this name exists already; a new log is made only under a new name.\n"
              "Nothing was changed.",
              full);
         return false;
     }
-    if (CheckResult(copied, "CopyTable", reporter()) != 0)
+    if (CheckResult(copied, "CreateTable", reporter()) != 0)
         return false;
-    if (CheckResult(zdb::DbiEmptyTable(database(), nullptr, full.c_str(), "PARADOX"), "EmptyTable",
-                    reporter()) != 0) {
-        // The copy is this call's own file; a full copy under the new name would be taken
-        // for a new log.
-        std::error_code ignored;
-        std::filesystem::remove(full, ignored);
-        return false;
-    }
     m_table.Close();
     if (!m_table.Open(database(), full)) {
         restore(current);
@@ -742,7 +756,8 @@ bool LogBook::carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
         const bool isDay = node->parent == &root;
         const std::string dateText =
             isDay ? DateTextOfStamp(line.FDateTime, reporter()) : std::string();
-        const AncestorUpdate update = UpdateAncestor(total, values, mode, dateText, target());
+        const AncestorUpdate update =
+            UpdateAncestor(total, values, mode, dateText, target(), m_table.VitaeSize());
         ClearResidues(total);
         if (!update.droppedVitae.empty()) {
             notes.push_back(CFormat("The vitamins and minerals of %s do not all fit into its "
@@ -791,7 +806,8 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
     entry.level = kLevelEntry;
     CopyToField(entry.name, food);
     std::vector<std::string> notes;
-    const DroppedVitae dropped = EntryValues(ingredient, static_cast<int16_t>(grams), entry);
+    const DroppedVitae dropped =
+        EntryValues(ingredient, static_cast<int16_t>(grams), entry, m_table.VitaeSize());
     if (!dropped.empty()) {
         notes.push_back(CFormat("The vitamins and minerals of %s do not all fit into its "
                                 "record; left out of its total: %s.",
@@ -842,8 +858,7 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
                       place.index);
     target->expanded = 1;
     applyAndSelect(changes, entry.FDateTime);
-    for (const std::string& note : notes)
-        tell(note, kVitaeFullCaption);
+    tellVitaeNotes(notes);
     return true;
 }
 
@@ -926,7 +941,6 @@ bool LogBook::DeleteSelected() {
         change.node->text = change.text;
     m_outline.SetSelIndex(row - 1);
     m_outline.Repaint();
-    for (const std::string& note : notes)
-        tell(note, kVitaeFullCaption);
+    tellVitaeNotes(notes);
     return true;
 }

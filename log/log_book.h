@@ -34,6 +34,9 @@ public:
     void SetCaptionService(std::function<void(const std::string& fullName)> setCaption);
     // The energy target days are compared with; the RDA profile's target by default.
     void SetTargetKcal(std::function<int16_t()> targetKcal);
+    // Where a total that lost vitae codes is told after the first such box of the run (the
+    // status bar); without it every one is a box.
+    void SetStatusService(std::function<void(const std::string&)> showStatus);
     // The database tables are opened in; the session's by default.
     void SetDatabase(hDBIDb database);
     Reporter& reporter() const { return *m_reporter; }
@@ -124,6 +127,7 @@ private:
     std::string fullNameOf(const std::string& name);
     std::string lineName(const TNode& node, const LogRecord& record) const;
     void tell(const std::string& text, const std::string& caption) const;
+    void tellVitaeNotes(const std::vector<std::string>& notes);
     void applyAndSelect(const std::vector<TextChange>& changes, int64_t select);
     int16_t target() const;
     hDBIDb database() const;
@@ -146,4 +150,6 @@ private:
     // What loading found has been told for the open log.
     bool m_toldLoad = false;
     LogHistory m_history;
+    std::function<void(const std::string&)> m_showStatus;
+    bool m_vitaeFullTold = false;
 };

@@ -34,6 +34,13 @@ public:
     hDBICur cursor() const { return m_table.cursor(); }
     TableCursor& table() { return m_table; }
 
+    // The characters the open table's vitae field holds: kLogVitaeSize in the logs this
+    // program makes, less in those made before; 0 when none is open.
+    std::size_t VitaeSize() const {
+        return m_table.fields().size() >= kLogVitaeField ? m_table.fields()[kLogVitaeField - 1].size
+                                                         : 0;
+    }
+
     // The canonical full file name of the open table; empty when none is open.
     std::string FullName() const;
 

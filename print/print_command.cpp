@@ -43,6 +43,8 @@ LogReport LogReportOfDays(const LogReport& log, std::size_t first, std::size_t c
     LogReport report;
     report.fileName = log.fileName;
     report.profile = log.profile;
+    report.codes = log.codes;
+    report.targets = log.targets;
     first = std::min(first, log.days.size());
     count = std::min(count, log.days.size() - first);
     report.days.assign(log.days.begin() + static_cast<std::ptrdiff_t>(first),

@@ -1,9 +1,13 @@
 #include "print/print_sources.h"
 
+#include "ingredients/core/code_list_files.h"
+#include "platform/file_names.h"
 #include "print/core/report_summary.h"
 #include "print/log_days.h"
+#include "rda/core/reference_intakes.h"
 
 #include <algorithm>
+#include <fstream>
 
 std::optional<std::size_t> DayOfStamp(const std::vector<ReportDay>& days, int64_t stamp) {
     const int32_t date = TimestampDate(stamp);
@@ -20,6 +24,13 @@ bool MakePrintSources(hDBIDb db, const std::string& logFile, std::optional<int64
     sources = PrintSources{};
     sources.foods = std::move(foods);
     sources.log.profile = profile;
+    // The lists as the Nutrients pane reads them; without them the vitae keep their codes and
+    // the summary has no targets.
+    if (std::ifstream vitae(ResolveFileName(std::string(kVitaeListFile)), std::ios::binary); vitae)
+        sources.log.codes = ReadVitaeCodes(ReadListLines(vitae, kLongListLine));
+    if (const std::optional<ReferenceIntakes> intakes =
+            ReferenceIntakes::ReadFile(ResolveFileName(std::string(kReferenceIntakesFile))))
+        sources.log.targets = intakes->For(profile);
     if (logFile.empty())
         return true;
     sources.log.fileName = logFile;

@@ -24,6 +24,8 @@ const QColor kStripeColor(246, 246, 246);
 const QColor kRuleColor(120, 120, 120);
 const QColor kUnderColor(70, 130, 180);
 const QColor kOverColor(230, 140, 40);
+// Above a tolerable upper intake level: red, and said in words.
+const QColor kAboveUlColor(192, 32, 32);
 const QColor kTargetColor(200, 30, 30);
 const QColor kGridColor(210, 210, 210);
 
@@ -310,13 +312,16 @@ QString DateRangeText(const LogReport& report) {
            QStringLiteral(", %1 %2").arg(count).arg(count == 1 ? "day" : "days");
 }
 
-QStringList ValueCells(const LogRecord& record, const QString& name) {
+// The vitae named and in their units where FVITS.LST names them.
+QStringList ValueCells(const LogRecord& record, const QString& name,
+                       const std::vector<VitaeCode>& codes) {
     return {name,
             Q(CFormat("%dg", record.grams)),
             Q(CFormat("%.0fg", record.protein)),
             Q(CFormat("%dkc", record.kcal)),
             Q(CFormat("%d%%", FatEnergyPercent(record))),
-            Q(FieldText(record.vitae))};
+            Q(codes.empty() ? std::string(FieldText(record.vitae))
+                            : NamedVitae(FieldText(record.vitae), codes, ", "))};
 }
 
 std::vector<TableColumn> LogColumns(double width) {
@@ -348,7 +353,8 @@ double DayHeadingHeight(const Pager& pager) {
     return pager.LineHeight(FontRole::Heading) * 1.3;
 }
 
-void LayDay(Pager& pager, const ReportDay& day, int16_t targetKcal) {
+void LayDay(Pager& pager, const ReportDay& day, int16_t targetKcal,
+            const std::vector<VitaeCode>& codes) {
     Table table(pager, LogColumns(pager.Width()));
     std::vector<TableRow> rows;
     const double em = pager.Metrics(FontRole::Body).averageCharWidth() * 2;
@@ -357,13 +363,13 @@ void LayDay(Pager& pager, const ReportDay& day, int16_t targetKcal) {
     for (const LogRecord& line : day.lines) {
         TableRow row;
         if (IsEntryLevel(line.level)) {
-            row.cells = ValueCells(line, Q(FieldText(line.name)));
+            row.cells = ValueCells(line, Q(FieldText(line.name)), codes);
             row.indent = em * groupLevel;
             row.stripe = stripe;
             stripe = !stripe;
         } else {
             groupLevel = std::max<int>(line.level, 1);
-            row.cells = ValueCells(line, Q(FieldText(line.name)));
+            row.cells = ValueCells(line, Q(FieldText(line.name)), codes);
             row.font = FontRole::Bold;
             row.indent = em * (groupLevel - 1);
             stripe = false;
@@ -371,7 +377,7 @@ void LayDay(Pager& pager, const ReportDay& day, int16_t targetKcal) {
         rows.push_back(std::move(row));
     }
     TableRow totals;
-    totals.cells = ValueCells(day.day, QStringLiteral("Day total"));
+    totals.cells = ValueCells(day.day, QStringLiteral("Day total"), codes);
     totals.font = FontRole::Bold;
     totals.ruleAbove = true;
 
@@ -390,6 +396,84 @@ void LayDay(Pager& pager, const ReportDay& day, int16_t targetKcal) {
     for (const TableRow& row : rows)
         table.Row(row, onBreak);
     table.Row(totals, onBreak);
+    pager.Advance(pager.LineHeight(FontRole::Body));
+}
+
+// Each code's mean per day against its target, with bars, in the pane's groups and names.
+void LayNutrients(Pager& pager, const LogReport& report) {
+    std::vector<LogRecord> days;
+    days.reserve(report.days.size());
+    for (const ReportDay& day : report.days)
+        days.push_back(day.day);
+    const NutrientPanel panel = MeanNutrientPanel(
+        days, report.codes, report.targets ? &*report.targets : nullptr, report.profile);
+    const double line = pager.LineHeight(FontRole::Body) * 1.15;
+    const double headingHeight = pager.LineHeight(FontRole::Heading) * 1.5;
+    if (!pager.Fits(headingHeight + 6 * line) && !pager.AtTop())
+        pager.NewPage();
+    pager.TextLine(QStringLiteral("Nutrients, mean per day"), FontRole::Heading);
+    if (!report.targets)
+        pager.TextLine(QStringLiteral("FDRI.LST was not found: no daily targets are shown."),
+                       FontRole::Small, kAboveUlColor);
+    pager.Advance(pager.LineHeight(FontRole::Heading) * 0.3);
+    const double w = pager.Width();
+    const double nameW = w * 0.28;
+    const double amountW = w * 0.14;
+    const double targetW = w * 0.16;
+    const double percentW = w * 0.09;
+    const double barX = nameW + amountW + targetW + percentW + w * 0.02;
+    const double barW = w - barX;
+    const auto row = [&](const NutrientRow& r, bool share) {
+        if (!pager.Fits(line))
+            pager.NewPage();
+        const double y = pager.Y();
+        const bool over = r.OverUpperLimit();
+        const QColor colour = over ? kAboveUlColor : QColor(Qt::black);
+        const QString unit = Q(r.unit);
+        const bool whole = share || r.unit == "kcal";
+        const auto amount = [&](double value) {
+            return (whole ? QString::number(value, 'f', 0) : Q(ShownAmount(value))) +
+                   QLatin1Char(' ') + unit;
+        };
+        pager.Text(QRectF(w * 0.02, y, nameW, line), Q(r.name), FontRole::Body,
+                   Qt::AlignLeft | Qt::AlignVCenter, colour);
+        pager.Text(QRectF(nameW, y, amountW, line), amount(r.amount), FontRole::Body,
+                   Qt::AlignRight | Qt::AlignVCenter, colour);
+        if (r.target) {
+            pager.Text(QRectF(nameW + amountW, y, targetW, line),
+                       QStringLiteral("of ") + amount(*r.target), FontRole::Body,
+                       Qt::AlignRight | Qt::AlignVCenter);
+            const double percent = r.Percent().value_or(0);
+            pager.Text(QRectF(nameW + amountW + targetW, y, percentW, line),
+                       QString::number(percent, 'f', 0) + QStringLiteral(" %"), FontRole::Body,
+                       Qt::AlignRight | Qt::AlignVCenter, colour);
+            const QRectF track(barX, y + line * 0.2, barW, line * 0.6);
+            pager.Fill(track, QColor(0xe4, 0xe8, 0xec));
+            pager.Fill(QRectF(track.left(), track.top(),
+                              track.width() * std::min(percent, 100.0) / 100.0, track.height()),
+                       over ? kAboveUlColor : kUnderColor);
+            if (over)
+                pager.Text(track.adjusted(line * 0.2, 0, 0, 0),
+                           QStringLiteral("above UL ") + amount(*r.upperLimit), FontRole::Small,
+                           Qt::AlignLeft | Qt::AlignVCenter, QColor(Qt::white));
+        }
+        pager.Advance(line);
+    };
+    for (std::size_t k = 0; k < panel.macros.size(); ++k)
+        row(panel.macros[k], k + 1 == panel.macros.size());
+    std::optional<NutrientGroup> group;
+    for (const NutrientRow& r : panel.rows) {
+        if (r.group != group) {
+            if (!pager.Fits(2 * line))
+                pager.NewPage();
+            const std::string_view caption = GroupCaption(r.group);
+            pager.TextLine(
+                QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                FontRole::Bold);
+            group = r.group;
+        }
+        row(r, false);
+    }
     pager.Advance(pager.LineHeight(FontRole::Body));
 }
 
@@ -475,7 +559,7 @@ ReportLayout LayoutLog(const LogReport& report, QPaintDevice& device, const QSiz
     if (report.days.empty())
         pager.TextLine(QStringLiteral("No days to print."), FontRole::Body);
     for (const ReportDay& day : report.days)
-        LayDay(pager, day, report.profile.targetKcal);
+        LayDay(pager, day, report.profile.targetKcal, report.codes);
 
     const std::vector<std::string> lines = SummaryLines(SummariseLog(report));
     const double summaryHeight =
@@ -488,8 +572,10 @@ ReportLayout LayoutLog(const LogReport& report, QPaintDevice& device, const QSiz
     for (const std::string& line : lines)
         pager.TextLine(Q(line), FontRole::Body);
     pager.Advance(pager.LineHeight(FontRole::Body));
-    if (!report.days.empty())
+    if (!report.days.empty()) {
+        LayNutrients(pager, report);
         LayChart(pager, report);
+    }
     return pager.Finish(QStringLiteral("Zeba food log %1").arg(file), DateRangeText(report));
 }
 

@@ -234,6 +234,16 @@ def trends():  # 260: days as bars over time, with their running mean
     return c
 
 
+def nutrients():  # 261: a table of nutrients, each with its bar against a target
+    c = Canvas(24, 24)
+    c.rect(2.5, 3, 21.5, 21, PAPER, 1.5)
+    c.frame(2.5, 3, 21.5, 21, 1.2, INK, 1.5)
+    for y, w, colour in ((6.5, 11, GREEN), (10.5, 7, BLUE), (14.5, 13.5, RED), (18, 9, BLUE)):
+        c.rect(5, y - 1.2, 5 + w, y + 1.2, colour)
+    c.line(15.5, 5, 15.5, 19.5, 1.0, INK)
+    return c
+
+
 def vitae_codes():  # 50: a capsule and a tablet
     c = Canvas(24, 24)
     # capsule, tilted
@@ -432,7 +442,7 @@ def main():
         "118": add_entry(), "91": insert_ingredient(), "117": rda_settings(),
         "50": vitae_codes(), "51": cat_codes(), "92": find_ingredient(), "90": find_next(),
         "101": open_log(), "80": sort_foods(), "83": print_button(),
-        "260": trends(), "270": save_as_food(),
+        "260": trends(), "261": nutrients(), "270": save_as_food(),
         "32482": calendar_button(False), "32483": calendar_button(True),
         "32484": arrow(True), "32485": arrow(False),
     }

@@ -33,7 +33,7 @@ constexpr int CM_TRENDS = 260;
 constexpr int CM_NEXT_PANE = 97;
 constexpr int CM_PREVIOUS_PANE = 98;
 // Quick search of the foods as the user types, in the Search popup after Find Next.
-constexpr int CM_QUICK_SEARCH = 261;
+constexpr int CM_QUICK_SEARCH = 263;
 // The log's backups, last in the first popup.
 constexpr int CM_RESTORE_BACKUP = 274;
 constexpr int DLG_RESTORE_BACKUP = 275;
@@ -46,6 +46,10 @@ constexpr int CM_SAVE_AS_FOOD = 270;
 constexpr int CM_COPY_TO_DATE = 271;
 constexpr int CM_CHANGE_QUANTITY = 272;
 constexpr int CM_UNDO = 273;
+// The Nutrients pane under the log, last in the Window popup and on the control bar; the
+// daily nutrients as CSV, after the other exports.
+constexpr int CM_NUTRIENTS = 261;
+constexpr int CM_EXPORT_NUTRIENTS = 262;
 
 // Resource 1 is both the menu and the accelerator table.
 constexpr int MENU_MAIN = 1;
@@ -207,6 +211,12 @@ namespace copy_dlg {
 constexpr int TEXT_LINE = 2711;
 constexpr int EDIT_DATE = 2712;
 } // namespace copy_dlg
+
+// The Nutrients pane (command 261).
+namespace nutrients_pane {
+constexpr int DOCK = 2611;
+constexpr int VIEW = 2612;
+} // namespace nutrients_pane
 
 // Bitmaps, icons and cursors. Each control bar button shows the bitmap of its command's
 // number; the outline's bitmaps are named ("OLOPEN", "OLCLOSE", "OLNODE").

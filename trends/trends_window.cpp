@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/message_box.h"
 #include "rda/core/rda_profile.h"
+#include "rda/core/reference_intakes.h"
 #include "resources/zeba_ids.h"
 
 #include <QCheckBox>
@@ -26,8 +27,15 @@
 namespace id = zeba::id;
 
 CodeTargets LoadCodeTargets() {
-    // FDRI.LST is read here once its format is settled; no file, no targets.
-    return {};
+    // No file, no targets: the code charts then draw no target line.
+    CodeTargets targets;
+    const std::optional<ReferenceIntakes> intakes =
+        ReferenceIntakes::ReadFile(ResolveFileName(std::string(kReferenceIntakesFile)));
+    if (!intakes)
+        return targets;
+    for (const auto& [code, target] : intakes->For(TheRdaProfile()))
+        targets.emplace(code, target.target);
+    return targets;
 }
 
 TrendsChartView::TrendsChartView(QWidget* parent) : QWidget(parent) {
@@ -349,4 +357,10 @@ void TrendsWindow::exportAs(bool pdf) {
 void TrendsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     emit hidden();
+}
+
+void TrendsWindow::ProfileChanged() {
+    // Another sex or age band has other targets.
+    m_request.codeTargets = LoadCodeTargets();
+    Refresh();
 }

@@ -63,7 +63,7 @@ public:
     void Open();
     // Reads the log again and redraws.
     void Refresh();
-    void ProfileChanged() { Refresh(); }
+    void ProfileChanged();
 
     void SetRange(TrendRange range);
     void SetDates(int32_t dateA, int32_t dateB);
@@ -116,6 +116,6 @@ private:
     int m_reads = 0;
 };
 
-// The daily targets of vitae codes. The reference intakes file FDRI.LST is to supply them;
-// until it exists there are none, and the code charts draw no target line.
+// The daily targets of vitae codes for the RDA profile, from the reference intakes file
+// FDRI.LST; none without the file, and the code charts then draw no target line.
 CodeTargets LoadCodeTargets();

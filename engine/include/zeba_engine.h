@@ -271,8 +271,8 @@ ZDB_API DBIResult DbiGetCursorProps(hDBICur cursor, DbiCursorProps* props);
 /* descs receives props.fieldCount entries. */
 ZDB_API DBIResult DbiGetFieldDescs(hDBICur cursor, DbiFieldDesc* descs);
 /* Creates a table whose first keyFields fields form its primary key. Names are 1 to
- * DBIMAXNAMELEN characters and distinct; text sizes 1 to 255; 1 to 255 fields. The file
- * appears complete or not at all. */
+ * DBIMAXNAMELEN characters and distinct; text sizes 1 to 4000; 1 to 255 fields, whose record
+ * buffer takes at most 65535 bytes. The file appears complete or not at all. */
 ZDB_API DBIResult DbiCreateTable(hDBIDb db, int overwrite, const char* tableName,
                                  const char* driver, uint16_t fieldCount,
                                  const DbiFieldSpec* fields, uint16_t keyFields);

@@ -308,7 +308,7 @@ void Cursor::next(uint16_t lock, uint8_t* buffer) {
     if (lock == dbiWRITELOCK) {
         getRecord(lock, buffer);
     } else if (buffer != nullptr) {
-        std::memcpy(buffer, row, size);
+        m_layout.copyUsed(row, buffer);
     }
 }
 

@@ -77,7 +77,7 @@ RecordLayout::RecordLayout(std::vector<Field> fields, uint16_t keyCount)
         }
         if (f.type == ZDB_FLD_TEXT) {
             if (f.size < 1 || f.size > kMaxTextSize) {
-                fail(DBIERR_INVALID_PARAM, "A text field holds 1 to 255 characters", label);
+                fail(DBIERR_INVALID_PARAM, "A text field holds 1 to 4000 characters", label);
             }
         } else {
             f.size = 0;
@@ -85,8 +85,11 @@ RecordLayout::RecordLayout(std::vector<Field> fields, uint16_t keyCount)
         f.offset = static_cast<uint16_t>(offset);
         f.length = static_cast<uint16_t>(1 + nativeSize(f.type, f.size));
         offset += f.length;
+        if (offset > kMaxRecordBytes) {
+            fail(DBIERR_INVALID_PARAM, "A record takes at most 65535 bytes", label);
+        }
     }
-    m_bufferSize = static_cast<uint16_t>(offset); // at most 255 * 257 bytes
+    m_bufferSize = static_cast<uint16_t>(offset);
 }
 
 void RecordLayout::put(const Field& f, uint8_t* buffer, const void* value) const {
@@ -119,6 +122,19 @@ void RecordLayout::put(const Field& f, uint8_t* buffer, const void* value) const
         break;
     }
     p[0] = 1;
+}
+
+void RecordLayout::copyUsed(const uint8_t* from, uint8_t* to) const {
+    for (const Field& f : m_fields) {
+        const uint8_t* p = from + f.offset;
+        std::size_t n = f.length;
+        if (f.type == ZDB_FLD_TEXT) {
+            // The flag, the text and its terminator; a blank text is its flag and a zero.
+            n = p[0] ? 2 + strnlen(reinterpret_cast<const char*>(p + 1), f.size) : 2;
+            n = std::min<std::size_t>(n, f.length);
+        }
+        std::memcpy(to + f.offset, p, n);
+    }
 }
 
 void RecordLayout::get(const Field& f, const uint8_t* buffer, void* value) const {

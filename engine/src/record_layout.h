@@ -25,7 +25,8 @@ using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 class RecordLayout {
 public:
     static constexpr uint16_t kMaxFields = 255;
-    static constexpr uint16_t kMaxTextSize = 255;
+    static constexpr uint16_t kMaxTextSize = 4000;
+    static constexpr uint32_t kMaxRecordBytes = 0xFFFF; // a buffer size is 16 bits
 
     RecordLayout() = default;
     // Checks the fields (names, types, sizes, key count) and places them; throws
@@ -44,6 +45,11 @@ public:
     // Native value <-> record buffer.
     void put(const Field& field, uint8_t* buffer, const void* value) const;
     void get(const Field& field, const uint8_t* buffer, void* value) const;
+
+    // Copies a record buffer's values: each text up to its terminator, so that a wide text
+    // field costs what its text takes, not its size. What lies beyond a terminator is never
+    // read.
+    void copyUsed(const uint8_t* from, uint8_t* to) const;
 
     // Record buffer <-> SQL. bind keeps pointers into buffer, which must outlive the step.
     void bind(Statement& statement, int index, const Field& field, const uint8_t* buffer) const;

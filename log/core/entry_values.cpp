@@ -4,7 +4,10 @@
 #include "base/text_fields.h"
 #include "ingredients/core/vitae_text.h"
 
-DroppedVitae EntryValues(const IngRec& ingredient, int16_t grams, LogRecord& entry) {
+#include <algorithm>
+
+DroppedVitae EntryValues(const IngRec& ingredient, int16_t grams, LogRecord& entry,
+                         std::size_t vitaeLimit) {
     entry.grams = grams;
     entry.kcal =
         TruncToInt16((ingredient.fat * kFatKcalPerGram + ingredient.protein * kProteinKcalPerGram +
@@ -15,7 +18,7 @@ DroppedVitae EntryValues(const IngRec& ingredient, int16_t grams, LogRecord& ent
     entry.protein = grams * (ingredient.protein / 100);
     entry.carb = grams * (ingredient.carb / 100);
     std::string vitae = ScaleVitae(FieldText(ingredient.vitae), grams);
-    DroppedVitae dropped = FitVitae(vitae, kVitaeMax);
+    DroppedVitae dropped = FitVitae(vitae, std::min<std::size_t>(vitaeLimit, kLogVitaeSize));
     CopyToField(entry.vitae, vitae);
     return dropped;
 }

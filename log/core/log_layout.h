@@ -10,12 +10,16 @@
 // one record of it in memory.
 inline constexpr DbiFieldSpec kLogFields[] = {
     {"FDateTime", ZDB_FLD_TIMESTAMP, 0}, // primary key
-    {"Level", ZDB_FLD_INT16, 0},         {"Name", ZDB_FLD_TEXT, 40},   {"Grams", ZDB_FLD_INT16, 0},
-    {"Kcal", ZDB_FLD_INT16, 0},          {"Fat", ZDB_FLD_DOUBLE, 0},   {"Carb", ZDB_FLD_DOUBLE, 0},
-    {"Protein", ZDB_FLD_DOUBLE, 0},      {"Vitae", ZDB_FLD_TEXT, 255},
+    {"Level", ZDB_FLD_INT16, 0},         {"Name", ZDB_FLD_TEXT, 40},
+    {"Grams", ZDB_FLD_INT16, 0},         {"Kcal", ZDB_FLD_INT16, 0},
+    {"Fat", ZDB_FLD_DOUBLE, 0},          {"Carb", ZDB_FLD_DOUBLE, 0},
+    {"Protein", ZDB_FLD_DOUBLE, 0},      {"Vitae", ZDB_FLD_TEXT, kLogVitaeSize},
 };
 inline constexpr uint16_t kLogFieldCount = sizeof kLogFields / sizeof kLogFields[0];
 inline constexpr uint16_t kLogKeyFields = 1;
+// The field numbers (from 1) of the two texts.
+inline constexpr uint16_t kLogNameField = 3;
+inline constexpr uint16_t kLogVitaeField = 9;
 
 // Which member of LogRecord holds each field. Every read and write of a log record goes
 // through it.

@@ -58,9 +58,37 @@ bool FitsLogLayout(std::span<const DbiFieldDesc> fields, uint16_t keyFieldCount)
         return false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const DbiFieldSpec& want = kLogFields[i];
-        if (fields[i].type != want.type || fields[i].size != want.size)
+        if (fields[i].type != want.type)
+            return false;
+        const bool vitae = i + 1 == kLogVitaeField;
+        if (vitae ? fields[i].size < kNarrowLogVitaeSize || fields[i].size > want.size
+                  : fields[i].size != want.size)
             return false;
     }
     // Only the key's name is fixed; the others may be named as the table's maker chose.
     return std::strcmp(fields[0].name, kLogFields[0].name) == 0;
+}
+
+void WidenLogFields(std::vector<DbiFieldDesc>& fields) {
+    if (fields.size() >= kLogVitaeField && fields[kLogVitaeField - 1].type == ZDB_FLD_TEXT &&
+        fields[kLogVitaeField - 1].size < kLogVitaeSize)
+        fields[kLogVitaeField - 1].size = kLogVitaeSize;
+}
+
+std::vector<DbiFieldSpec> SpecsOfFields(std::span<const DbiFieldDesc> fields) {
+    std::vector<DbiFieldSpec> specs;
+    specs.reserve(fields.size());
+    for (const DbiFieldDesc& field : fields)
+        specs.push_back({field.name, field.type, field.size});
+    return specs;
+}
+
+std::string WideLogName(std::string_view fullName) {
+    const std::size_t slash = fullName.rfind('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = fullName.find('.', start);
+    const std::size_t end = dot == std::string_view::npos ? fullName.size() : dot;
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view(".DB") : fullName.substr(dot);
+    return std::string(fullName.substr(0, end)) + "-WIDE" + std::string(extension);
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // What the table's fields can hold, checked before anything is written.
 
@@ -41,5 +43,17 @@ void ClearResidues(LogRecord& record);
 
 // Whether a table's fields are those of a log, each of the type and text size the record
 // reads it into: a log whose first field is "FDateTime" but whose other fields differ would
-// otherwise be read into buffers it does not fit.
+// otherwise be read into buffers it does not fit. The vitae field may be as narrow as the
+// logs made before (255 characters) and as wide as the record's.
 bool FitsLogLayout(std::span<const DbiFieldDesc> fields, uint16_t keyFieldCount);
+
+// The fields of a log made from another one (a new log, an import, the wide copy of a log made
+// before): the same names, kinds and sizes, except that the vitae field is at least as wide as
+// the record's, so that no total of the new log ever drops a code.
+void WidenLogFields(std::vector<DbiFieldDesc>& fields);
+
+// The specification of a table with the fields; the names point into them.
+std::vector<DbiFieldSpec> SpecsOfFields(std::span<const DbiFieldDesc> fields);
+
+// The name of the wide copy of a log beside it: "/d/FEATEN.DB" gives "/d/FEATEN-WIDE.DB".
+std::string WideLogName(std::string_view fullName);

@@ -26,6 +26,16 @@ inline int32_t TimestampMsOfDay(int64_t stamp) {
     return static_cast<int32_t>(stamp % kMsPerDay);
 }
 
+// The vitae field of every log this program makes. An item is its code, a blank, the amount
+// with two decimals and a comma. A day holds at most 32767 g, and an amount per 100 g has at
+// most six characters (999999), so no total passes 327669672.33, twelve characters: an item
+// of a code of seven characters takes at most 21. The 32 codes of the shipped FVITS.LST take
+// at most 536 characters (672 were each of seven); 1000 holds 47 items of the widest kind,
+// room for codes a user adds.
+inline constexpr uint16_t kLogVitaeSize = 1000;
+// What the logs made before hold; they are read and written by the size of their own field.
+inline constexpr uint16_t kNarrowLogVitaeSize = 255;
+
 // One record of a log table in memory, fields in table order.
 struct LogRecord {
     int64_t FDateTime = 0; // the engine's time stamp, the table's key
@@ -36,7 +46,7 @@ struct LogRecord {
     double fat = 0.0;
     double carb = 0.0;
     double protein = 0.0;
-    char vitae[256] = {};
+    char vitae[kLogVitaeSize + 1] = {};
 
     void Clear() { *this = LogRecord{}; }
 };

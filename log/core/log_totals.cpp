@@ -5,8 +5,11 @@
 #include "ingredients/core/vitae_text.h"
 #include "log/core/log_row_text.h"
 
+#include <algorithm>
+
 AncestorUpdate UpdateAncestor(LogRecord& ancestor, const LogRecord& entry, VitaeMode mode,
-                              std::string_view dateText, int16_t targetKcal) {
+                              std::string_view dateText, int16_t targetKcal,
+                              std::size_t vitaeLimit) {
     if (mode == VitaeMode::Add) {
         ancestor.fat += entry.fat;
         ancestor.carb += entry.carb;
@@ -23,7 +26,7 @@ AncestorUpdate UpdateAncestor(LogRecord& ancestor, const LogRecord& entry, Vitae
     AncestorUpdate update;
     std::string vitae(FieldText(ancestor.vitae));
     MergeVitae(vitae, FieldText(entry.vitae), mode);
-    update.droppedVitae = FitVitae(vitae, kVitaeMax);
+    update.droppedVitae = FitVitae(vitae, std::min<std::size_t>(vitaeLimit, kLogVitaeSize));
     CopyToField(ancestor.vitae, vitae);
     const bool day = ancestor.level == kLevelDay;
     if (day)

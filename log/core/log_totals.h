@@ -5,6 +5,7 @@
 #include "log/core/rda_text.h"
 #include "log/core/vitae_sums.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ struct AncestorUpdate {
 // Adds the entry's values to an ancestor's record, or subtracts them: the nutrients as
 // doubles, kcal and grams as wrapping 16-bit integers, the vitae merged. A day (level 0)
 // gets the RDA text of its new kcal against targetKcal as its name. Gives the ancestor's new
-// row text, with dateText in column 1 for a day and blanks otherwise.
+// row text, with dateText in column 1 for a day and blanks otherwise. The merged vitae are cut
+// to vitaeLimit characters, the open log's field.
 AncestorUpdate UpdateAncestor(LogRecord& ancestor, const LogRecord& entry, VitaeMode mode,
-                              std::string_view dateText, int16_t targetKcal);
+                              std::string_view dateText, int16_t targetKcal,
+                              std::size_t vitaeLimit = kLogVitaeSize);

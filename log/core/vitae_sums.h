@@ -8,7 +8,7 @@
 
 enum class VitaeMode { Add, Subtract };
 
-// Codes of vitae items that did not fit into a record's 255-character vitae field. A text
+// Codes of vitae items that did not fit into a record's vitae field. A text
 // that would be longer keeps its leading items whole and drops the trailing ones, and the
 // caller is told which, so that no amount disappears without the user being told.
 using DroppedVitae = std::vector<std::string>;

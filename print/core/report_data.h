@@ -1,9 +1,11 @@
 #pragma once
 
 #include "log/core/log_record.h"
+#include "nutrients/core/nutrient_panel.h"
 #include "rda/core/rda_profile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct LogReport {
     std::string fileName;
     std::vector<ReportDay> days;
     RdaProfile profile{};
+    // The codes of FVITS.LST, which name the vitae of the day tables, and the profile's daily
+    // targets of FDRI.LST (none without the file), for the nutrient summary.
+    std::vector<VitaeCode> codes;
+    std::optional<GroupTargets> targets;
 };
 
 // One column of the food grid as it is shown: caption, width in characters, and whether its

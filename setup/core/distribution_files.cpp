@@ -2,13 +2,10 @@
 
 const std::vector<DistributionFile>& DistributionFiles() {
     static const std::vector<DistributionFile> files = {
-        {"FEATEN.DB", 1, FileRole::Data},
-        {"FINGRED.DB", 18, FileRole::Data},
-        {"FCATS.LST", 1, FileRole::Data},
-        {"FVITS.LST", 1, FileRole::Data},
-        {"libzebaengine.so", 30, FileRole::Program},
-        {kProgramFile, 48, FileRole::Program},
-        {"zeba.hlp", 0, FileRole::Program},
+        {"FEATEN.DB", 1, FileRole::Data},      {"FINGRED.DB", 18, FileRole::Data},
+        {"FCATS.LST", 1, FileRole::Data},      {"FVITS.LST", 1, FileRole::Data},
+        {"FDRI.LST", 1, FileRole::Data},       {"libzebaengine.so", 30, FileRole::Program},
+        {kProgramFile, 47, FileRole::Program}, {"zeba.hlp", 0, FileRole::Program},
     };
     return files;
 }

@@ -14,9 +14,10 @@
 //   2  FINGRED.DB         18     the ingredient table
 //   3  FCATS.LST           1     the category list
 //   4  FVITS.LST           1     the vitamin and mineral code list
-//   5  libzebaengine.so   30     the database engine, loaded by zeba2 from its own folder
-//   6  zeba2              48     the food diary
-//   7  zeba.hlp            0     its help file
+//   5  FDRI.LST            1     the daily targets of those codes
+//   6  libzebaengine.so   30     the database engine, loaded by zeba2 from its own folder
+//   7  zeba2              47     the food diary
+//   8  zeba.hlp            0     its help file
 //
 // The weights add up to 99, roughly after the sizes of the compressed files; the gauge is set to
 // 100 when the program group is made. The old disk's index files (FEATEN.PX, FINGRED.PX: our tables

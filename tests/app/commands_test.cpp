@@ -3,12 +3,16 @@
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
 #include "db/engine_loader.h"
+#include "db/session.h"
 #include "ingredients/zeba_browse_win.h"
+#include "log/core/log_layout.h"
 #include "log/zeba_outliner.h"
+#include "nutrients/nutrients_pane.h"
 #include "platform/control_id.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/profile_file.h"
 #include "resources/zeba_ids.h"
 #include "tests/ingredients/ingredient_fixture.h"
 
@@ -48,6 +52,8 @@ private slots:
     void dateChangeWithNoLogOpenAsksTheLog();
     void csvItemsFollowPrintAndExportFoodsWritesTheTable();
     void aDayThatCannotBeWrittenIsToldOnceAndStartsNoSecondAction();
+    void aLogMadeBeforeIsOfferedItsWideCopyOnce();
+    void theNutrientsCommandHidesAndShowsThePaneAndRemembersIt();
 
 private:
     QString gridName(int row) const;
@@ -340,6 +346,64 @@ void CommandsTest::dateChangeWithNoLogOpenAsksTheLog() {
     QCOMPARE(m_window->Outliner()->GetCount(), 1);
 }
 
+void CommandsTest::aLogMadeBeforeIsOfferedItsWideCopyOnce() {
+    DbiFieldSpec fields[kLogFieldCount];
+    std::copy(std::begin(kLogFields), std::end(kLogFields), fields);
+    fields[kLogVitaeField - 1].size = kNarrowLogVitaeSize;
+    const QString old = m_folder.Path("OLD.DB");
+    QCOMPARE(zdb::DbiCreateTable(TheDbSession().database, 0, qPrintable(old), "PARADOX",
+                                 kLogFieldCount, fields, kLogKeyFields),
+             DBIResult{0});
+    {
+        MessageBoxRecorder quiet;
+        QVERIFY(m_window->Outliner()->OpenLog(old.toStdString()));
+        m_window->Outliner()->AddDay(TCalDate(5, 3, 2025));
+    }
+    m_window->Outliner()->CloseLog();
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        MessageBoxRecorder quiet;
+        QVERIFY(m_window->Outliner()->OpenLog(old.toStdString()));
+    }
+    MessageBoxRecorder boxes;
+    boxes.Answer(MsgButton::Yes);
+    m_window->OfferWideCopy();
+    QCOMPARE(boxes.Texts().size(), std::size_t{1});
+    QVERIFY(boxes.Texts()[0].contains(QStringLiteral("earlier Zeba")));
+    QVERIFY(boxes.Texts()[0].contains(QStringLiteral("OLD-WIDE.DB")));
+    QVERIFY(QString::fromStdString(m_window->Outliner()->LogFileName()).endsWith("OLD-WIDE.DB"));
+    QCOMPARE(m_window->Outliner()->Book().Table().VitaeSize(), std::size_t{kLogVitaeSize});
+    QCOMPARE(m_window->Outliner()->GetCount(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    file.close();
+
+    // Asked once for each log: opening the old one again asks nothing.
+    {
+        MessageBoxRecorder quiet;
+        QVERIFY(m_window->Outliner()->OpenLog(old.toStdString()));
+    }
+    boxes.Clear();
+    m_window->OfferWideCopy();
+    QVERIFY(boxes.Texts().empty());
+    QVERIFY(QString::fromStdString(m_window->Outliner()->LogFileName()).endsWith("OLD.DB"));
+}
+
+void CommandsTest::theNutrientsCommandHidesAndShowsThePaneAndRemembersIt() {
+    QVERIFY(m_window->NutrientsShown());
+    QVERIFY(m_window->Nutrients());
+    const ProfileFile ini(m_window->SettingsFile());
+    m_window->Action(id::CM_NUTRIENTS)->trigger();
+    QVERIFY(!m_window->NutrientsShown());
+    QCOMPARE(ini.GetInt("NUTRIENTS", "Shown", 1), 0);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(m_window->NutrientsShown());
+    QCOMPARE(ini.GetInt("NUTRIENTS", "Shown", 0), 1);
+}
+
 QTEST_MAIN(CommandsTest)
 #include "commands_test.moc"
 
@@ -349,8 +413,9 @@ void CommandsTest::csvItemsFollowPrintAndExportFoodsWritesTheTable() {
     for (QAction* item : items)
         texts << item->text();
     const int print = int(texts.indexOf("&Print\t{Ctrl+P}"));
-    QCOMPARE(texts.mid(print + 1, 5), QStringList({"&Export Log", "Export &Foods", "I&mport Log",
-                                                   "Impor&t Foods", "E&xit\t{Ctrl+X}"}));
+    QCOMPARE(texts.mid(print + 1, 6),
+             QStringList({"&Export Log", "Export &Foods", "Export &Daily Nutrients", "I&mport Log",
+                          "Impor&t Foods", "E&xit\t{Ctrl+X}"}));
 
     SaveFileRecorder files;
     files.Answer(m_folder.Path("foods"));

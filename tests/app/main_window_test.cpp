@@ -316,7 +316,7 @@ void MainWindowTest::controlBarHasItsEnabledButtonsInOrder() {
     auto window = makeWindow();
     ZebaControlBar* bar = window->ControlBar();
     QCOMPARE(bar->ButtonCommands(),
-             (std::vector<int>{118, 91, 117, 50, 51, 92, 90, 101, 80, 83, 260, 270}));
+             (std::vector<int>{118, 91, 117, 50, 51, 92, 90, 101, 80, 83, 260, 261, 270}));
     for (int command : bar->ButtonCommands()) {
         QToolButton* button = bar->Button(command);
         QVERIFY(button->isEnabled());

@@ -280,6 +280,25 @@ TEST_F(CsvTableTest, ALogIsNeverImportedOverAnExistingFile) {
     EXPECT_EQ(ReadFile("OPEN.DB"), before);
 }
 
+TEST_F(CsvTableTest, ALogImportedWhileALogMadeBeforeIsOpenHoldsWideVitae) {
+    DbiFieldSpec fields[kLogFieldCount];
+    std::copy(std::begin(kLogFields), std::end(kLogFields), fields);
+    fields[kLogVitaeField - 1].size = kNarrowLogVitaeSize;
+    ASSERT_EQ(zdb::DbiCreateTable(db, 0, "OLD.DB", "PARADOX", kLogFieldCount, fields, 1), 0);
+    std::string vitae;
+    for (int k = 0; k < 40; ++k)
+        vitae += "C" + std::to_string(k) + " 1234.56,";
+    ASSERT_GT(vitae.size(), 255u);
+    WriteFile("in.csv", "FDateTime,Level,Name,Grams,Kcal,Fat,Carb,Protein,Vitae\r\n"
+                        "1996-03-01 00:00:00.000,0,RDA under by 5kc,0,0,0,0,0,\"" +
+                            vitae + "\"\r\n");
+    const CsvOutcome outcome = ImportLogCsv(db, "OLD.DB", "in.csv", "NEW.DB");
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    const std::vector<RawRecord> records = Records("NEW.DB");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0][8].second.c_str(), vitae.c_str());
+}
+
 struct LogCase {
     const char* name;
     const char* rows; // after the header

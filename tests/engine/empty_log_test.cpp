@@ -1,3 +1,4 @@
+#include "log/core/log_record.h"
 #include "tests/engine/engine_fixture.h"
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ TEST_F(EngineEmptyLogTest, ToolMakesAnEmptyNineFieldLogThatPassesIntegrityCheck)
         EXPECT_EQ(descs[i].type, types[i]) << "field " << i + 1;
     }
     EXPECT_EQ(descs[2].size, 40);
-    EXPECT_EQ(descs[8].size, 255);
+    EXPECT_EQ(descs[8].size, kLogVitaeSize);
     EXPECT_EQ(DbiCloseCursor(&cursor), DBIERR_NONE);
 
     sqlite3* db = nullptr;

@@ -1,3 +1,4 @@
+#include "log/core/log_record.h"
 #include "tests/engine/engine_fixture.h"
 
 #include <cstring>
@@ -86,7 +87,7 @@ TEST_F(EngineFieldTest, FieldDescriptorsDescribeTheBuffer) {
     EXPECT_STREQ(descs[0].name, "FDateTime");
     EXPECT_EQ(descs[0].type, ZDB_FLD_TIMESTAMP);
     EXPECT_EQ(descs[2].size, 40);
-    EXPECT_EQ(descs[8].size, 255);
+    EXPECT_EQ(descs[8].size, kLogVitaeSize);
     uint16_t end = 0;
     for (const DbiFieldDesc& d : descs) {
         EXPECT_EQ(d.offset, end) << d.name;

@@ -341,6 +341,53 @@ TEST_F(EngineTableFileTest, CreateRefusesBadFieldLists) {
     EXPECT_TRUE(listing(dir()).empty());
 }
 
+TEST_F(EngineTableFileTest, TextSizesAreBoundByTheFieldAndTheWholeRecord) {
+    struct Case {
+        const char* table;
+        uint16_t size;
+        uint16_t count;
+        DBIResult result;
+    };
+    // A record buffer is 16 bits long: 16 texts of 4000 characters fit it, 17 do not.
+    const Case cases[] = {
+        {"W1", 4000, 1, DBIERR_NONE},
+        {"W2", 4001, 1, DBIERR_INVALID_PARAM},
+        {"W3", 4000, 16, DBIERR_NONE},
+        {"W4", 4000, 17, DBIERR_INVALID_PARAM},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        std::vector<DbiFieldSpec> fields;
+        for (uint16_t k = 0; k < c.count; ++k)
+            names.push_back("T" + std::to_string(k));
+        for (const std::string& name : names)
+            fields.push_back({name.c_str(), ZDB_FLD_TEXT, c.size});
+        EXPECT_EQ(
+            DbiCreateTable(m_db, 0, path(c.table).c_str(), nullptr, c.count, fields.data(), 1),
+            c.result)
+            << c.table;
+        EXPECT_EQ(fs::exists(path(std::string(c.table) + ".DB")), c.result == DBIERR_NONE)
+            << c.table;
+    }
+    // The widest text reads back whole.
+    hDBICur cursor = nullptr;
+    ASSERT_EQ(DbiOpenTable(m_db, path("W1.DB").c_str(), nullptr, nullptr, dbiREADWRITE,
+                           dbiOPENSHARED, 1, 0, &cursor),
+              DBIERR_NONE);
+    DbiCursorProps props{};
+    ASSERT_EQ(DbiGetCursorProps(cursor, &props), DBIERR_NONE);
+    std::vector<uint8_t> record(props.recordBufferSize);
+    const std::string text(4000, 'w');
+    ASSERT_EQ(DbiPutField(cursor, 1, record.data(), text.c_str()), DBIERR_NONE);
+    ASSERT_EQ(DbiInsertRecord(cursor, dbiNOLOCK, record.data()), DBIERR_NONE);
+    ASSERT_EQ(DbiSetToBegin(cursor), DBIERR_NONE);
+    ASSERT_EQ(DbiGetNextRecord(cursor, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    std::vector<char> read(4001, 'x');
+    ASSERT_EQ(DbiGetField(cursor, 1, record.data(), read.data(), nullptr), DBIERR_NONE);
+    EXPECT_EQ(std::string(read.data()), text);
+    EXPECT_EQ(DbiCloseCursor(&cursor), DBIERR_NONE);
+}
+
 TEST_F(EngineTableFileTest, CopyThenEmptyGivesSameFieldsAndKeyWithoutRecords) {
     fillLog("FEATEN.DB", 50);
     ASSERT_EQ(DbiCopyTable(m_db, 0, path("FEATEN.DB").c_str(), "PARADOX", path("NEW").c_str()),

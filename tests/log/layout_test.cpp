@@ -8,9 +8,11 @@ namespace {
 
 TEST(LogLayoutTest, EveryFieldFitsItsRecordMember) {
     const StoredField stored[] = {
-        {"FDateTime", ZDB_FLD_TIMESTAMP}, {"Level", ZDB_FLD_INT16},    {"Name", ZDB_FLD_TEXT, 40},
-        {"Grams", ZDB_FLD_INT16},         {"Kcal", ZDB_FLD_INT16},     {"Fat", ZDB_FLD_DOUBLE},
-        {"Carb", ZDB_FLD_DOUBLE},         {"Protein", ZDB_FLD_DOUBLE}, {"Vitae", ZDB_FLD_TEXT, 255},
+        {"FDateTime", ZDB_FLD_TIMESTAMP}, {"Level", ZDB_FLD_INT16},
+        {"Name", ZDB_FLD_TEXT, 40},       {"Grams", ZDB_FLD_INT16},
+        {"Kcal", ZDB_FLD_INT16},          {"Fat", ZDB_FLD_DOUBLE},
+        {"Carb", ZDB_FLD_DOUBLE},         {"Protein", ZDB_FLD_DOUBLE},
+        {"Vitae", ZDB_FLD_TEXT, 1000},
     };
     ExpectStoredLayout(kLogFields, stored);
     ExpectBindingMatches<LogRecord>(kLogFields, kLogRecordFields);

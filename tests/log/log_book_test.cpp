@@ -670,7 +670,9 @@ TEST_F(LogBookTest, AFullVitaeTotalNamesTheCodesLeftOut) {
         many += CFormat("A%02d 100.00,", i);
         others += CFormat("B%02d 100.00,", i);
     }
-    ASSERT_TRUE(Open());
+    // Only a log made before, with its 255 characters, is ever too narrow.
+    ASSERT_TRUE(engine.CreateNarrowLogFile("OLD.DB"));
+    ASSERT_TRUE(book.OpenLog("OLD.DB"));
     const DBIDATE d = Date(2025, 3, 5);
     DayWithLunch(At(d, 0));
     Select(At(d, 10));
@@ -683,7 +685,55 @@ TEST_F(LogBookTest, AFullVitaeTotalNamesTheCodesLeftOut) {
     EXPECT_TRUE(boxes.Texts()[0].contains("Lunch of 3/5/25"));
     EXPECT_TRUE(boxes.Texts()[0].contains("B19")) << boxes.Texts()[0].toStdString();
     EXPECT_TRUE(boxes.Texts()[1].contains("the day of 3/5/25"));
-    EXPECT_LE(std::strlen(engine.Records().at(At(d, 10)).vitae), 255u);
+    EXPECT_LE(std::strlen(engine.Records("OLD.DB").at(At(d, 10)).vitae), 255u);
+}
+
+TEST_F(LogBookTest, ANarrowLogTellsOneBoxAndThenTheStatusBarAWideOneNeverDrops) {
+    // 180 characters per 100 g, 270 once written with two decimals.
+    std::string many;
+    for (int i = 0; i < 30; ++i)
+        many += CFormat("A%02d 9,", i);
+    struct Case {
+        const char* log;
+        bool narrow;
+    };
+    for (const Case c : {Case{"OLD.DB", true}, Case{"FEATEN.DB", false}}) {
+        SCOPED_TRACE(c.log);
+        LogBook fresh(outline, boxes);
+        fresh.SetDatabase(engine.session.database);
+        fresh.SetTargetKcal([] { return int16_t{2511}; });
+        std::vector<std::string> status;
+        fresh.SetStatusService([&](const std::string& text) { status.push_back(text); });
+        if (c.narrow) {
+            ASSERT_TRUE(engine.CreateNarrowLogFile(c.log));
+        }
+        ASSERT_TRUE(fresh.OpenLog(c.log));
+        const DBIDATE d = Date(2025, 3, 5);
+        fresh.AddDay(DateOfStamp(At(d, 0), boxes));
+        boxes.Clear();
+        for (int food = 0; food < 3; ++food) {
+            ExpandAll(outline.Root());
+            outline.Layout();
+            ASSERT_TRUE(outline.SetSelIndex(fresh.RowOfTimestamp(At(d, 0))));
+            ASSERT_TRUE(fresh.AddFood(Food("Many", 1, 1, 1, 0, "", many.c_str()), 100));
+        }
+        // In the old log each entry loses codes, and so does the day's total from the second
+        // food on, whose items grow by a digit: one box of the five, the other four in the
+        // status bar.
+        EXPECT_EQ(boxes.Boxes().size(), c.narrow ? 1u : 0u);
+        EXPECT_EQ(status.size(), c.narrow ? 4u : 0u);
+        const auto records = engine.Records(c.log);
+        EXPECT_EQ(records.size(), 4u);
+        for (const auto& [stamp, record] : records) {
+            const std::string vitae = record.vitae;
+            if (c.narrow) {
+                EXPECT_LE(vitae.size(), 255u) << stamp;
+            } else {
+                EXPECT_EQ(std::count(vitae.begin(), vitae.end(), ','), 30) << stamp;
+            }
+        }
+        fresh.CloseLog();
+    }
 }
 
 // --- Deleting ------------------------------------------------------------------------------

@@ -351,7 +351,8 @@ TEST_F(LogEditorTest, UndoOfARecipeTakesTheFoodOutAgain) {
 
 TEST_F(LogEditorTest, ARecipesLongVitaeTextKeepsListOrderAndTellsWhatIsLeftOut) {
     book.AddDay(CalDate(day1));
-    // Three foods of twelve codes each: the day's own record cannot hold all 36.
+    // Three foods of twelve codes each: the day's record holds all 36, a food's 255 characters
+    // cannot.
     std::vector<std::string> order;
     for (int part = 0; part < 3; ++part) {
         std::string vitae;
@@ -361,7 +362,7 @@ TEST_F(LogEditorTest, ARecipesLongVitaeTextKeepsListOrderAndTellsWhatIsLeftOut) 
         }
         AddFood(day1, Food("Rich", 1, 1, 1, 0, "", vitae.c_str()), 100);
     }
-    ASSERT_LT(ReadVitae(FieldText(engine.Records().at(day1).vitae)).size(), 36u);
+    ASSERT_EQ(ReadVitae(FieldText(engine.Records().at(day1).vitae)).size(), 36u);
     editor.SetCodeLists([order] { return order; }, [](std::string_view) { return std::nullopt; });
     Select(day1);
     const std::optional<LogEditor::RecipeSource> line = editor.RecipeLine();

@@ -185,12 +185,18 @@ TEST_P(FitsLogLayoutTest, ChecksEveryFieldsTypeAndTextSize) {
     EXPECT_EQ(FitsLogLayout(fields, 1), c.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, FitsLogLayoutTest,
-                         testing::Values(LayoutCase{"the log's own", -1, 0, 0, true},
-                                         LayoutCase{"a longer name", 2, ZDB_FLD_TEXT, 60, false},
-                                         LayoutCase{"a shorter vitae", 8, ZDB_FLD_TEXT, 100, false},
-                                         LayoutCase{"grams as double", 3, ZDB_FLD_DOUBLE, 0, false},
-                                         LayoutCase{"a text key", 0, ZDB_FLD_TEXT, 20, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, FitsLogLayoutTest,
+    testing::Values(LayoutCase{"the log's own", -1, 0, 0, true},
+                    LayoutCase{"a longer name", 2, ZDB_FLD_TEXT, 60, false},
+                    LayoutCase{"a shorter vitae", 8, ZDB_FLD_TEXT, 100, false},
+                    LayoutCase{"a vitae of the logs made before", 8, ZDB_FLD_TEXT, 255, true},
+                    LayoutCase{"a vitae between", 8, ZDB_FLD_TEXT, 600, true},
+                    LayoutCase{"a vitae one short of old", 8, ZDB_FLD_TEXT, 254, false},
+                    LayoutCase{"a vitae wider than the record", 8, ZDB_FLD_TEXT, kLogVitaeSize + 1,
+                               false},
+                    LayoutCase{"grams as double", 3, ZDB_FLD_DOUBLE, 0, false},
+                    LayoutCase{"a text key", 0, ZDB_FLD_TEXT, 20, false}));
 
 TEST(FitsLogLayoutTest, NeedsTheKeyNamedExactlyAndNineFields) {
     std::vector<DbiFieldDesc> fields(kLogFieldCount);

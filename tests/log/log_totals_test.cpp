@@ -319,7 +319,8 @@ TEST(UpdateAncestorTest, FullVitaeFieldNeverOverrunsAndSaysWhatWasLeftOut) {
     ASSERT_EQ(full.size(), 250u);
     LogRecord heading = Record(kLevelHeading, 0, 0, 0, 0, 0, full.c_str());
     const LogRecord entry = Record(kLevelEntry, 10, 10, 1, 1, 1, "VA 1.00,ZN 3.00,");
-    const AncestorUpdate update = UpdateAncestor(heading, entry, VitaeMode::Add, "", 2511);
+    const AncestorUpdate update =
+        UpdateAncestor(heading, entry, VitaeMode::Add, "", 2511, kNarrowLogVitaeSize);
     const std::string stored = heading.vitae;
     EXPECT_LE(stored.size(), 255u);
     EXPECT_EQ(stored.substr(0, 10), "VA 101.00,");
@@ -335,11 +336,31 @@ TEST(EntryValuesTest, ScaledVitaeBeyondTheFieldSaysWhatWasLeftOut) {
                  std::string(1, static_cast<char>('a' + i / 26)) + " 1,";
     ASSERT_EQ(vitae.size(), 255u);
     LogRecord entry;
-    const DroppedVitae dropped = EntryValues(Ingredient(1, 1, 1, vitae.c_str()), 100, entry);
+    const DroppedVitae dropped =
+        EntryValues(Ingredient(1, 1, 1, vitae.c_str()), 100, entry, kNarrowLogVitaeSize);
     // 31 items of eight characters fit into 255.
     EXPECT_EQ(std::strlen(entry.vitae), 248u);
     EXPECT_EQ(dropped.size(), 51u - 31u);
     EXPECT_EQ(dropped.front(), "Fb");
+    // A log of the wide field keeps them all.
+    LogRecord wide;
+    EXPECT_TRUE(EntryValues(Ingredient(1, 1, 1, vitae.c_str()), 100, wide).empty());
+    EXPECT_EQ(std::strlen(wide.vitae), 51u * 8u);
+}
+
+TEST(UpdateAncestorTest, WideFieldHoldsEveryCodeAtTheLargestDayTotal) {
+    // 47 codes of seven characters, each at the most a day of 32767 g of six-character amounts
+    // per 100 g can reach.
+    std::string vitae;
+    for (int i = 0; i < 47; ++i)
+        vitae += "CODE" + std::string(1, static_cast<char>('A' + i / 26)) +
+                 std::string(1, static_cast<char>('A' + i % 26)) + "X 327669672.33,";
+    ASSERT_EQ(vitae.size(), 47u * 21u);
+    LogRecord day = Record(kLevelDay, 0, 0, 0, 0, 0, "");
+    const LogRecord entry = Record(kLevelEntry, 10, 10, 1, 1, 1, vitae.c_str());
+    const AncestorUpdate update = UpdateAncestor(day, entry, VitaeMode::Add, "", 2511);
+    EXPECT_TRUE(update.droppedVitae.empty());
+    EXPECT_EQ(std::string(day.vitae), vitae);
 }
 
 // --- Row texts ---------------------------------------------------------------------------

@@ -132,6 +132,13 @@ void PrintCommandTest::logRangeToPdf() {
     expected.open(QIODevice::WriteOnly);
     const LogReport days = LogReportOfDays(FixtureLogReport(), 4, 3);
     QCOMPARE(days.days.front().dateText, std::string("01/05/96"));
+    // The lists that name the vitae and give the targets go with the days.
+    LogReport named = FixtureLogReport();
+    named.codes = ReadVitaeCodes({"CA,Calcium,MG"});
+    named.targets = GroupTargets{{"CA", CodeTarget{1000, 2500}}};
+    const LogReport namedDays = LogReportOfDays(named, 4, 3);
+    QCOMPARE(namedDays.codes.size(), std::size_t{1});
+    QVERIFY(namedDays.targets && namedDays.targets->count("CA") == 1);
     QVERIFY(WriteReportPdf(days, dir.filePath("expected.pdf")));
     QCOMPARE(PagesInPdf(pdf), PagesInPdf(Read(dir.filePath("expected.pdf"))));
     QVERIFY(PagesInPdf(pdf) >= 1);

@@ -56,6 +56,7 @@ private slots:
     void chartOfASmallLog();
     void daysAreMeasuredAgainstTheReportsTarget();
     void emptyRange();
+    void nutrientSummaryAndNamedVitae();
     void foodListInTheGridsOrder();
     void foodListOfAGrid();
 };
@@ -312,6 +313,41 @@ void ReportTest::foodListOfAGrid() {
     QCOMPARE(report.rows[1], (std::vector<std::string>{"Egg", " 12.50", "", ""}));
     QCOMPARE(report.rows[2][0], std::string("Apple"));
     QCOMPARE(report.tableName, std::string("fingred.db"));
+}
+
+void ReportTest::nutrientSummaryAndNamedVitae() {
+    LogReport report = FixtureLogReport();
+    report.codes = ReadVitaeCodes({"CA,Calcium,MG", "FE,Iron,MG", "C,Vitamin C,MG"});
+    // A tiny upper level for iron, so that the mean day lies above it.
+    GroupTargets targets;
+    targets["CA"] = {1000, 2500};
+    targets["FE"] = {8, 0.5};
+    report.targets = targets;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUpWriter(writer);
+    const ReportLayout layout =
+        LayoutReport(report, writer, QSizeF(writer.width(), writer.height()));
+    QStringList texts;
+    for (const ReportPage& page : layout.pages)
+        texts << PageTexts(page);
+    QCOMPARE(texts.filter("Nutrients, mean per day").size(), 1);
+    for (const char* group : {"Vitamins", "Minerals"})
+        QVERIFY2(texts.contains(group), group);
+    // The mean of each code over the days, against its target.
+    std::vector<LogRecord> days;
+    for (const ReportDay& day : report.days)
+        days.push_back(day.day);
+    const NutrientPanel mean = MeanNutrientPanel(days, report.codes, &targets, report.profile);
+    const NutrientRow& calcium = mean.rows[1];
+    QCOMPARE(QString::fromStdString(calcium.name), QStringLiteral("Calcium"));
+    QVERIFY(texts.contains(QString::fromStdString(ShownAmount(calcium.amount)) + " mg"));
+    QVERIFY(texts.contains(QString::number(*calcium.Percent(), 'f', 0) + " %"));
+    QCOMPARE(texts.filter("above UL 0.50 mg").size(), 1);
+    // The day tables name the vitae: "Calcium 120 mg", no code blob.
+    QVERIFY(!texts.filter(QRegularExpression("^Calcium \\d+ mg")).isEmpty());
+    QVERIFY(texts.filter(QRegularExpression("(^|,)CA \\d")).isEmpty());
 }
 
 QTEST_MAIN(ReportTest)

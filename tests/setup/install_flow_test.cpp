@@ -260,7 +260,7 @@ TEST_F(InstallFlow, AFileMissingFromTheDiskIsNamedCountedAndReported) {
     EXPECT_EQ(dialog_.gauge, Cumulative());
     EXPECT_TRUE(fs::exists(target / "FVITS.LST"));
     // Not a success: the count, and the dialog stays open with the typed path.
-    EXPECT_EQ(boxes_.boxes[1].text, "1 of the 7 Files were Not Installed\r\n\nCorrect what was "
+    EXPECT_EQ(boxes_.boxes[1].text, "1 of the 8 Files were Not Installed\r\n\nCorrect what was "
                                     "reported and press OK to try again");
     EXPECT_EQ(dialog_.closed, 0);
     EXPECT_EQ(dialog_.path, target.string());
@@ -283,8 +283,8 @@ TEST_F(InstallFlow, WhenNothingCouldBeInstalledNoItemIsMadeAndNoSuccessShown) {
     fs::remove_all(disk_);
     WriteAll(disk_ / kChecksumListFile, list);
     EXPECT_EQ(Run((home_ / "ZEBA").string()), InstallOutcome::Incomplete);
-    EXPECT_EQ(boxes_.boxes.size(), 8u);
-    EXPECT_EQ(boxes_.boxes.back().text, "7 of the 7 Files were Not Installed\r\n\nCorrect what "
+    EXPECT_EQ(boxes_.boxes.size(), 9u);
+    EXPECT_EQ(boxes_.boxes.back().text, "8 of the 8 Files were Not Installed\r\n\nCorrect what "
                                         "was reported and press OK to try again");
     EXPECT_TRUE(dde_.executes.empty());
     EXPECT_EQ(dde_.connects, 0);
@@ -332,7 +332,7 @@ TEST_F(InstallFlow, AgainIntoAnInstallationKeepsTheUsersDataAndReplacesTheProgra
     EXPECT_EQ(dialog_.gauge, Cumulative());
     EXPECT_EQ(boxes_.boxes[1].text, kDone +
                                         "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST "
-                                        "FVITS.LST in " +
+                                        "FVITS.LST FDRI.LST in " +
                                         target.string());
 }
 
@@ -348,7 +348,7 @@ TEST_F(InstallFlow, KeepingTheOlderProgramFilesIsToldInTheResult) {
     EXPECT_EQ(ReadAll(target / "zeba2"), "an old program");
     ASSERT_EQ(boxes_.boxes.size(), 2u);
     EXPECT_EQ(boxes_.boxes[1].text,
-              kDone + "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST FVITS.LST in " +
+              kDone + "\r\n\nKept your own FEATEN.DB FINGRED.DB FCATS.LST FVITS.LST FDRI.LST in " +
                   target.string() + "\r\n\nKept the older files, as asked:\r\n" +
                   (target / "libzebaengine.so").string() + "\r\n" + (target / "zeba2").string() +
                   "\r\n" + (target / "zeba.hlp").string());
@@ -425,7 +425,7 @@ TEST_F(InstallFlow, ADamagedFileOnTheDiskIsNamedAndReplacesNothing) {
                   c.file + " on the disk is damaged: it was not installed")
             << c.what;
         EXPECT_EQ(boxes_.boxes[boxes_.boxes.size() - 2].caption, "File Install skipped");
-        EXPECT_EQ(boxes_.boxes.back().text, "1 of the 7 Files were Not Installed\r\n\nCorrect "
+        EXPECT_EQ(boxes_.boxes.back().text, "1 of the 8 Files were Not Installed\r\n\nCorrect "
                                             "what was reported and press OK to try again")
             << c.what;
         for (const Box& box : boxes_.boxes)
@@ -441,7 +441,7 @@ TEST_F(InstallFlow, ADamagedFileOnTheDiskIsNamedAndReplacesNothing) {
             }
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()),
-                  c.file == "zeba2" ? 7 : 6)
+                  c.file == "zeba2" ? 8 : 7)
             << c.what;
     }
     // The menu still starts whatever it started before.

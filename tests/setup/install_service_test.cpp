@@ -19,8 +19,9 @@ TEST(DistributionTable, WeightsAddUpTo99AndTheProgramIsInIt) {
     names.reserve(files.size());
     for (const DistributionFile& file : files)
         names.push_back(file.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"FEATEN.DB", "FINGRED.DB", "FCATS.LST", "FVITS.LST",
-                                               "libzebaengine.so", "zeba2", "zeba.hlp"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"FEATEN.DB", "FINGRED.DB", "FCATS.LST", "FVITS.LST",
+                                        "FDRI.LST", "libzebaengine.so", "zeba2", "zeba.hlp"}));
     for (const DistributionFile& file : files) {
         const bool data =
             std::string(file.name).find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;

@@ -115,7 +115,7 @@ void SetupInstallTest::installsFromTheDiskAndTheEntryStartsTheProgram() {
 
     const QString target = home + "/ZEBA2";
     const QStringList sources = QString(ZEBA_DISK_SOURCES).split('|');
-    QCOMPARE(sources.size(), 7);
+    QCOMPARE(sources.size(), 8);
     for (const QString& entry : sources) {
         const QString name = entry.section('=', 0, 0);
         const QString source = entry.section('=', 1);
@@ -123,7 +123,7 @@ void SetupInstallTest::installsFromTheDiskAndTheEntryStartsTheProgram() {
         QVERIFY2(!installed.isEmpty(), qPrintable(name));
         QVERIFY2(installed == ReadFile(source), qPrintable(name + " differs from " + source));
     }
-    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 7);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 8);
 
     // The disk lists each file's SHA-256 as installed, and setup checked every file against it.
     QStringList listed;
@@ -137,7 +137,7 @@ void SetupInstallTest::installsFromTheDiskAndTheEntryStartsTheProgram() {
             QCryptographicHash::hash(ReadFile(target + "/" + name), QCryptographicHash::Sha256);
         QCOMPARE(line.left(64), QString::fromLatin1(digest.toHex()));
     }
-    QCOMPARE(listed.size(), 7);
+    QCOMPARE(listed.size(), 8);
 
     const QString entryFile = home + "/.local/share/applications/tavrel-zeba-v2.desktop";
     for (const QString& file :

@@ -202,9 +202,9 @@ void SetupWindowTest::whileTheFlowRunsNothingEndsTheDialogOrStartsItAgain() {
         QVERIFY(app.MainWindow()->isVisible());
     });
     qobject_cast<QPushButton*>(FindSetupControl(dialog, kOkId))->click();
-    QCOMPARE(boxes.Boxes().size(), std::size_t{8});
+    QCOMPARE(boxes.Boxes().size(), std::size_t{9});
     QCOMPARE(boxes.Boxes().back().box.text,
-             std::string("7 of the 7 Files were Not Installed\r\n\nCorrect what was reported "
+             std::string("8 of the 8 Files were Not Installed\r\n\nCorrect what was reported "
                          "and press OK to try again"));
     QVERIFY(dialog->isVisible());
     QVERIFY(app.MainWindow()->isVisible());

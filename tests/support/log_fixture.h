@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -56,6 +57,15 @@ public:
     bool CreateLogFile(const std::string& name) {
         return zdb::DbiCreateTable(session.database, 0, name.c_str(), "PARADOX", kLogFieldCount,
                                    kLogFields, kLogKeyFields) == 0;
+    }
+
+    // A log as the program made them before, whose vitae field holds 255 characters.
+    bool CreateNarrowLogFile(const std::string& name) {
+        DbiFieldSpec fields[kLogFieldCount];
+        std::copy(std::begin(kLogFields), std::end(kLogFields), fields);
+        fields[kLogVitaeField - 1].size = kNarrowLogVitaeSize;
+        return zdb::DbiCreateTable(session.database, 0, name.c_str(), "PARADOX", kLogFieldCount,
+                                   fields, kLogKeyFields) == 0;
     }
 
     std::string Path(const std::string& name) const {

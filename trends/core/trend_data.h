@@ -53,8 +53,8 @@ std::vector<Measure> MeasureList(const std::vector<std::string>& vitaeListLines)
 // without protein, carbohydrate or fat).
 std::optional<double> MeasureValue(const TrendDay& day, const Measure& measure);
 
-// Daily targets of vitae codes. They are to come from the reference intakes file FDRI.LST;
-// until that file exists the map is empty and no code has a target line.
+// Daily targets of vitae codes, by code: those the reference intakes file FDRI.LST gives the
+// RDA profile.
 using CodeTargets = std::map<std::string, double, std::less<>>;
 
 // The target of a measure: the profile's for energy and the macro measures, the code's for a
