@@ -1,6 +1,6 @@
 #include "app/copy_date_dlg.h"
 
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
 #include "resources/zeba_ids.h"

@@ -1,7 +1,7 @@
 #include "app/zeba_control_bar.h"
 
 #include "app/food_search_box.h"
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/zeba_menu.h"
 #include "platform/control_id.h"
 #include "resources/zeba_ids.h"

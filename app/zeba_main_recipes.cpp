@@ -1,7 +1,7 @@
 // The main window's work on the log's editing commands: Save as Food, Copy to Date, Change
 // Quantity and Undo, and the food list the log's editor stores recipes through.
 #include "app/copy_date_dlg.h"
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/zeba_main_wndw.h"
 #include "ingredients/core/code_list_files.h"
 #include "ingredients/zeba_browse_win.h"

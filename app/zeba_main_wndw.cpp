@@ -4,7 +4,7 @@
 #include "app/food_search_box.h"
 #include "app/help_window.h"
 #include "app/pane_print.h"
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/trends_command.h"
 #include "app/zeba_control_bar.h"

@@ -1,6 +1,6 @@
 #include "trends/trends_window.h"
 
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "ingredients/core/code_list_files.h"
 #include "log/zeba_outliner.h"
 #include "platform/control_id.h"

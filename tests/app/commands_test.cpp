@@ -1,4 +1,4 @@
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"

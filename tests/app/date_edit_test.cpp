@@ -1,5 +1,5 @@
-#include "app/t_calendar_edit.h"
-#include "app/t_popup_cal_win.h"
+#include "controls/calendar/t_calendar_edit.h"
+#include "controls/calendar/t_popup_cal_win.h"
 
 #include <QLineEdit>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "app/core/cal_steps.h"
+#include "controls/calendar/core/cal_steps.h"
 #include "base/cal_date.h"
 #include "tests/support/case_printer.h"
 

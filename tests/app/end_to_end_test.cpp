@@ -1,5 +1,5 @@
 #include "app/run_program.h"
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_app.h"
 #include "app/zeba_main_wndw.h"

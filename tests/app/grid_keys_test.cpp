@@ -1,7 +1,7 @@
 // The grid, Find and the keys between the panes, used through the real main window as a user
 // does: a sort keeps the chosen food, Ctrl+F and F3 work from the Find dialog, F6 moves the
 // focus, and imported foods look like loaded ones.
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"

@@ -1,6 +1,6 @@
 #include "app/about_dlg.h"
 #include "app/help_window.h"
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_main_wndw.h"

@@ -1,6 +1,6 @@
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/t_calendar_edit.h"
 
-#include "app/t_popup_cal_win.h"
+#include "controls/calendar/t_popup_cal_win.h"
 #include "platform/control_id.h"
 #include "platform/short_date_pattern.h"
 #include "resources/shell_images.h"

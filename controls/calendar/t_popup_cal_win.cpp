@@ -1,7 +1,7 @@
-#include "app/t_popup_cal_win.h"
+#include "controls/calendar/t_popup_cal_win.h"
 
-#include "app/core/cal_steps.h"
-#include "app/t_calendar_edit.h"
+#include "controls/calendar/core/cal_steps.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "base/c_format.h"
 #include "resources/shell_images.h"
 
