@@ -300,8 +300,8 @@ void IngDlg::Ok() {
     if (const std::optional<FormNumberProblem> problem = CheckFormNumbers(m_form)) {
         ShowMessageBox(this, QString::fromStdString(problem->message), m_caption, MsgIcon::Stop);
         QLineEdit* const edits[] = {m_protein, m_carb, m_fat, m_costPerKilo};
-        edits[problem->field]->setFocus();
-        edits[problem->field]->selectAll();
+        edits[static_cast<std::size_t>(problem->field)]->setFocus();
+        edits[static_cast<std::size_t>(problem->field)]->selectAll();
         return;
     }
     if (m_store(m_caption))

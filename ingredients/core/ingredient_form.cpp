@@ -79,10 +79,12 @@ std::optional<FormNumberProblem> CheckFormNumbers(const IngredientForm& form) {
         const std::string& text;
         double minimum, maximum;
     } fields[] = {
-        {FormNumberProblem::Protein, "Protein", form.protein, kNutrientFieldMin, kNutrientFieldMax},
-        {FormNumberProblem::Carb, "Carbohydrate", form.carb, kNutrientFieldMin, kNutrientFieldMax},
-        {FormNumberProblem::Fat, "Fat", form.fat, kNutrientFieldMin, kNutrientFieldMax},
-        {FormNumberProblem::CostPerKilo, "Cost per Kilo", form.costPerKilo, kCostFieldMin,
+        {FormNumberProblem::Field::Protein, "Protein", form.protein, kNutrientFieldMin,
+         kNutrientFieldMax},
+        {FormNumberProblem::Field::Carb, "Carbohydrate", form.carb, kNutrientFieldMin,
+         kNutrientFieldMax},
+        {FormNumberProblem::Field::Fat, "Fat", form.fat, kNutrientFieldMin, kNutrientFieldMax},
+        {FormNumberProblem::Field::CostPerKilo, "Cost per Kilo", form.costPerKilo, kCostFieldMin,
          kCostFieldMax},
     };
     for (const auto& f : fields) {

@@ -58,7 +58,7 @@ inline constexpr double kCostFieldMax = 9999999;
 
 // A field of the form whose text is not a number in its range (blank is 0), and why.
 struct FormNumberProblem {
-    enum Field { Protein, Carb, Fat, CostPerKilo } field;
+    enum class Field { Protein, Carb, Fat, CostPerKilo } field;
     std::string message;
 };
 // The first such field, in the dialog's order, or nothing when every number can be stored.

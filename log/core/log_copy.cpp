@@ -21,7 +21,7 @@ struct Planner {
 
     // The line at key, made like `model` (a heading) or as an empty day when it is missing.
     void ensure(int64_t key, int16_t level, std::string_view name) {
-        if (day.count(key))
+        if (day.contains(key))
             return;
         LogRecord line;
         line.FDateTime = key;
@@ -65,7 +65,7 @@ struct Planner {
             ClearResidues(total);
             if (!dropped.empty())
                 plan.leftOut.emplace_back(ancestor, std::move(dropped));
-            if (!made.count(ancestor))
+            if (!made.contains(ancestor))
                 changed.insert(ancestor);
         }
         day.emplace(entry.FDateTime, entry);

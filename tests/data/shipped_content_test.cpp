@@ -429,8 +429,8 @@ TEST(ShippedPortions, TheListOfReportionedFoodsIsThatOfTheShippedPortions) {
     const auto reportioned = zeba::data::ReadReportionedFoods(ZEBA_REPORTIONED_FOODS);
     EXPECT_GT(reportioned.size(), 100u);
     for (const auto& food : reportioned) {
-        EXPECT_EQ(zeba::data::PortionsText(Shipped().portions.at(
-                      static_cast<std::size_t>(&FoodNumber(food.ndb) - &Shipped().ingredients[0]))),
+        EXPECT_EQ(zeba::data::PortionsText(Shipped().portions.at(static_cast<std::size_t>(
+                      &FoodNumber(food.ndb) - Shipped().ingredients.data()))),
                   food.after)
             << food.ndb;
         EXPECT_NE(food.before, food.after) << food.ndb;

@@ -358,6 +358,8 @@ TEST_F(EngineTableFileTest, TextSizesAreBoundByTheFieldAndTheWholeRecord) {
     for (const Case& c : cases) {
         std::vector<std::string> names;
         std::vector<DbiFieldSpec> fields;
+        names.reserve(c.count);
+        fields.reserve(c.count);
         for (uint16_t k = 0; k < c.count; ++k)
             names.push_back("T" + std::to_string(k));
         for (const std::string& name : names)

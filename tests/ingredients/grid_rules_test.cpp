@@ -272,12 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormNumberCase{"Plain", "12.5", "0.00", "3", "1.20", std::nullopt},
         FormNumberCase{"BlankIsZero", "", " ", "0", "", std::nullopt},
         FormNumberCase{"NegativeZero", "-0", "0", "0", "0", std::nullopt},
-        FormNumberCase{"Overflow", "1", "2", "1e309", "", FormNumberProblem::Fat},
-        FormNumberCase{"BeyondTheField", "9e99", "2", "3", "", FormNumberProblem::Protein},
-        FormNumberCase{"TwoSigns", "1", "+-5", "3", "", FormNumberProblem::Carb},
-        FormNumberCase{"TextAfter", "1", "2", "3", "4 pounds", FormNumberProblem::CostPerKilo},
+        FormNumberCase{"Overflow", "1", "2", "1e309", "", FormNumberProblem::Field::Fat},
+        FormNumberCase{"BeyondTheField", "9e99", "2", "3", "", FormNumberProblem::Field::Protein},
+        FormNumberCase{"TwoSigns", "1", "+-5", "3", "", FormNumberProblem::Field::Carb},
+        FormNumberCase{"TextAfter", "1", "2", "3", "4 pounds",
+                       FormNumberProblem::Field::CostPerKilo},
         FormNumberCase{"FirstInTheDialogsOrder", "inf", "nan", "3", "",
-                       FormNumberProblem::Protein}),
+                       FormNumberProblem::Field::Protein}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VitaeAddTest, RefusesWhatWouldPassTheStoredLength) {

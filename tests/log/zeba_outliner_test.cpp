@@ -453,7 +453,7 @@ void ZebaOutlinerTest::aCtrlDragCopiesAnEntryOntoAnotherDay() {
     QApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, to);
     const std::map<int64_t, LogRecord> records = engine->Records();
-    QVERIFY(records.count(day2 + 1));
+    QVERIFY(records.contains(day2 + 1));
     QCOMPARE(records.at(day2 + 1).grams, int16_t{61});
     QCOMPARE(records.at(day2).grams, int16_t{61});
     QCOMPARE(window->SelectedZebaNode()->FDateTime, day2 + 1);
