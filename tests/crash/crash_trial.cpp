@@ -203,13 +203,16 @@ private:
         if (choice < 107) {
             const TCalDate date(1 + pick(4), 3, 2026);
             m_journal.Line("begin copy");
+            const std::size_t steps = m_book.History().Pushed();
             const bool ok = m_editor.CopyToDate(date);
             std::string line = "done copy ";
             if (!ok) {
                 done(line + "none");
                 return;
             }
-            done(line + "ok" + changesText());
+            // A copy that wrote nothing leaves nothing to undo, and no step of its own.
+            done(line + "ok" +
+                 (m_book.History().Pushed() != steps ? changesText() : std::string()));
         } else if (choice < 114) {
             const long grams = 1 + pick(400);
             const int64_t key = selected->FDateTime;
@@ -245,6 +248,8 @@ private:
     // The records the last action left, as tokens.
     std::string changesText() const {
         std::string text;
+        if (m_book.History().Empty())
+            return text;
         for (const RecordChange& change : m_book.History().Last().changes)
             text += change.after ? PutToken(*change.after) : GoneToken(change.key);
         return text;
