@@ -52,7 +52,7 @@ bool FitsLogLayout(std::span<const DbiFieldDesc> fields, uint16_t keyFieldCount)
 // the record's, so that no total of the new log ever drops a code.
 void WidenLogFields(std::vector<DbiFieldDesc>& fields);
 
-// The specification of a table with the fields; the names point into them.
+// The field list a new table is made with, from these fields; the names point into them.
 std::vector<DbiFieldSpec> SpecsOfFields(std::span<const DbiFieldDesc> fields);
 
 // The name of the wide copy of a log beside it: "/d/FEATEN.DB" gives "/d/FEATEN-WIDE.DB".
