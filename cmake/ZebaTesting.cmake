@@ -1,6 +1,7 @@
-# zeba_add_gtest(<name> [AUTOMOC] SOURCES <files...> LIBS <targets...>)
+# zeba_add_gtest(<name> [AUTOMOC] [ONE_PROCESS] SOURCES <files...> LIBS <targets...>)
 #   A GoogleTest executable, registered with CTest test by test; AUTOMOC for one whose
-#   sources declare Qt objects.
+#   sources declare Qt objects; ONE_PROCESS registers it as one test, for tests that share a
+#   costly fixture that each process would otherwise build again.
 # zeba_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
 #   A Qt Test executable, run on the offscreen platform so no display is needed.
 # zeba_add_test_program(<name> [AUTOMOC] SOURCES <files...> LIBS <targets...>)
@@ -30,13 +31,19 @@ function(zeba_add_test_program name)
 endfunction()
 
 function(zeba_add_gtest name)
-    cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "AUTOMOC;ONE_PROCESS" "" "SOURCES;LIBS" ${ARGN})
     set(automoc)
     if(ARG_AUTOMOC)
         set(automoc AUTOMOC)
     endif()
     zeba_add_test_program(${name} ${automoc} SOURCES ${ARG_SOURCES}
         LIBS ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set_property(GLOBAL APPEND PROPERTY ZEBA_GTEST_PROGRAMS ${name})
+    if(ARG_ONE_PROCESS)
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        return()
+    endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -50,4 +57,50 @@ function(zeba_add_qtest name)
         LIBS ${ARG_LIBS} Qt6::Test Qt6::Widgets)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_property(GLOBAL APPEND PROPERTY ZEBA_QTEST_PROGRAMS ${name})
+endfunction()
+
+# zeba_share_test_headers()
+#   Called once every test program is declared. Parsing the test framework and Qt's widget
+#   headers is much of the cost of building a test, so they are precompiled once and every
+#   test program reuses them: a GoogleTest program that reaches Qt's widgets the framework and
+#   the widgets, one that does not the framework alone, a Qt Test program the widgets alone.
+#   A precompiled header serves only programs built with its definitions and code options, so
+#   each program takes the Qt module of its set directly.
+function(zeba_share_test_headers)
+    set(standard <algorithm> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
+        <memory> <set> <sstream> <string> <vector>)
+    set(framework <gmock/gmock.h> <gtest/gtest.h>)
+    set(host_source ${CMAKE_SOURCE_DIR}/tests/support/shared_headers.cpp)
+    # Not Qt Test: its headers read the test's own build folder, which each program defines.
+    set(hosts zeba_test_headers zeba_window_test_headers zeba_qt_test_headers)
+    set(modules Qt6::Core Qt6::Widgets Qt6::Widgets)
+    foreach(host module IN ZIP_LISTS hosts modules)
+        add_library(${host} STATIC ${host_source})
+        target_link_libraries(${host} PRIVATE ${module})
+        zeba_test_code_options(${host})
+        set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    endforeach()
+    target_link_libraries(zeba_test_headers PRIVATE GTest::gtest GTest::gmock)
+    target_link_libraries(zeba_window_test_headers PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(zeba_test_headers PRIVATE ${standard} ${framework})
+    target_precompile_headers(zeba_window_test_headers PRIVATE ${standard} ${framework}
+        <QtWidgets/QtWidgets>)
+    target_precompile_headers(zeba_qt_test_headers PRIVATE ${standard} <QtWidgets/QtWidgets>)
+
+    get_property(programs GLOBAL PROPERTY ZEBA_GTEST_PROGRAMS)
+    foreach(program IN LISTS programs)
+        zeba_link_closure(${program} reached paths)
+        if(Qt6::Widgets IN_LIST reached)
+            target_link_libraries(${program} PRIVATE Qt6::Widgets)
+            target_precompile_headers(${program} REUSE_FROM zeba_window_test_headers)
+        else()
+            target_link_libraries(${program} PRIVATE Qt6::Core)
+            target_precompile_headers(${program} REUSE_FROM zeba_test_headers)
+        endif()
+    endforeach()
+    get_property(programs GLOBAL PROPERTY ZEBA_QTEST_PROGRAMS)
+    foreach(program IN LISTS programs)
+        target_precompile_headers(${program} REUSE_FROM zeba_qt_test_headers)
+    endforeach()
 endfunction()

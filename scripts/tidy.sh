@@ -10,7 +10,12 @@ build=${ZEBA_BUILD_DIR:-$root/build}
 folders='base|db|engine|app/core|rda/core|ingredients/core|log/core|controls/[a-z]+/core|csv/core|backup/core|print/core'
 folders+='|tools/empty_log|tools/make_ingredients|tests/(base|rda|ingredients|log|data|engine|fuzz)'
 folders+='|setup/core|tests/setup/(install_service|install_flow|prog_man)_test'
-if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$root/($folders)/" >"$build/tidy.log" 2>&1; then
+# The compile commands without the precompiled test headers, which are GCC's and which clang
+# cannot read; clang-tidy parses the headers themselves.
+mkdir -p "$build/tidy"
+sed -E 's# -Winvalid-pch##g; s# -include [^ "]*cmake_pch\.hxx##g' "$build/compile_commands.json" \
+    >"$build/tidy/compile_commands.json"
+if ! run-clang-tidy -p "$build/tidy" -j "$(nproc)" -quiet "^$root/($folders)/" >"$build/tidy.log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E "(warning|error):" | sort -u >&2 ||
         cat "$build/tidy.log" >&2
     echo "clang-tidy found problems (log: $build/tidy.log)" >&2
