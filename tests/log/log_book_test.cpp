@@ -19,14 +19,6 @@ namespace {
 const IngRec kTestFood = Food("Test food", 20, 30, 10, 0, "", "CA 120.00,FE 2.00,");
 const IngRec kOil = Food("Oil", 0, 0, 100);
 
-void ExpandAll(TNode& node) {
-    if (!node.children)
-        return;
-    node.expanded = 1;
-    for (auto& child : *node.children)
-        ExpandAll(*child);
-}
-
 class LogBookTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,15 +48,14 @@ protected:
     bool Open() { return book.OpenLog("FEATEN.DB"); }
     // Shows every line and selects the one with this key.
     void Select(int64_t stamp) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         ASSERT_TRUE(outline.SetSelIndex(book.RowOfTimestamp(stamp))) << stamp;
     }
     std::string TextOf(int64_t stamp) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         const int row = book.RowOfTimestamp(stamp);
-        return row < 0 ? std::string() : static_cast<TZebaNode*>(outline.NodeOfRow(row))->text;
+        return row < 0 ? std::string()
+                       : book.RowText(*static_cast<TZebaNode*>(outline.NodeOfRow(row)));
     }
     std::vector<int64_t> RowStamps() {
         std::vector<int64_t> stamps;
@@ -259,8 +250,7 @@ TEST_F(LogBookTest, LoadShowsDaysInDateOrderAndLinesInKeyOrder) {
          Line(At(d, 5, 0, 1), kLevelEntry, "Toast")}));
     ASSERT_TRUE(Open());
     EXPECT_EQ(outline.SelIndex(), 0);
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d, 0, 0, 1), At(d, 5), At(d, 5, 0, 1),
                                                  At(d, 20), At(d + 1, 0), At(d + 2, 0)}));
     EXPECT_EQ(TextOf(At(d, 0)).substr(0, 9), "3/5/25  \t");
@@ -279,12 +269,14 @@ TEST_F(LogBookTest, RecordsOutOfSequenceAreReportedAndLinesWithoutADayShownUnder
     const QString told = "3 records of the log belong to no day of it. They are shown under days "
                          "made for their dates, the first of 3/4/25; such a day is saved once "
                          "something under it changes.";
-    EXPECT_EQ(boxes.Texts(), (std::vector<QString>{"2, Oops", "-3, Negative", told}));
-    EXPECT_EQ(boxes.Captions()[0], "Error out of sequence");
+    // The lines without a day are known at once; those out of sequence when their day's lines
+    // are first read.
+    ASSERT_EQ(boxes.Texts(), (std::vector<QString>{told}));
+    EXPECT_EQ(boxes.Captions()[0], "Records Without a Day");
+    ShowAllLines(outline);
+    ASSERT_EQ(boxes.Texts(), (std::vector<QString>{told, "2, Oops", "-3, Negative"}));
     EXPECT_EQ(boxes.Captions()[1], "Error out of sequence");
-    EXPECT_EQ(boxes.Captions()[2], "Records Without a Day");
-    ExpandAll(outline.Root());
-    outline.Layout();
+    EXPECT_EQ(boxes.Captions()[2], "Error out of sequence");
     // The Lunch of 3/6 is not shown under 3/5 but under a day of its own date.
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d - 1, 0), At(d - 1, 5), At(d - 1, 5, 0, 1),
                                                  At(d, 0), At(d + 1, 0), At(d + 1, 10)}));
@@ -299,6 +291,7 @@ TEST_F(LogBookTest, RecordsOutOfSequenceAreReportedAndLinesWithoutADayShownUnder
     EXPECT_EQ(engine.Records().count(At(d - 1, 0)), 0u);
     boxes.Clear();
     EXPECT_TRUE(book.ReloadLog());
+    ShowAllLines(outline);
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(book.RowOfTimestamp(At(d + 1, 10)) >= 0, true);
 }
@@ -350,8 +343,7 @@ TEST_F(LogBookTest, LinesWithoutADayCanBeAddedToAndDeleted) {
          Line(At(d, 5, 0, 1), kLevelEntry, "Test food", 150, 423, 15, 45, 30, "CA 180.00,FE 3.00,"),
          Line(At(d + 1, 0, 0, 1), kLevelEntry, "Stray", 10, 20, 0, 0, 5)}));
     ASSERT_TRUE(Open());
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d, 5), At(d, 5, 0, 1), At(d + 1, 0),
                                                  At(d + 1, 0, 0, 1)}));
     // A food under the heading writes the day, with the totals of what it holds.
@@ -392,14 +384,23 @@ TEST_F(LogBookTest, AReadThatFailsMidwayIsReportedAndTheRowsReadStay) {
 #define ZEBA_DIRECT_OPERATION(name, params, args) direct.name = ::name;
     ZEBA_ENGINE_OPERATIONS(ZEBA_DIRECT_OPERATION)
 #undef ZEBA_DIRECT_OPERATION
+    // The days are found by seeks and steps: the fourth read of either kind fails, after two
+    // days were read.
     int reads = 0;
     direct.DbiGetNextRecord = [&reads](hDBICur c, uint16_t lock, void* record, void* reserved) {
-        return ++reads == 3 ? DBIResult{DBIERR_IO} : ::DbiGetNextRecord(c, lock, record, reserved);
+        return ++reads == 4 ? DBIResult{DBIERR_IO} : ::DbiGetNextRecord(c, lock, record, reserved);
+    };
+    direct.DbiGetRecordForKey = [&reads](hDBICur c, int mode, uint16_t fields, uint16_t len,
+                                         const void* key, void* record) {
+        return ++reads == 4 ? DBIResult{DBIERR_IO}
+                            : ::DbiGetRecordForKey(c, mode, fields, len, key, record);
     };
     zdb::InstallEngineFunctions(direct);
     ASSERT_TRUE(Open());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Texts()[0].contains("GetNextRecord")) << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains("GetRecForKey") ||
+                boxes.Texts()[0].contains("GetNextRecord"))
+        << boxes.Texts()[0].toStdString();
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d + 1, 0)}));
 }
 
@@ -408,6 +409,7 @@ TEST_F(LogBookTest, LevelTwoAfterAHeadingIsItsChild) {
     ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "Day"),
                             Line(At(d, 5), kLevelHeading, "Breakfast"), Line(At(d, 6), 2, "Sub")}));
     ASSERT_TRUE(Open());
+    ShowAllLines(outline);
     EXPECT_TRUE(boxes.Boxes().empty());
     const TNode& breakfast = *outline.Root().children->front()->children->front();
     ASSERT_EQ(breakfast.children->size(), 1u);
@@ -712,8 +714,7 @@ TEST_F(LogBookTest, ANarrowLogTellsOneBoxAndThenTheStatusBarAWideOneNeverDrops) 
         fresh.AddDay(DateOfStamp(At(d, 0), boxes));
         boxes.Clear();
         for (int food = 0; food < 3; ++food) {
-            ExpandAll(outline.Root());
-            outline.Layout();
+            ShowAllLines(outline);
             ASSERT_TRUE(outline.SetSelIndex(fresh.RowOfTimestamp(At(d, 0))));
             ASSERT_TRUE(fresh.AddFood(Food("Many", 1, 1, 1, 0, "", many.c_str()), 100));
         }
@@ -919,7 +920,7 @@ TEST_F(LogBookTest, ADeleteThatFailsChangesNothing) {
     ASSERT_EQ(zdb::DbiGetRecordForKey(other, 1, 0, 0, &entry, nullptr), 0);
     ASSERT_EQ(zdb::DbiGetRecord(other, dbiWRITELOCK, buffer.get(), nullptr), 0);
     const auto before = engine.Records();
-    const auto lines = OutlineLines(outline.Root());
+    const auto lines = OutlineLines(book);
     Select(At(d, 10));
     boxes.Clear();
     EXPECT_FALSE(book.DeleteSelected());
@@ -927,7 +928,7 @@ TEST_F(LogBookTest, ADeleteThatFailsChangesNothing) {
     const auto after = engine.Records();
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.at(At(d, 0)).kcal, before.at(At(d, 0)).kcal);
-    EXPECT_EQ(OutlineLines(outline.Root()), lines);
+    EXPECT_EQ(OutlineLines(book), lines);
     zdb::DbiCloseCursor(&other);
 }
 
@@ -944,8 +945,7 @@ TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAd
         ASSERT_TRUE(book.AddFood(foods[0], 10));
     }
     for (int step = 0; step < 200; ++step) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         const int row = int(random() % unsigned(outline.RowCount()));
         ASSERT_TRUE(outline.SetSelIndex(row));
         const unsigned action = random() % 10;
@@ -966,7 +966,7 @@ TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAd
     LogBook reread(again, boxes);
     reread.SetDatabase(engine.session.database);
     ASSERT_TRUE(reread.OpenLog("FEATEN.DB"));
-    EXPECT_EQ(OutlineLines(again.Root()), OutlineLines(outline.Root()));
+    EXPECT_EQ(OutlineLines(reread), OutlineLines(book));
     reread.CloseLog();
 }
 
