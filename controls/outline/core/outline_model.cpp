@@ -126,9 +126,9 @@ void OutlineModel::Expand(int row) {
     if (!node || node->expanded)
         return;
     if (m_filler) {
-        const std::size_t days = m_root.children->size();
+        const std::size_t atRoot = m_root.children->size();
         m_filler(*node);
-        if (m_root.children->size() != days) {
+        if (m_root.children->size() != atRoot) {
             // Lines were found that the walk shows elsewhere: every row is laid out again.
             node->expanded = 1;
             TNode* selected = SelectedNode();
