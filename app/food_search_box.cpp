@@ -1,7 +1,5 @@
 #include "app/food_search_box.h"
 
-#include "platform/message_box.h"
-
 #include "app/zeba_menu.h"
 #include "base/text_fields.h"
 #include "ingredients/core/ingredient_values.h"
@@ -12,6 +10,7 @@
 #include "log/log_dates.h"
 #include "log/zeba_outliner.h"
 #include "platform/control_id.h"
+#include "platform/message_box.h"
 #include "resources/zeba_ids.h"
 
 #include <QApplication>
@@ -33,31 +32,12 @@ double KcalPer100g(const IngRec& rec) {
            10;
 }
 
-// The food name of an entry's row: its second tab-separated column, without the blanks that
-// pad it.
-std::string_view EntryName(std::string_view rowText) {
-    const std::size_t start = rowText.find('\t');
-    if (start == std::string_view::npos)
-        return {};
-    std::string_view name = rowText.substr(start + 1);
+// The food name of an entry as its row shows it: up to a tab, without the blanks that pad it.
+std::string_view EntryName(std::string_view name) {
     name = name.substr(0, name.find('\t'));
     while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
     return name;
-}
-
-void CountEntries(const TNode& node, FoodUseCounts& use) {
-    if (!node.children)
-        return;
-    for (const auto& child : *node.children) {
-        if (child->HasChildren()) {
-            CountEntries(*child, use);
-            continue;
-        }
-        // A leaf under a day or heading is a food entry.
-        const auto* entry = static_cast<const TZebaNode*>(child.get());
-        use.Add(EntryName(entry->text), TimestampDate(entry->FDateTime));
-    }
 }
 
 } // namespace
@@ -101,6 +81,8 @@ FoodSearchBox::~FoodSearchBox() = default;
 void FoodSearchBox::Attach(ZebaBrowseWin* foods, ZebaOutliner* log) {
     m_foods = foods;
     m_log = log;
+    if (log)
+        connect(log, &ZebaOutliner::logChanged, this, [this] { m_useCounted = false; });
     restartBuild();
     if (!foods)
         return;
@@ -226,10 +208,17 @@ void FoodSearchBox::keyPressEvent(QKeyEvent* event) {
 void FoodSearchBox::countUse() {
     if (!m_log || !m_built)
         return;
+    if (m_useCounted || !m_log->IsLogOpen())
+        return;
     MessageBoxReporter reporter(window());
     FoodUseCounts use(EngineDateOf(TCalDate::Today(), reporter));
-    CountEntries(m_log->Root(), use);
+    // From the table: the outline reads a day's entries only once the day is shown.
+    m_log->Book().Table().ForEachLogRecord([&use](const LogRecord& record) {
+        if (IsEntryLevel(record.level))
+            use.Add(EntryName(FieldText(record.name)), TimestampDate(record.FDateTime));
+    });
     m_index.SetUse(use);
+    m_useCounted = true;
 }
 
 void FoodSearchBox::refresh() {

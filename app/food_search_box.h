@@ -70,6 +70,8 @@ private:
     bool m_buildQueued = false;
     QPointer<ZebaBrowseWin> m_foods;
     QPointer<ZebaOutliner> m_log;
+    // Whether the use counts are those of the log as it is.
+    bool m_useCounted = false;
     QPointer<QWidget> m_returnTo;
     QTreeWidget* m_dropDown = nullptr;
     std::vector<int> m_listed;

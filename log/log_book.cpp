@@ -114,6 +114,10 @@ void LogBook::ActionScope::NotUndoable() {
 LogBook::LogBook(LogOutline& outline, Reporter& reporter)
     : m_outline(outline), m_table(reporter), m_user(reporter), m_reporter(&reporter) {}
 
+LogBook::~LogBook() {
+    m_outline.SetFiller(nullptr);
+}
+
 void LogBook::SetCaptionService(std::function<void(const std::string&)> setCaption) {
     m_setCaption = std::move(setCaption);
 }
@@ -197,6 +201,7 @@ bool LogBook::OpenLog(const std::string& name) {
     m_table.Adopt(std::move(table));
     ClearOutline();
     m_toldLoad = false;
+    m_readDates.clear();
     LoadLog();
     if (m_setCaption)
         m_setCaption(full);
@@ -251,6 +256,7 @@ bool LogBook::CreateLog(const std::string& name) {
     if (m_setCaption)
         m_setCaption(full);
     m_toldLoad = false;
+    m_readDates.clear();
     LoadLog();
     return true;
 }
@@ -266,85 +272,171 @@ void LogBook::ClearOutline() {
     m_unsavedDays.clear();
 }
 
+// Puts the records of a log, read in key order, into the outline as a load always has: days at
+// the root, headings under the day before them, entries under the heading or day before them.
+// A line whose day has no record goes under a day made for its date from its key.
+class LogBook::LineReader {
+public:
+    explicit LineReader(LogBook& book) : m_book(book), m_goal(book.target()) {
+        m_parents = {&book.m_outline.Root()};
+    }
+    ~LineReader() { finishMade(); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Lines read from now on belong to this day until another one comes. A day found among
+    // them goes at the end of the root's list while it is appended to (kAppend), else just
+    // before the day last put there, which it is newer than.
+    void StartDay(TZebaNode* day, bool append) {
+        finishMade();
+        m_parents = {&m_book.m_outline.Root(), day};
+        m_current = 0;
+        m_dayDate = TimestampDate(day->FDateTime);
+        m_append = append;
+        m_lastDay = day;
+    }
+    // Days appended at the end of the root's list, shown unread.
+    TZebaNode* AppendUnreadDay(int64_t stamp) {
+        auto node = std::make_unique<TZebaNode>(std::string(), stamp);
+        node->unread = true;
+        TZebaNode* day = m_book.m_outline.AddBranch(nullptr, std::move(node), kAppend);
+        StartDay(day, true);
+        return day;
+    }
+    void Add(const LogRecord& record);
+
+    long withoutDay = 0;
+    int64_t firstWithoutDay = 0;
+
+private:
+    void finishMade() {
+        if (!m_madeNode)
+            return;
+        m_book.m_unsavedDays[m_made.FDateTime] = m_made;
+        m_madeNode = nullptr;
+    }
+    TZebaNode* addDay(std::unique_ptr<TZebaNode> node) {
+        const int index = m_append || !m_lastDay ? kAppend : m_lastDay->IndexInParent();
+        m_lastDay = m_book.m_outline.AddBranch(nullptr, std::move(node), index);
+        return m_lastDay;
+    }
+    // A line whose day has no record: shown under a day of its date made from its key.
+    void dayFor(const LogRecord& record);
+
+    LogBook& m_book;
+    int16_t m_goal = 0;
+    // Parents by level: entry 0 the root, entry level + 1 the last line read of that level.
+    std::vector<TNode*> m_parents;
+    int m_current = 0;
+    int32_t m_dayDate = -1;
+    bool m_append = true;
+    TZebaNode* m_lastDay = nullptr;
+    // The day made for lines without one, while its lines are read: its node and totals.
+    TZebaNode* m_madeNode = nullptr;
+    LogRecord m_made;
+};
+
+void LogBook::LineReader::dayFor(const LogRecord& record) {
+    if (withoutDay == 0)
+        firstWithoutDay = record.FDateTime;
+    if (m_madeNode && TimestampDate(m_madeNode->FDateTime) == TimestampDate(record.FDateTime))
+        return;
+    finishMade();
+    m_made = LogRecord{};
+    m_made.FDateTime = MakeTimestamp(TimestampDate(record.FDateTime), 0);
+    m_made.level = kLevelDay;
+    CopyToField(m_made.name, RdaText(0, m_goal));
+    m_madeNode = addDay(std::make_unique<TZebaNode>(std::string(), m_made.FDateTime));
+    m_dayDate = TimestampDate(m_made.FDateTime);
+    m_current = 0;
+    m_parents = {&m_book.m_outline.Root(), m_madeNode};
+}
+
+void LogBook::LineReader::Add(const LogRecord& record) {
+    const int64_t stamp = record.FDateTime;
+    auto countIn = [&](int depth) {
+        if (m_madeNode && depth == 0)
+            UpdateAncestor(m_made, record, VitaeMode::Add, {}, m_goal);
+    };
+    if (IsEntryLevel(record.level)) {
+        if (m_parents.size() < std::size_t(m_current) + 2 || TimestampDate(stamp) != m_dayDate)
+            dayFor(record);
+        withoutDay += m_madeNode ? 1 : 0;
+        countIn(m_current);
+        m_book.m_outline.AddLeaf(m_parents[std::size_t(m_current) + 1],
+                                 std::make_unique<TZebaNode>(LogRowText(record, {}), stamp), 0);
+        return;
+    }
+    if (record.level < 0 || record.level > m_current + 1) {
+        // Once for an opened log, when the lines of its date are first read.
+        if (!m_book.m_readDates.contains(TimestampDate(stamp)))
+            m_book.tell(CFormat("%d, %s", record.level, record.name), "Error out of sequence");
+        return;
+    }
+    if (record.level == kLevelDay) {
+        finishMade();
+        m_dayDate = TimestampDate(stamp);
+    } else if (m_parents.size() <= std::size_t(record.level) || TimestampDate(stamp) != m_dayDate) {
+        // A heading whose day has no record of its own would otherwise be shown, and
+        // totalled, under the day before it.
+        dayFor(record);
+    }
+    m_current = record.level;
+    withoutDay += m_madeNode ? 1 : 0;
+    countIn(m_current - 1);
+    TZebaNode* node = nullptr;
+    if (m_current == kLevelDay) {
+        // Its text is made from its record when it is shown.
+        node = addDay(std::make_unique<TZebaNode>(std::string(), stamp));
+    } else {
+        node = m_book.m_outline.AddBranch(
+            m_parents[std::size_t(m_current)],
+            std::make_unique<TZebaNode>(LogRowText(record, {}), stamp), 0);
+    }
+    m_parents.resize(std::size_t(m_current) + 2);
+    m_parents[std::size_t(m_current) + 1] = node;
+}
+
 void LogBook::LoadLog() {
     TNode& root = m_outline.Root();
     m_unsavedDays.clear();
+    // Only the days are read now, a seek each to its midnight key: their records hold the
+    // totals their rows show. Their headings and entries are read when the day is first shown
+    // or an action needs them. A date whose first record is no day is read whole at once, so
+    // that every line without a day is known and told of now.
+    m_outline.SetFiller([this](TNode& folder) { ReadLines(folder); });
     const std::string pattern = ShortDatePattern();
-    const int16_t goal = target();
-    // Parents by level: entry 0 the root, entry level + 1 the last line read of that level.
-    std::vector<TNode*> parents{&root};
-    int current = 0;
-    int32_t dayDate = -1;
+    std::vector<int32_t> readNow;
     long withoutDay = 0;
     int64_t firstWithoutDay = 0;
-    // The day made for lines without one, while its lines are read: its node and totals.
-    TZebaNode* madeNode = nullptr;
-    LogRecord made;
-    auto finishMade = [&] {
-        if (!madeNode)
-            return;
-        madeNode->text = LogRowText(made, DateTextOfStamp(made.FDateTime, pattern, reporter()));
-        m_unsavedDays[made.FDateTime] = made;
-        madeNode = nullptr;
-    };
-    // A line whose day has no record: shown under a day of its date made from its key.
-    auto dayFor = [&](const LogRecord& record) {
-        if (withoutDay == 0)
-            firstWithoutDay = record.FDateTime;
-        if (madeNode && TimestampDate(madeNode->FDateTime) == TimestampDate(record.FDateTime))
-            return;
-        finishMade();
-        made = LogRecord{};
-        made.FDateTime = MakeTimestamp(TimestampDate(record.FDateTime), 0);
-        made.level = kLevelDay;
-        CopyToField(made.name, RdaText(0, goal));
-        madeNode = m_outline.AddBranch(
-            &root, std::make_unique<TZebaNode>(std::string(), made.FDateTime), kAppend);
-        dayDate = TimestampDate(made.FDateTime);
-        current = 0;
-        parents = {&root, madeNode};
-    };
-    auto countIn = [&](const LogRecord& record, int depth) {
-        if (madeNode && depth == 0)
-            UpdateAncestor(made, record, VitaeMode::Add, {}, goal);
-    };
-    m_table.ForEachLogRecord([&](const LogRecord& record) {
-        const int64_t stamp = record.FDateTime;
-        if (IsEntryLevel(record.level)) {
-            if (parents.size() < std::size_t(current) + 2 || TimestampDate(stamp) != dayDate)
-                dayFor(record);
-            withoutDay += madeNode ? 1 : 0;
-            countIn(record, current);
-            m_outline.AddLeaf(parents[current + 1],
-                              std::make_unique<TZebaNode>(LogRowText(record, {}), stamp), 0);
-            return;
+    {
+        LineReader reader(*this);
+        LogRecord record;
+        DBIResult result =
+            m_table.ReadLogRecordFrom(std::numeric_limits<DBITIMESTAMP>::min(), record);
+        while (result == 0) {
+            const int32_t date = TimestampDate(record.FDateTime);
+            if (record.FDateTime >= 0 && TimestampMsOfDay(record.FDateTime) == 0 &&
+                record.level == kLevelDay) {
+                reader.AppendUnreadDay(record.FDateTime);
+                result = m_table.ReadLogRecordFrom(MakeTimestamp(date, 0) + kMsPerDay, record);
+                continue;
+            }
+            // Keys before the first day of the calendar are read one by one, as they come.
+            const bool early = record.FDateTime < 0;
+            readNow.push_back(date);
+            while (result == 0 &&
+                   (early ? record.FDateTime < 0 : TimestampDate(record.FDateTime) == date)) {
+                reader.Add(record);
+                result = m_table.NextLogRecord(record);
+            }
+            if (result != 0 && result != DBIERR_EOF)
+                CheckResult(result, "GetNextRecord", reporter());
         }
-        if (record.level < 0 || record.level > current + 1) {
-            // Once for an opened log, not at every reading again.
-            if (!m_toldLoad)
-                tell(CFormat("%d, %s", record.level, record.name), "Error out of sequence");
-            return;
-        }
-        if (record.level == kLevelDay) {
-            finishMade();
-            dayDate = TimestampDate(stamp);
-        } else if (parents.size() <= std::size_t(record.level) || TimestampDate(stamp) != dayDate) {
-            // A heading whose day has no record of its own would otherwise be shown, and
-            // totalled, under the day before it.
-            dayFor(record);
-        }
-        current = record.level;
-        withoutDay += madeNode ? 1 : 0;
-        countIn(record, current - 1);
-        const std::string dateText =
-            record.level == kLevelDay ? DateTextOfStamp(stamp, pattern, reporter()) : std::string();
-        TZebaNode* node = m_outline.AddBranch(
-            parents[current], std::make_unique<TZebaNode>(LogRowText(record, dateText), stamp),
-            current == kLevelDay ? kAppend : 0);
-        parents.resize(std::size_t(current) + 2);
-        parents[current + 1] = node;
-    });
-    finishMade();
+        withoutDay = reader.withoutDay;
+        firstWithoutDay = reader.firstWithoutDay;
+    }
+    m_readDates.insert(readNow.begin(), readNow.end());
     std::reverse(root.children->begin(), root.children->end());
     const bool told = m_toldLoad;
     m_toldLoad = true;
@@ -357,6 +449,93 @@ void LogBook::LoadLog() {
     }
     m_outline.Layout();
     m_outline.SetSelIndex(0);
+}
+
+bool LogBook::ReadLines(TNode& folder) {
+    if (&folder == &m_outline.Root())
+        return true;
+    auto& day = static_cast<TZebaNode&>(folder);
+    if (!day.unread)
+        return true;
+    // Not tried again at every paint when the read fails: a reload reads it once more.
+    day.unread = false;
+    const int32_t date = TimestampDate(day.FDateTime);
+    LogRecord record;
+    DBIResult result = 0;
+    {
+        LineReader reader(*this);
+        reader.StartDay(&day, false);
+        result = m_table.ReadLogRecordFrom(day.FDateTime + 1, record);
+        while (result == 0 && TimestampDate(record.FDateTime) == date) {
+            reader.Add(record);
+            result = m_table.NextLogRecord(record);
+        }
+    }
+    m_readDates.insert(date);
+    if (result == 0 || result == DBIERR_EOF)
+        return true;
+    // The seek has told its own failure.
+    if (!day.children->empty())
+        CheckResult(result, "GetNextRecord", reporter());
+    return false;
+}
+
+bool LogBook::ReadLinesOf(int64_t stamp) {
+    const int32_t date = TimestampDate(stamp);
+    TNode& root = m_outline.Root();
+    const auto& days = *root.children;
+    // Newest first: the first day not later than the date.
+    const auto at = std::partition_point(days.begin(), days.end(), [date](const auto& day) {
+        return TimestampDate(static_cast<const TZebaNode&>(*day).FDateTime) > date;
+    });
+    bool read = true;
+    for (auto it = at;
+         it != days.end() && TimestampDate(static_cast<const TZebaNode&>(**it).FDateTime) == date;
+         ++it)
+        read = ReadLines(**it) && read;
+    return read;
+}
+
+namespace {
+
+// Failures of a read for a row's text are shown in the row rather than in a box: a paint
+// must not wait for the user.
+class KeptReport final : public Reporter {
+public:
+    MsgButton Tell(const Report& report) override {
+        if (text.empty())
+            text = report.text;
+        return MsgButton::Ok;
+    }
+    std::string text;
+};
+
+} // namespace
+
+std::string LogBook::RowText(const TZebaNode& line) {
+    if (!line.text.empty())
+        return line.text;
+    const std::string date = DateTextOfStamp(line.FDateTime, m_user);
+    if (const auto made = m_unsavedDays.find(line.FDateTime); made != m_unsavedDays.end()) {
+        line.text = LogRowText(made->second, date);
+        return line.text;
+    }
+    if (!IsLogOpen())
+        return date;
+    KeptReport kept;
+    m_table.SetReporter(kept);
+    LogRecord record;
+    const DBIResult read = m_table.FindLogRecord(line.FDateTime, record);
+    m_table.SetReporter(*m_reporter);
+    if (read == 0) {
+        line.text = LogRowText(record, line.parent == &m_outline.Root() ? date : std::string());
+        return line.text;
+    }
+    std::string text = date;
+    text.resize(std::max<std::size_t>(text.size(), 8), ' ');
+    return text + "\t(could not be read: " +
+           (read == DBIERR_REC_NOT_FOUND ? std::string("not in the log any more") : kept.text) +
+           ")";
 }
 
 bool LogBook::ReloadLog() {
@@ -410,6 +589,12 @@ void LogBook::reload() {
     std::sort(expanded.begin(), expanded.end());
     ClearOutline();
     LoadLog();
+    int32_t date = -1;
+    for (const int64_t stamp : expanded) {
+        if (TimestampDate(stamp) != date)
+            ReadLinesOf(stamp);
+        date = TimestampDate(stamp);
+    }
     ExpandStamps(m_outline.Root(), expanded);
     m_outline.Layout();
     for (const int64_t stamp : wanted) {
@@ -552,7 +737,6 @@ bool LogBook::RecomputeRdaTexts() {
     }
     for (auto& [stamp, day] : m_unsavedDays)
         CopyToField(day.name, RdaText(day.kcal, goal));
-    const std::string pattern = ShortDatePattern();
     std::size_t next = 0;
     // The outline's days are newest first, the records were read oldest first.
     for (auto it = m_outline.Root().children->rbegin(); it != m_outline.Root().children->rend();
@@ -565,20 +749,62 @@ bool LogBook::RecomputeRdaTexts() {
             record = &changed[next];
         else if (const auto made = m_unsavedDays.find(day.FDateTime); made != m_unsavedDays.end())
             record = &made->second;
+        // Made again from the record when the row is next shown.
         if (record)
-            day.text = LogRowText(*record, DateTextOfStamp(day.FDateTime, pattern, reporter()));
+            day.text.clear();
     }
     m_outline.Repaint();
     return true;
 }
 
 int LogBook::RowOfTimestamp(int64_t stamp) const {
+    // The rows of every log this program writes run in key order, so a binary search finds
+    // the row; rows out of that order (a log written otherwise) are looked through one by one.
     const int count = m_outline.RowCount();
-    for (int row = 0; row < count; ++row) {
-        if (static_cast<const TZebaNode*>(m_outline.NodeOfRow(row))->FDateTime == stamp)
-            return row;
+    const int row = firstRowFrom(stamp);
+    if (row < count && static_cast<const TZebaNode*>(m_outline.NodeOfRow(row))->FDateTime == stamp)
+        return row;
+    for (int r = 0; r < count; ++r) {
+        if (static_cast<const TZebaNode*>(m_outline.NodeOfRow(r))->FDateTime == stamp)
+            return r;
     }
     return -1;
+}
+
+int LogBook::firstRowFrom(int64_t stamp) const {
+    int low = 0;
+    int high = m_outline.RowCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (static_cast<const TZebaNode*>(m_outline.NodeOfRow(mid))->FDateTime < stamp)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+void LogBook::showAdded(TZebaNode& line, int64_t select) {
+    TNode& root = m_outline.Root();
+    TNode* parent = line.parent;
+    bool shown = false;
+    if (parent && parent != &root && !parent->expanded) {
+        // The parent's lines come into view with it, the new one among them.
+        const int parentRow = RowOfTimestamp(static_cast<TZebaNode*>(parent)->FDateTime);
+        if (parentRow >= 0 && m_outline.NodeOfRow(parentRow) == parent) {
+            m_outline.Expand(parentRow);
+            shown = true;
+        }
+        parent->expanded = 1;
+    } else {
+        // Only the new line's row goes in; the outline checks that it is where a rebuild
+        // would put it.
+        shown = m_outline.ShowNewNode(&line, firstRowFrom(line.FDateTime));
+    }
+    if (!shown)
+        m_outline.Layout();
+    m_outline.SetSelIndex(RowOfTimestamp(select));
+    m_outline.Repaint();
 }
 
 TZebaNode* LogBook::SelectedZebaNode() const {
@@ -627,9 +853,12 @@ void LogBook::AddDay(TCalDate date) {
         } else if (inserted != 0 || !transaction.Commit()) {
             return;
         }
-        m_outline.AddBranch(nullptr, std::make_unique<TZebaNode>(std::move(text), stamp),
-                            place.index);
-        m_outline.Layout();
+        TZebaNode* node = m_outline.AddBranch(
+            nullptr, std::make_unique<TZebaNode>(std::move(text), stamp), place.index);
+        // Lines another copy put under it are read when it is shown.
+        node->unread = inserted == DBIERR_KEY_VIOLATION;
+        showAdded(*node, stamp);
+        return;
     }
     m_outline.SetSelIndex(RowOfTimestamp(stamp));
 }
@@ -661,6 +890,8 @@ bool LogBook::AddHeading(int headingIndex) {
     TNode* day = selected;
     while (day->parent && day->parent != &root)
         day = day->parent;
+    if (!ReadLines(*day))
+        return false;
     const DBIDATE engineDate =
         EngineDateOf(DateOfStamp(selected->FDateTime, reporter()), reporter());
     if (engineDate == 0)
@@ -720,10 +951,16 @@ bool LogBook::AddHeading(int headingIndex) {
         } else if (inserted != 0 || !commit(transaction)) {
             return false;
         }
-        m_outline.AddBranch(day, std::make_unique<TZebaNode>(std::move(text), stamp),
-                            PlaceHeading(siblings, stamp));
+        TZebaNode* node =
+            m_outline.AddBranch(day, std::make_unique<TZebaNode>(std::move(text), stamp),
+                                PlaceHeading(siblings, stamp));
+        showAdded(*node, stamp);
+        return true;
     }
-    day->expanded = 1;
+    if (!day->expanded) {
+        if (const int row = RowOfTimestamp(static_cast<TZebaNode*>(day)->FDateTime); row >= 0)
+            m_outline.Expand(row);
+    }
     applyAndSelect({}, stamp);
     return true;
 }
@@ -775,7 +1012,6 @@ bool LogBook::carryUp(TNode* first, const LogRecord& values, VitaeMode mode,
 void LogBook::applyAndSelect(const std::vector<TextChange>& changes, int64_t select) {
     for (const TextChange& change : changes)
         change.node->text = change.text;
-    m_outline.Layout();
     m_outline.SetSelIndex(RowOfTimestamp(select));
     m_outline.Repaint();
 }
@@ -800,7 +1036,7 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
         return false;
     }
     auto* target = static_cast<TZebaNode*>(selected->HasChildren() ? selected : selected->parent);
-    if (!target || target == &m_outline.Root())
+    if (!target || target == &m_outline.Root() || !ReadLinesOf(target->FDateTime))
         return false;
     LogRecord entry;
     entry.level = kLevelEntry;
@@ -854,10 +1090,11 @@ bool LogBook::AddFood(const IngRec& ingredient, long grams) {
         if (!carryUp(target, entry, VitaeMode::Add, changes, notes) || !commit(transaction))
             return false;
     }
-    m_outline.AddLeaf(target, std::make_unique<TZebaNode>(LogRowText(entry, {}), entry.FDateTime),
-                      place.index);
-    target->expanded = 1;
-    applyAndSelect(changes, entry.FDateTime);
+    TZebaNode* added = m_outline.AddLeaf(
+        target, std::make_unique<TZebaNode>(LogRowText(entry, {}), entry.FDateTime), place.index);
+    for (const TextChange& change : changes)
+        change.node->text = change.text;
+    showAdded(*added, entry.FDateTime);
     tellVitaeNotes(notes);
     return true;
 }
@@ -892,7 +1129,7 @@ bool LogBook::DeleteSelected() {
     if (!IsLogOpen() || !selected)
         return false;
     const Action action(*this, "Delete");
-    if (!action.Started())
+    if (!action.Started() || !ReadLines(*selected))
         return false;
     // The question is asked at once, before the transaction: it cannot wait for its answer.
     Report question;

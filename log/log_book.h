@@ -15,6 +15,7 @@ class Transaction;
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class Transaction;
 class LogBook {
 public:
     LogBook(LogOutline& outline, Reporter& reporter);
+    ~LogBook();
+    LogBook(const LogBook&) = delete;
+    LogBook& operator=(const LogBook&) = delete;
 
     // Told the full file name after a log was opened or created; the empty text when no log
     // is open any more.
@@ -50,10 +54,19 @@ public:
     std::string LogFileName() const { return m_table.FullName(); }
     LogTable& Table() { return m_table; }
 
-    // Reads the whole open log into the outline and selects row 0. Lines whose day has no
-    // record are shown under a day made for their date from their key; that day's record is
-    // written once something under it changes.
+    // Reads the open log's days into the outline and selects row 0. A day's headings and
+    // entries are read when it is first shown or an action needs them (ReadLines), and row
+    // texts are made when first wanted (RowText). Lines whose day has no record are shown under
+    // a day made for their date from their key; that day's record is written once something
+    // under it changes.
     void LoadLog();
+    // Reads the headings and entries of a day shown unread; nothing for any other line. False
+    // when a read failed (told).
+    bool ReadLines(TNode& day);
+    // The same for the days of the date of a key.
+    bool ReadLinesOf(int64_t stamp);
+    // The row text of a line, made the first time it is wanted (a day's from its record).
+    std::string RowText(const TZebaNode& line);
     // Reads the open log again (another copy of the program changed it), keeping the selected
     // line, or the nearest line above it that is still there, and the expanded lines. False
     // while an action is in flight or no log is open.
@@ -102,6 +115,12 @@ public:
 
 private:
     friend class LogEditor;
+    class LineReader;
+    // Shows a line just put under a shown parent, with the parent expanded, and selects the
+    // line of `select`.
+    void showAdded(TZebaNode& line, int64_t select);
+    // The first row whose key is not below `stamp`, for rows in key order.
+    int firstRowFrom(int64_t stamp) const;
     struct TextChange {
         TZebaNode* node;
         std::string text;
@@ -149,6 +168,9 @@ private:
     std::vector<int64_t> m_madeDays;
     // What loading found has been told for the open log.
     bool m_toldLoad = false;
+    // The dates whose lines have been read since the log was opened: out-of-sequence records
+    // are told at the first reading only.
+    std::set<int32_t> m_readDates;
     LogHistory m_history;
     std::function<void(const std::string&)> m_showStatus;
     bool m_vitaeFullTold = false;

@@ -17,6 +17,9 @@ public:
     virtual TZebaNode* AddLeaf(TNode* parent, std::unique_ptr<TZebaNode> node, int index) = 0;
     // Rebuilds every row from the tree; the selection is cleared.
     virtual void Layout() = 0;
+    // See OutlineModel::SetFiller and ShowNewNode.
+    virtual void SetFiller(OutlineModel::Filler filler) = 0;
+    virtual bool ShowNewNode(TNode* node, int row) = 0;
     virtual void Expand(int row) = 0;
     virtual void Collapse(int row) = 0;
     virtual TNode* NodeOfRow(int row) const = 0;
@@ -39,6 +42,8 @@ public:
     TZebaNode* AddBranch(TNode* parent, std::unique_ptr<TZebaNode> node, int index) override;
     TZebaNode* AddLeaf(TNode* parent, std::unique_ptr<TZebaNode> node, int index) override;
     void Layout() override { m_model.Layout(); }
+    void SetFiller(OutlineModel::Filler filler) override { m_model.SetFiller(std::move(filler)); }
+    bool ShowNewNode(TNode* node, int row) override { return m_model.ShowNewNode(node, row); }
     void Expand(int row) override { m_model.Expand(row); }
     void Collapse(int row) override { m_model.Collapse(row); }
     TNode* NodeOfRow(int row) const override { return m_model.NodeOfRow(row); }

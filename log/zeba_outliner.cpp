@@ -18,7 +18,8 @@
 #include <QMouseEvent>
 
 QString TZebaView::RowText(const TNode& node) const {
-    return QString::fromStdString(static_cast<const TZebaNode&>(node).text);
+    const auto& line = static_cast<const TZebaNode&>(node);
+    return QString::fromStdString(m_book ? m_book->RowText(line) : line.text);
 }
 
 // The outline control as the log's actions see it.
@@ -36,6 +37,8 @@ public:
             m_w.TOutTree::AddLeaf(parent, std::move(node), m_w.m_view, index));
     }
     void Layout() override { m_w.Layout(); }
+    void SetFiller(OutlineModel::Filler filler) override { m_w.SetFiller(std::move(filler)); }
+    bool ShowNewNode(TNode* node, int row) override { return m_w.ShowNewNode(node, row); }
     void Expand(int row) override { m_w.Expand(row); }
     void Collapse(int row) override { m_w.Collapse(row); }
     TNode* NodeOfRow(int row) const override { return m_w.NodeOfRow(row); }
@@ -63,6 +66,7 @@ ZebaOutliner::ZebaOutliner(QWidget* parent)
     view->SetBitmap(TNodeView::ExpandedBitmap, LoadBitmapResource(QStringLiteral("OLOPEN")));
     view->SetBitmap(TNodeView::CollapsedBitmap, LoadBitmapResource(QStringLiteral("OLCLOSE")));
     view->SetBitmap(TNodeView::LeafBitmap, LoadBitmapResource(QStringLiteral("OLNODE")));
+    view->SetBook(&m_book);
     m_view = static_cast<TZebaView*>(AddView(std::move(view)));
     connect(this, &TOutTree::selectionChanged, this, [this](int) {
         const TZebaNode* node = SelectedZebaNode();

@@ -4,8 +4,8 @@
 #include "controls/outline/t_out_tree.h"
 #include "ingredients/core/ing_rec.h"
 #include "log/log_book.h"
-#include "log/log_file_watch.h"
 #include "log/log_editor.h"
+#include "log/log_file_watch.h"
 #include "platform/message_box.h"
 
 #include <QDialog>
@@ -24,10 +24,14 @@ struct LogServices {
     std::function<void(const std::string&)> showStatus;
 };
 
-// Draws a log line as any outline row, with the node's own text.
+// Draws a log line as any outline row, with its text made when it is first drawn.
 class TZebaView : public TNodeView {
 public:
+    void SetBook(LogBook* book) { m_book = book; }
     QString RowText(const TNode& node) const override;
+
+private:
+    LogBook* m_book = nullptr;
 };
 
 // The log outline window: the open log as days, meal headings and food entries. The log and

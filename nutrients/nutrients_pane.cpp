@@ -303,7 +303,7 @@ bool NutrientsPane::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // The vitae are the row's last column: the text after its last tab.
-    const QString text = Q(node->text);
+    const QString text = Q(m_log->Book().RowText(*node));
     const qsizetype tab = text.lastIndexOf(QLatin1Char('\t'));
     const QFontMetrics fm(m_log->TreeFont());
     const int tabStop = 2 * fm.averageCharWidth();

@@ -1,9 +1,11 @@
 // The food log on a ten-year log (60,000 records: 3,650 days, their headings and entries):
 // opening it to a laid-out outline with row 0 selected, beside the engine's bare scan of the
-// same table in the same run; adding one food entry (node, record, two ancestors, layout) and
-// deleting one, each with the durable commits it makes; every day's RDA text rewritten after a
-// change of the target; the loaded outline's memory per
-// record. Prints the ratios and figures at the end.
+// same table in the same run; every day's RDA text rewritten after a change of the target; the
+// editing actions. At 6,000, 60,000 and 600,000 records (one, ten and a hundred years): opening
+// to the outline, the loaded outline's memory per record, and adding one food entry (record,
+// two ancestors, its row) and deleting one, each with the durable commits it makes, beside a
+// durable insert of plain SQLite into a copy of the same table. Prints the ratios and figures
+// at the end.
 //   log_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the log lies (default: the
 //   working directory, so that durable writes meet a real disk).
 #include "base/c_format.h"
@@ -15,6 +17,7 @@
 #include "log/core/log_keys.h"
 #include "log/log_book.h"
 #include "log/log_dates.h"
+#include "log/log_day_records.h"
 #include "log/log_editor.h"
 #include "log/log_outline.h"
 #include "log/zeba_outliner.h"
@@ -33,6 +36,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <unistd.h>
 
@@ -48,6 +52,20 @@ namespace {
 constexpr long kRecords = 60000;
 constexpr int kDays = 3650;
 constexpr char kLogName[] = "TENYEARS.DB";
+
+// The logs the size benchmarks run on (their argument is the index), each beside a copy for
+// plain SQLite.
+struct LogSize {
+    const char* label;
+    long records;
+    int days;
+    const char* file;
+    const char* plain;
+};
+constexpr LogSize kSizes[] = {{"6,000", 6000, 365, "ONEYEAR.DB", "PLAIN1.DB"},
+                              {"60,000", kRecords, kDays, kLogName, "PLAIN10.DB"},
+                              {"600,000", 600000, 36500, "HUNDREDYEARS.DB", "PLAIN100.DB"}};
+constexpr int kSizeCount = int(std::size(kSizes));
 
 struct Fixture {
     fs::path dir;
@@ -183,6 +201,36 @@ void BM_OpenLogModel(benchmark::State& state) {
     });
 }
 
+// OpenLog of each size to the outline without a window.
+void BM_OpenLogSized(benchmark::State& state) {
+    const LogSize& size = kSizes[state.range(0)];
+    for (auto _ : state) {
+        ModelLogOutline outline;
+        LogBook book(outline, g_boxes);
+        if (!book.OpenLog(size.file) || outline.RowCount() != size.days)
+            state.SkipWithError("OpenLog failed");
+        benchmark::DoNotOptimize(outline.RowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * size.records);
+}
+
+// What the open reads of each size: every day record, a seek each, on a table open already.
+void BM_DayRecords(benchmark::State& state) {
+    const LogSize& size = kSizes[state.range(0)];
+    LogTable table(g_boxes);
+    if (!table.Open(database(), size.file)) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        int days = 0;
+        ForEachDayRecord(table, 0, std::numeric_limits<int32_t>::max(),
+                         [&days](const LogRecord&) { ++days; });
+        if (days != size.days)
+            state.SkipWithError("wrong day count");
+    }
+}
+
 void BM_OpenLogWindow(benchmark::State& state) {
     openToOutline(state, [] {
         ZebaOutliner window;
@@ -192,17 +240,21 @@ void BM_OpenLogWindow(benchmark::State& state) {
     });
 }
 
-// The heap the loaded outline holds, per record.
+// The heap the loaded outline holds, per record, once the table is closed (so that the
+// engine's page cache is not counted).
 void measureMemory() {
-    const std::size_t before = mallinfo2().uordblks;
-    auto outline = std::make_unique<ModelLogOutline>();
-    {
-        LogBook book(*outline, g_boxes);
-        book.OpenLog(kLogName);
-        book.CloseLog();
+    for (int i = 0; i < kSizeCount; ++i) {
+        const std::size_t before = mallinfo2().uordblks;
+        auto outline = std::make_unique<ModelLogOutline>();
+        {
+            LogBook book(*outline, g_boxes);
+            book.OpenLog(kSizes[i].file);
+            book.CloseLog();
+        }
+        const std::size_t after = mallinfo2().uordblks;
+        fixture().figures["bytes per record " + std::to_string(i)] =
+            double(after - before) / double(kSizes[i].records);
     }
-    const std::size_t after = mallinfo2().uordblks;
-    fixture().figures["bytes per record"] = double(after - before) / kRecords;
 }
 
 // One food entry under the last day's Lunch, or one deleted: the dialog left out. A gram each,
@@ -214,10 +266,10 @@ struct Loaded {
     LogBook book{outline, g_boxes};
     int64_t lunch = 0;
 
-    bool Open() {
-        if (!book.OpenLog(kLogName))
+    bool Open(const LogSize& size = kSizes[1]) {
+        if (!book.OpenLog(size.file))
             return false;
-        const DBIDATE lastDay = fixture().firstDay + kDays - 1;
+        const DBIDATE lastDay = fixture().firstDay + size.days - 1;
         lunch = HeadingStamp(lastDay, 1);
         TNode& day = *outline.Root().children->front();
         day.expanded = 1;
@@ -229,7 +281,7 @@ struct Loaded {
 
 void BM_AddEntry(benchmark::State& state) {
     Loaded log;
-    if (!log.Open()) {
+    if (!log.Open(kSizes[state.range(0)])) {
         state.SkipWithError("OpenLog failed");
         return;
     }
@@ -241,12 +293,12 @@ void BM_AddEntry(benchmark::State& state) {
     }
     state.counters["commits"] = double(log.book.Table().Commits() - commits) /
                                 double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    fixture().figures["add commits"] = state.counters["commits"];
+    fixture().figures["add commits " + std::to_string(state.range(0))] = state.counters["commits"];
 }
 
 void BM_DeleteEntry(benchmark::State& state) {
     Loaded log;
-    if (!log.Open()) {
+    if (!log.Open(kSizes[state.range(0)])) {
         state.SkipWithError("OpenLog failed");
         return;
     }
@@ -264,7 +316,53 @@ void BM_DeleteEntry(benchmark::State& state) {
     }
     state.counters["commits"] =
         double(commits) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    fixture().figures["delete commits"] = state.counters["commits"];
+    fixture().figures["delete commits " + std::to_string(state.range(0))] =
+        state.counters["commits"];
+}
+
+// The comparison of an add and a delete: one record of an entry's fields inserted into a copy
+// of the same log by plain SQLite, in a transaction of its own, as durably as the engine
+// commits (synchronous=EXTRA), at keys after the last day.
+void BM_PlainSqliteInsert(benchmark::State& state) {
+    const LogSize& size = kSizes[state.range(0)];
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(size.plain, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("open failed");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO zeba_records(f1, f2, f3, f4, f5, f6, f7, f8, f9) VALUES (?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
+    // Keys stay new over the benchmark's runs.
+    static int64_t added[kSizeCount] = {};
+    int64_t& key = added[state.range(0)];
+    key = std::max(key, MakeTimestamp(fixture().firstDay + size.days + 1, 0));
+    const std::string vitae = "CA 54.00,FE 2.70,B1 0.30,";
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(insert, 1, ++key);
+        sqlite3_bind_int(insert, 2, kLevelEntry);
+        sqlite3_bind_text(insert, 3, "Bread, wholemeal", -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 4, int(kGrams));
+        sqlite3_bind_int(insert, 5, 2);
+        sqlite3_bind_double(insert, 6, 0.03);
+        sqlite3_bind_double(insert, 7, 0.42);
+        sqlite3_bind_double(insert, 8, 0.09);
+        sqlite3_bind_text(insert, 9, vitae.c_str(), -1, SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_reset(insert);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("commit failed");
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
 }
 
 // The RDA profile changed: every day's text is rewritten, the target moving each run so that
@@ -395,8 +493,18 @@ BENCHMARK(BM_EngineScanDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLogModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLogWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DeleteEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DayRecords)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLogSized)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMillisecond);
+// Each add and delete beside the plain insert at the same size, one after the other.
+BENCHMARK(BM_PlainSqliteInsert)
+    ->DenseRange(0, kSizeCount - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AddEntry)->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteEntry)
+    ->DenseRange(0, kSizeCount - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RecomputeRdaTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChangeQuantity)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -450,7 +558,15 @@ bool setUp() {
     if (!zdb::LoadEngineFrom(ProgramDirectory()) || open_database(TheDbSession(), g_boxes) != 0)
         return false;
     f.firstDay = FirstOfJanuary(2016);
-    return WriteSampleLog(database(), kLogName, SampleLog{f.firstDay, kDays, kRecords}) == 0;
+    for (const LogSize& size : kSizes) {
+        if (WriteSampleLog(database(), size.file, SampleLog{f.firstDay, size.days, size.records}) !=
+            0)
+            return false;
+        std::error_code error;
+        if (!fs::copy_file(size.file, size.plain, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -490,11 +606,24 @@ int main(int argc, char** argv) {
                     window, window / scan, window / direct, window / bare);
     }
     auto& figures = fixture().figures;
-    std::printf("add one entry                %8.3f ms  %.2f durable commits\n",
-                reporter.ms("BM_AddEntry/real_time"), figures["add commits"]);
-    std::printf("delete one entry             %8.3f ms  %.2f durable commits\n",
-                reporter.ms("BM_DeleteEntry/real_time"), figures["delete commits"]);
-    const double add = reporter.ms("BM_AddEntry/real_time");
+    for (int i = 0; i < kSizeCount; ++i) {
+        const std::string n = std::to_string(i);
+        const double plain = reporter.ms("BM_PlainSqliteInsert/" + n + "/real_time");
+        const double add = reporter.ms("BM_AddEntry/" + n + "/real_time");
+        const double del = reporter.ms("BM_DeleteEntry/" + n + "/real_time");
+        std::printf("\n%s records, %d days: open to outline %.1f ms, %.0f bytes per record "
+                    "loaded; a plain durable SQLite insert %.3f ms\n",
+                    kSizes[i].label, kSizes[i].days, reporter.ms("BM_OpenLogSized/" + n),
+                    figures["bytes per record " + n], plain);
+        std::printf("add one entry                %8.3f ms  %.2fx the plain insert, %.2f durable "
+                    "commits\n",
+                    add, plain > 0 ? add / plain : 0.0, figures["add commits " + n]);
+        std::printf("delete one entry             %8.3f ms  %.2fx the plain insert, %.2f durable "
+                    "commits\n",
+                    del, plain > 0 ? del / plain : 0.0, figures["delete commits " + n]);
+    }
+    std::printf("\n");
+    const double add = reporter.ms("BM_AddEntry/1/real_time");
     auto edit = [&](const char* what, const char* name, const char* commits) {
         const double ms = reporter.ms(name);
         std::printf("%-28s %8.3f ms  %.2fx one add%s\n", what, ms, add > 0 ? ms / add : 0.0,
@@ -504,8 +633,6 @@ int main(int argc, char** argv) {
          "BM_CopyDay/real_time", "copy commits");
     edit("change an entry's grams", "BM_ChangeQuantity/real_time", "change commits");
     edit("save a meal as a food", "BM_SaveAsFood/real_time", nullptr);
-    std::printf("loaded outline               %8.0f bytes per record\n",
-                figures["bytes per record"]);
     close_database(TheDbSession(), g_boxes);
     fs::current_path(start);
     fs::remove_all(fixture().dir);

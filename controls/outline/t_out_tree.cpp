@@ -40,6 +40,13 @@ void TOutTree::Expand(int row) {
     UpdateRows();
 }
 
+bool TOutTree::ShowNewNode(TNode* node, int row) {
+    if (!m_model.ShowNewNode(node, row))
+        return false;
+    UpdateRows();
+    return true;
+}
+
 void TOutTree::Collapse(int row) {
     m_model.Collapse(row);
     UpdateRows();

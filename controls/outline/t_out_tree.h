@@ -35,6 +35,9 @@ public:
     void Layout();
     void Expand(int row);
     void Collapse(int row);
+    // See OutlineModel.
+    void SetFiller(OutlineModel::Filler filler) { m_model.SetFiller(std::move(filler)); }
+    bool ShowNewNode(TNode* node, int row);
     TNode* NodeOfRow(int row) const { return m_model.NodeOfRow(row); }
     TNode* SelectedNode() const { return m_model.SelectedNode(); }
     std::unique_ptr<TNode> DetachNodeOfRow(int row);

@@ -1,8 +1,8 @@
 #include "app/run_program.h"
-#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_app.h"
 #include "app/zeba_main_wndw.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "db/engine_loader.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/t_zeba_node.h"
@@ -30,7 +30,7 @@ namespace id = zeba::id;
 namespace {
 
 // Every line of the log, days first, each with the lines under it, as "level:fields".
-void CollectLines(const TNode& node, int level, QStringList& lines) {
+void CollectLines(LogBook& book, const TNode& node, int level, QStringList& lines) {
     if (!node.children)
         return;
     for (const auto& child : *node.children) {
@@ -38,19 +38,21 @@ void CollectLines(const TNode& node, int level, QStringList& lines) {
         // The columns' texts without their places: a day added in this run shows its RDA text
         // in another column than a day read from the log.
         QStringList fields;
-        for (const QString& field : QString::fromStdString(line->text).split('\t')) {
+        for (const QString& field : QString::fromStdString(book.RowText(*line)).split('\t')) {
             if (!field.trimmed().isEmpty())
                 fields << field.trimmed();
         }
         fields.sort();
         lines << QString::number(level) + ":" + fields.join('|');
-        CollectLines(*child, level + 1, lines);
+        CollectLines(book, *child, level + 1, lines);
     }
 }
 
 QStringList LogLines(ZebaOutliner* log) {
     QStringList lines;
-    CollectLines(log->Root(), 0, lines);
+    for (const auto& day : *log->Root().children)
+        log->Book().ReadLines(*day);
+    CollectLines(log->Book(), log->Root(), 0, lines);
     return lines;
 }
 

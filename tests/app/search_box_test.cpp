@@ -1,11 +1,11 @@
-#include "base/cal_date.h"
 #include "app/food_search_box.h"
-#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_menu.h"
 #include "app/zeba_panes.h"
+#include "base/cal_date.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/t_zeba_node.h"
 #include "log/zeba_outliner.h"
@@ -121,6 +121,8 @@ QStringList SearchBoxTest::entries() const {
             lines << fields.value(1).trimmed() + " " + fields.value(2).trimmed();
         }
     };
+    for (const auto& day : *m_log->Root().children)
+        m_log->Book().ReadLines(*day);
     walk(m_log->Root());
     return lines;
 }

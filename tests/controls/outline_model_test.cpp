@@ -1,5 +1,6 @@
 #include "controls/outline/core/outline_model.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -239,6 +240,122 @@ TEST_F(OutlineModelTest, FirstInParentTellsTheLastSiblingShown) {
     EXPECT_TRUE(h2->IsFirstInParent());
     EXPECT_FALSE(h1->IsFirstInParent());
     EXPECT_FALSE(model.Root().IsFirstInParent());
+}
+
+} // namespace
+
+namespace {
+
+// Where a new node goes (parent, list index, leaf or folder) and which folders are open; the
+// row passed is the one a rebuild gives it, or one off it.
+struct NewNodeCase {
+    const char* name;
+    const char* parent; // "" for the root
+    int index;
+    bool folder;
+    int rowOff; // 0: the rebuild's row; else that many rows off it, which is refused
+};
+
+class ShowNewNodeTest : public OutlineModelTest, public testing::WithParamInterface<NewNodeCase> {
+protected:
+    TNode* named(const std::string& name) {
+        if (name.empty())
+            return nullptr;
+        for (TNode* node : {a, b, c, h1, h2})
+            if (nameOf(node) == name)
+                return node;
+        return nullptr;
+    }
+};
+
+TEST_P(ShowNewNodeTest, GivesTheRowsOfARebuildOrChangesNothing) {
+    const NewNodeCase& param = GetParam();
+    buildDiary();
+    b->expanded = 1;
+    h2->expanded = 1;
+    a->expanded = 1;
+    model.Layout();
+    ASSERT_TRUE(model.SetSelIndex(rowOf(model, "C")));
+    TNode* parent = named(param.parent);
+    TNode* added = param.folder ? branch(parent, "N", param.index) : leaf(parent, "N", param.index);
+    // The row a rebuild gives it, found on a copy of the rows with the node in.
+    const std::vector<std::string> before = rowsOf(model);
+    std::vector<std::string> expected = expectedRows(model);
+    const int row = int(std::find_if(expected.begin(), expected.end(),
+                                     [](const std::string& r) { return r.ends_with(":N"); }) -
+                        expected.begin());
+    ASSERT_LT(row, int(expected.size()));
+    if (param.rowOff != 0) {
+        EXPECT_FALSE(model.ShowNewNode(added, row + param.rowOff));
+        EXPECT_EQ(rowsOf(model), before);
+        return;
+    }
+    ASSERT_TRUE(model.ShowNewNode(added, row));
+    EXPECT_EQ(rowsOf(model), expected);
+    EXPECT_EQ(nameOf(model.SelectedNode()), "C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ShowNewNodeTest,
+                         testing::Values(NewNodeCase{"newest_day", "", 0, true, 0},
+                                         NewNodeCase{"oldest_day", "", 3, true, 0},
+                                         NewNodeCase{"day_between", "", 1, true, 0},
+                                         NewNodeCase{"day_after_an_open_day", "", 2, true, 0},
+                                         NewNodeCase{"newest_entry", "H2", 0, false, 0},
+                                         NewNodeCase{"oldest_entry", "H2", 2, false, 0},
+                                         NewNodeCase{"heading_after_an_open_one", "B", 0, true, 0},
+                                         NewNodeCase{"heading_first", "B", 2, true, 0},
+                                         NewNodeCase{"entry_of_a_day", "A", 0, false, 0},
+                                         NewNodeCase{"one_row_early", "H2", 0, false, -1},
+                                         NewNodeCase{"one_row_late", "", 1, true, 1}),
+                         [](const testing::TestParamInfo<NewNodeCase>& place) {
+                             return std::string(place.param.name);
+                         });
+
+TEST_F(OutlineModelTest, ANewNodeUnderAFolderNotShownIsRefused) {
+    buildDiary();
+    // H2 is collapsed: its entries have no rows.
+    TNode* added = leaf(h2, "N");
+    const std::vector<std::string> before = rowsOf(model);
+    for (int row = 0; row <= model.RowCount(); ++row)
+        EXPECT_FALSE(model.ShowNewNode(added, row)) << row;
+    EXPECT_EQ(rowsOf(model), before);
+}
+
+// Folders that get their children only when shown, as the log reads a day's lines.
+TEST_F(OutlineModelTest, TheFillerIsToldOfEveryFolderBeforeItsChildrenAreShown) {
+    buildDiary();
+    std::vector<std::string> told;
+    model.SetFiller([&](TNode& folder) {
+        told.push_back(nameOf(&folder));
+        if (&folder == c && c->children->empty())
+            leaf(c, "c1");
+    });
+    // Expand fills before it shows: C's new entry has its row at once.
+    model.Expand(rowOf(model, "C"));
+    EXPECT_EQ(told, std::vector<std::string>{"C"});
+    EXPECT_EQ(rowsOf(model), expectedRows(model));
+    EXPECT_NE(rowOf(model, "c1"), -1);
+    // A rebuild tells of every expanded folder it shows, and only those.
+    told.clear();
+    b->expanded = 1;
+    model.Layout();
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(rowsOf(model), expectedRows(model));
+}
+
+TEST_F(OutlineModelTest, AFillerThatAddsToTheRootLaysOutAgainAndKeepsTheSelection) {
+    buildDiary();
+    model.SetFiller([&](TNode& folder) {
+        if (&folder == b && folder.children->size() == 2)
+            branch(nullptr, "B2", 1); // between B and C
+    });
+    ASSERT_TRUE(model.SetSelIndex(rowOf(model, "C")));
+    model.Expand(rowOf(model, "B"));
+    EXPECT_TRUE(b->expanded);
+    EXPECT_EQ(rowsOf(model), expectedRows(model));
+    EXPECT_NE(rowOf(model, "B2"), -1);
+    EXPECT_EQ(nameOf(model.SelectedNode()), "C");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "log/log_table.h"
 #include "platform/file_names.h"
 #include "tests/support/food.h"
+#include "tests/support/log_fixture.h"
 #include "tests/support/log_totals_check.h"
 #include "tests/support/report_recorder.h"
 
@@ -74,14 +75,6 @@ public:
 private:
     int m_fd;
 };
-
-void ExpandAll(TNode& node) {
-    if (!node.children)
-        return;
-    node.expanded = 1;
-    for (auto& child : *node.children)
-        ExpandAll(*child);
-}
 
 void SubtreeKeys(const TZebaNode& node, std::vector<int64_t>& keys) {
     keys.push_back(node.FDateTime);
@@ -141,8 +134,7 @@ public:
     void SetSuffix(std::function<std::string()> suffix) { m_suffix = std::move(suffix); }
 
     void Step() {
-        ExpandAll(m_outline.Root());
-        m_outline.Layout();
+        ShowAllLines(m_outline);
         const int rows = m_outline.RowCount();
         const int choice = pick(120);
         if (rows == 0 || choice < 12) {
@@ -442,11 +434,10 @@ int Copy(const std::string& folder, const std::string& name, const std::string& 
         ::usleep(10000);
     book.ClearOutline();
     book.LoadLog();
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     std::ofstream lines(name + ".outline");
     for (int row = 0; row < outline.RowCount(); ++row)
-        lines << static_cast<TZebaNode*>(outline.NodeOfRow(row))->text << "\n";
+        lines << book.RowText(*static_cast<TZebaNode*>(outline.NodeOfRow(row))) << "\n";
     std::map<std::string, int> byText;
     for (const auto& box : boxes.Boxes())
         ++byText[box.text.simplified().toStdString()];

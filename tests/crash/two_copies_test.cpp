@@ -121,14 +121,6 @@ bool IsHeadingStamp(int64_t stamp) {
     return false;
 }
 
-void ExpandAll(TNode& node) {
-    if (!node.children)
-        return;
-    node.expanded = 1;
-    for (auto& child : *node.children)
-        ExpandAll(*child);
-}
-
 // Whether a delete of the line with key `deleted` takes the line with key `stamp` with it.
 bool Covers(int64_t deleted, int64_t stamp) {
     if (deleted == stamp)
@@ -178,12 +170,11 @@ TEST(TwoCopiesTest, BothShowTheSameLogWithNothingLostAndEveryFailureSaid) {
         book.SetTargetKcal([] { return int16_t{2511}; });
         ASSERT_TRUE(book.OpenLog("FEATEN.DB"));
         EXPECT_EQ(boxes.Texts(), std::vector<QString>{});
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         std::vector<std::string> lines;
         lines.reserve(std::size_t(outline.RowCount()));
         for (int row = 0; row < outline.RowCount(); ++row)
-            lines.push_back(static_cast<TZebaNode*>(outline.NodeOfRow(row))->text);
+            lines.push_back(book.RowText(*static_cast<TZebaNode*>(outline.NodeOfRow(row))));
         EXPECT_EQ(lines, shownByA);
         book.CloseLog();
     }

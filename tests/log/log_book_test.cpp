@@ -4,6 +4,7 @@
 #include "db/open_filerw.h"
 #include "log/core/log_keys.h"
 #include "log/core/log_layout.h"
+#include "log/core/log_row_text.h"
 #include "log/log_dates.h"
 #include "tests/support/food.h"
 #include "tests/support/log_fixture.h"
@@ -18,14 +19,6 @@ namespace {
 // 150 g of it are 423 kcal; 279 g of Oil are the target of 2511 kcal.
 const IngRec kTestFood = Food("Test food", 20, 30, 10, 0, "", "CA 120.00,FE 2.00,");
 const IngRec kOil = Food("Oil", 0, 0, 100);
-
-void ExpandAll(TNode& node) {
-    if (!node.children)
-        return;
-    node.expanded = 1;
-    for (auto& child : *node.children)
-        ExpandAll(*child);
-}
 
 class LogBookTest : public testing::Test {
 protected:
@@ -56,15 +49,14 @@ protected:
     bool Open() { return book.OpenLog("FEATEN.DB"); }
     // Shows every line and selects the one with this key.
     void Select(int64_t stamp) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         ASSERT_TRUE(outline.SetSelIndex(book.RowOfTimestamp(stamp))) << stamp;
     }
     std::string TextOf(int64_t stamp) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         const int row = book.RowOfTimestamp(stamp);
-        return row < 0 ? std::string() : static_cast<TZebaNode*>(outline.NodeOfRow(row))->text;
+        return row < 0 ? std::string()
+                       : book.RowText(*static_cast<TZebaNode*>(outline.NodeOfRow(row)));
     }
     std::vector<int64_t> RowStamps() {
         std::vector<int64_t> stamps;
@@ -259,8 +251,7 @@ TEST_F(LogBookTest, LoadShowsDaysInDateOrderAndLinesInKeyOrder) {
          Line(At(d, 5, 0, 1), kLevelEntry, "Toast")}));
     ASSERT_TRUE(Open());
     EXPECT_EQ(outline.SelIndex(), 0);
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d, 0, 0, 1), At(d, 5), At(d, 5, 0, 1),
                                                  At(d, 20), At(d + 1, 0), At(d + 2, 0)}));
     EXPECT_EQ(TextOf(At(d, 0)).substr(0, 9), "3/5/25  \t");
@@ -279,12 +270,14 @@ TEST_F(LogBookTest, RecordsOutOfSequenceAreReportedAndLinesWithoutADayShownUnder
     const QString told = "3 records of the log belong to no day of it. They are shown under days "
                          "made for their dates, the first of 3/4/25; such a day is saved once "
                          "something under it changes.";
-    EXPECT_EQ(boxes.Texts(), (std::vector<QString>{"2, Oops", "-3, Negative", told}));
-    EXPECT_EQ(boxes.Captions()[0], "Error out of sequence");
+    // The lines without a day are known at once; those out of sequence when their day's lines
+    // are first read.
+    ASSERT_EQ(boxes.Texts(), (std::vector<QString>{told}));
+    EXPECT_EQ(boxes.Captions()[0], "Records Without a Day");
+    ShowAllLines(outline);
+    ASSERT_EQ(boxes.Texts(), (std::vector<QString>{told, "2, Oops", "-3, Negative"}));
     EXPECT_EQ(boxes.Captions()[1], "Error out of sequence");
-    EXPECT_EQ(boxes.Captions()[2], "Records Without a Day");
-    ExpandAll(outline.Root());
-    outline.Layout();
+    EXPECT_EQ(boxes.Captions()[2], "Error out of sequence");
     // The Lunch of 3/6 is not shown under 3/5 but under a day of its own date.
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d - 1, 0), At(d - 1, 5), At(d - 1, 5, 0, 1),
                                                  At(d, 0), At(d + 1, 0), At(d + 1, 10)}));
@@ -299,6 +292,7 @@ TEST_F(LogBookTest, RecordsOutOfSequenceAreReportedAndLinesWithoutADayShownUnder
     EXPECT_EQ(engine.Records().count(At(d - 1, 0)), 0u);
     boxes.Clear();
     EXPECT_TRUE(book.ReloadLog());
+    ShowAllLines(outline);
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(book.RowOfTimestamp(At(d + 1, 10)) >= 0, true);
 }
@@ -350,8 +344,7 @@ TEST_F(LogBookTest, LinesWithoutADayCanBeAddedToAndDeleted) {
          Line(At(d, 5, 0, 1), kLevelEntry, "Test food", 150, 423, 15, 45, 30, "CA 180.00,FE 3.00,"),
          Line(At(d + 1, 0, 0, 1), kLevelEntry, "Stray", 10, 20, 0, 0, 5)}));
     ASSERT_TRUE(Open());
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d, 5), At(d, 5, 0, 1), At(d + 1, 0),
                                                  At(d + 1, 0, 0, 1)}));
     // A food under the heading writes the day, with the totals of what it holds.
@@ -392,14 +385,23 @@ TEST_F(LogBookTest, AReadThatFailsMidwayIsReportedAndTheRowsReadStay) {
 #define ZEBA_DIRECT_OPERATION(name, params, args) direct.name = ::name;
     ZEBA_ENGINE_OPERATIONS(ZEBA_DIRECT_OPERATION)
 #undef ZEBA_DIRECT_OPERATION
+    // The days are found by seeks and steps: the fourth read of either kind fails, after two
+    // days were read.
     int reads = 0;
     direct.DbiGetNextRecord = [&reads](hDBICur c, uint16_t lock, void* record, void* reserved) {
-        return ++reads == 3 ? DBIResult{DBIERR_IO} : ::DbiGetNextRecord(c, lock, record, reserved);
+        return ++reads == 4 ? DBIResult{DBIERR_IO} : ::DbiGetNextRecord(c, lock, record, reserved);
+    };
+    direct.DbiGetRecordForKey = [&reads](hDBICur c, int mode, uint16_t fields, uint16_t len,
+                                         const void* key, void* record) {
+        return ++reads == 4 ? DBIResult{DBIERR_IO}
+                            : ::DbiGetRecordForKey(c, mode, fields, len, key, record);
     };
     zdb::InstallEngineFunctions(direct);
     ASSERT_TRUE(Open());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Texts()[0].contains("GetNextRecord")) << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains("GetRecForKey") ||
+                boxes.Texts()[0].contains("GetNextRecord"))
+        << boxes.Texts()[0].toStdString();
     EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d + 1, 0)}));
 }
 
@@ -408,6 +410,7 @@ TEST_F(LogBookTest, LevelTwoAfterAHeadingIsItsChild) {
     ASSERT_TRUE(engine.Put({Line(At(d, 0), kLevelDay, "Day"),
                             Line(At(d, 5), kLevelHeading, "Breakfast"), Line(At(d, 6), 2, "Sub")}));
     ASSERT_TRUE(Open());
+    ShowAllLines(outline);
     EXPECT_TRUE(boxes.Boxes().empty());
     const TNode& breakfast = *outline.Root().children->front()->children->front();
     ASSERT_EQ(breakfast.children->size(), 1u);
@@ -712,8 +715,7 @@ TEST_F(LogBookTest, ANarrowLogTellsOneBoxAndThenTheStatusBarAWideOneNeverDrops) 
         fresh.AddDay(DateOfStamp(At(d, 0), boxes));
         boxes.Clear();
         for (int food = 0; food < 3; ++food) {
-            ExpandAll(outline.Root());
-            outline.Layout();
+            ShowAllLines(outline);
             ASSERT_TRUE(outline.SetSelIndex(fresh.RowOfTimestamp(At(d, 0))));
             ASSERT_TRUE(fresh.AddFood(Food("Many", 1, 1, 1, 0, "", many.c_str()), 100));
         }
@@ -919,7 +921,7 @@ TEST_F(LogBookTest, ADeleteThatFailsChangesNothing) {
     ASSERT_EQ(zdb::DbiGetRecordForKey(other, 1, 0, 0, &entry, nullptr), 0);
     ASSERT_EQ(zdb::DbiGetRecord(other, dbiWRITELOCK, buffer.get(), nullptr), 0);
     const auto before = engine.Records();
-    const auto lines = OutlineLines(outline.Root());
+    const auto lines = OutlineLines(book);
     Select(At(d, 10));
     boxes.Clear();
     EXPECT_FALSE(book.DeleteSelected());
@@ -927,8 +929,170 @@ TEST_F(LogBookTest, ADeleteThatFailsChangesNothing) {
     const auto after = engine.Records();
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.at(At(d, 0)).kcal, before.at(At(d, 0)).kcal);
-    EXPECT_EQ(OutlineLines(outline.Root()), lines);
+    EXPECT_EQ(OutlineLines(book), lines);
     zdb::DbiCloseCursor(&other);
+}
+
+// --- Days read when shown --------------------------------------------------------------
+
+class UnreadDayTest : public LogBookTest {
+protected:
+    // Three days; the middle one with a Lunch of two entries and one entry of its own.
+    void PutDays() {
+        const DBIDATE d = Date(2025, 3, 5);
+        day = At(d + 1, 0);
+        ASSERT_TRUE(engine.Put(
+            {Line(At(d, 0), kLevelDay, "RDA under by 2511kc"),
+             Line(day, kLevelDay, "RDA under by 2211kc", 130, 300, 10, 20, 5, "CA 9.00,"),
+             Line(At(d + 1, 0, 0, 1), kLevelEntry, "Tea", 30, 0),
+             Line(At(d + 1, 10), kLevelHeading, "Lunch", 100, 300, 10, 20, 5, "CA 9.00,"),
+             Line(At(d + 1, 10, 0, 1), kLevelEntry, "Soup", 60, 100, 5, 10, 2, "CA 4.00,"),
+             Line(At(d + 1, 10, 0, 2), kLevelEntry, "Bread", 40, 200, 5, 10, 3, "CA 5.00,"),
+             Line(At(d + 2, 0), kLevelDay, "RDA under by 2511kc")}));
+        ASSERT_TRUE(Open());
+    }
+    TZebaNode& DayNode() { return *static_cast<TZebaNode*>(outline.NodeOfRow(1)); }
+    // What a log opened afresh shows of the same table.
+    std::vector<std::string> FreshLines() {
+        ModelLogOutline fresh;
+        LogBook reader(fresh, boxes);
+        reader.SetDatabase(engine.session.database);
+        reader.SetTargetKcal([] { return int16_t{2511}; });
+        EXPECT_TRUE(reader.OpenLog("FEATEN.DB"));
+        std::vector<std::string> lines = OutlineLines(reader);
+        reader.CloseLog();
+        return lines;
+    }
+    int64_t day = 0;
+};
+
+TEST_F(UnreadDayTest, AnOpenedLogHoldsItsDaysAndReadsALineOnlyWhenShown) {
+    PutDays();
+    ASSERT_EQ(outline.RowCount(), 3);
+    for (const auto& node : *outline.Root().children) {
+        const auto& shown = static_cast<const TZebaNode&>(*node);
+        EXPECT_TRUE(shown.unread);
+        EXPECT_TRUE(shown.children && shown.children->empty());
+        EXPECT_TRUE(shown.text.empty()) << "a row text made before it was wanted";
+    }
+    // The day's row is made from its record.
+    EXPECT_EQ(book.RowText(DayNode()), LogRowText(engine.Records().at(day), "3/6/25"));
+    EXPECT_EQ(book.RowText(DayNode()).substr(0, 35), "3/6/25  \tRDA under by 2211kc \t 130g");
+    // Expanding reads the day's lines, folded.
+    outline.Expand(1);
+    EXPECT_FALSE(DayNode().unread);
+    EXPECT_EQ(RowStamps(),
+              (std::vector<int64_t>{At(Date(2025, 3, 5), 0), day, day + 1, At(Date(2025, 3, 6), 10),
+                                    At(Date(2025, 3, 7), 0)}));
+    EXPECT_EQ(outline.NodeOfRow(3)->children->size(), 2u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Each action on a day whose lines were not read yet reads them first: what it writes and
+// shows is what the same action on a day shown whole gives.
+struct UnreadCase {
+    const char* name;
+    bool (*act)(LogBook& book);
+};
+
+class UnreadDayActionTest : public UnreadDayTest, public testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(UnreadDayActionTest, ReadsTheDayFirst) {
+    PutDays();
+    ASSERT_TRUE(outline.SetSelIndex(1));
+    ASSERT_TRUE(DayNode().unread);
+    boxes.Answer(MsgButton::Ok);
+    ASSERT_TRUE(GetParam().act(book));
+    EXPECT_EQ(TotalsMismatch(engine.Records()), "");
+    // Every line of the day is still shown (or, deleted, gone from the table too).
+    EXPECT_EQ(OutlineLines(book), FreshLines());
+    const int row = outline.SelIndex();
+    outline.Layout();
+    outline.SetSelIndex(row);
+    EXPECT_EQ(RowStamps().size(), std::size_t(outline.RowCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, UnreadDayActionTest,
+    testing::Values(UnreadCase{"add_food", [](LogBook& b) { return b.AddFood(kTestFood, 150); }},
+                    UnreadCase{"add_heading", [](LogBook& b) { return b.AddHeading(3); }},
+                    UnreadCase{"add_lunch_there", [](LogBook& b) { return b.AddHeading(1); }},
+                    UnreadCase{"delete_day", [](LogBook& b) { return b.DeleteSelected(); }}),
+    [](const testing::TestParamInfo<UnreadCase>& c) { return std::string(c.param.name); });
+
+TEST_F(UnreadDayTest, ADeletedUnreadDayTakesEveryLineOfItsDate) {
+    PutDays();
+    ASSERT_TRUE(outline.SetSelIndex(1));
+    boxes.Answer(MsgButton::Ok);
+    ASSERT_TRUE(book.DeleteSelected());
+    for (const auto& [stamp, record] : engine.Records())
+        EXPECT_NE(TimestampDate(stamp), TimestampDate(day)) << record.name;
+    EXPECT_EQ(book.RowOfTimestamp(day), -1);
+}
+
+TEST_F(UnreadDayTest, ARereadKeepsTheOpenDaysOpenAndTheSelectedLine) {
+    PutDays();
+    outline.Expand(1);
+    outline.Expand(3); // the Lunch
+    ASSERT_TRUE(outline.SetSelIndex(book.RowOfTimestamp(day + 10 * 3600000 + 2)));
+    ASSERT_TRUE(book.ReloadLog());
+    EXPECT_EQ(book.SelectedZebaNode()->FDateTime, day + 10 * 3600000 + 2);
+    EXPECT_EQ(outline.RowCount(), 7);
+    EXPECT_TRUE(static_cast<TZebaNode*>(outline.NodeOfRow(0))->unread);
+}
+
+TEST_F(UnreadDayTest, ASecondDayRecordOfADateIsShownAsADayOfItsOwnWhenRead) {
+    const DBIDATE d = Date(2025, 3, 5);
+    ASSERT_TRUE(
+        engine.Put({Line(At(d, 0), kLevelDay, "First"), Line(At(d, 0, 0, 1), kLevelEntry, "A"),
+                    Line(At(d, 12), kLevelDay, "Second"), Line(At(d, 12, 0, 1), kLevelEntry, "B"),
+                    Line(At(d + 1, 0), kLevelDay, "Next")}));
+    ASSERT_TRUE(Open());
+    ShowAllLines(outline);
+    EXPECT_EQ(RowStamps(), (std::vector<int64_t>{At(d, 0), At(d, 0, 0, 1), At(d, 12),
+                                                 At(d, 12, 0, 1), At(d + 1, 0)}));
+    EXPECT_EQ(outline.Root().children->size(), 3u);
+}
+
+// Adds and deletes anywhere, days open and shut: the rows each leaves are those a rebuild of
+// the whole outline gives, and the new line is selected.
+TEST_F(LogBookTest, RowsLeftByEachActionAreThoseOfARebuild) {
+    ASSERT_TRUE(Open());
+    for (int day = 1; day <= 5; ++day)
+        book.AddDay(TCalDate(day * 3, 4, 2026));
+    std::mt19937 random(7);
+    for (int step = 0; step < 150; ++step) {
+        const int row = int(random() % unsigned(outline.RowCount()));
+        ASSERT_TRUE(outline.SetSelIndex(row));
+        const unsigned action = random() % 10;
+        if (action == 0 && outline.NodeOfRow(row)->HasChildren()) {
+            if (outline.NodeOfRow(row)->expanded)
+                outline.Collapse(row);
+            else
+                outline.Expand(row);
+            continue;
+        }
+        bool done = false;
+        if (action < 3) {
+            done = book.AddHeading(int(random() % 5));
+        } else if (action < 8) {
+            done = book.AddFood(kOil, long(random() % 50) + 1);
+        } else if (outline.NodeOfRow(row)->parent != &outline.Root()) {
+            boxes.Answer(MsgButton::Ok);
+            done = book.DeleteSelected();
+        }
+        if (!done)
+            continue;
+        const std::vector<int64_t> rows = RowStamps();
+        const TZebaNode* selected = book.SelectedZebaNode();
+        ASSERT_TRUE(action >= 8 || selected != nullptr) << "step " << step;
+        outline.Layout();
+        ASSERT_EQ(rows, RowStamps()) << "step " << step;
+        // Every row is found by its key, the new line's too.
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            ASSERT_EQ(book.RowOfTimestamp(rows[r]), int(r));
+    }
+    EXPECT_EQ(TotalsMismatch(engine.Records()), "");
 }
 
 // --- Everything at once --------------------------------------------------------------------
@@ -944,8 +1108,7 @@ TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAd
         ASSERT_TRUE(book.AddFood(foods[0], 10));
     }
     for (int step = 0; step < 200; ++step) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         const int row = int(random() % unsigned(outline.RowCount()));
         ASSERT_TRUE(outline.SetSelIndex(row));
         const unsigned action = random() % 10;
@@ -966,7 +1129,7 @@ TEST_F(LogBookTest, RandomAddsAndDeletesReloadIntoTheSameOutlineWithTotalsThatAd
     LogBook reread(again, boxes);
     reread.SetDatabase(engine.session.database);
     ASSERT_TRUE(reread.OpenLog("FEATEN.DB"));
-    EXPECT_EQ(OutlineLines(again.Root()), OutlineLines(outline.Root()));
+    EXPECT_EQ(OutlineLines(reread), OutlineLines(book));
     reread.CloseLog();
 }
 

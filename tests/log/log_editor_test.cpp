@@ -27,14 +27,6 @@ const IngRec kTestFood = Food("Test food", 20, 30, 10, 0, "", "CA 120.00,FE 2.00
 const IngRec kOil = Food("Oil", 0, 0, 100);
 const IngRec kBeer = Food("Beer", 0.5, 3.6, 0, 0, "", "ALC 4.00,K 27.00,");
 
-void ExpandAll(TNode& node) {
-    if (!node.children)
-        return;
-    node.expanded = 1;
-    for (auto& child : *node.children)
-        ExpandAll(*child);
-}
-
 bool SameRecords(const std::map<int64_t, LogRecord>& a, const std::map<int64_t, LogRecord>& b) {
     if (a.size() != b.size())
         return false;
@@ -96,8 +88,7 @@ public:
     TCalDate CalDate(int64_t stamp) { return DateOfStamp(stamp, boxes); }
 
     void Select(int64_t stamp) {
-        ExpandAll(outline.Root());
-        outline.Layout();
+        ShowAllLines(outline);
         ASSERT_TRUE(outline.SetSelIndex(book.RowOfTimestamp(stamp))) << stamp;
     }
     void AddFood(int64_t parent, const IngRec& food, long grams) {
@@ -125,13 +116,12 @@ public:
         LogBook reader(fresh, boxes);
         reader.SetDatabase(engine.session.database);
         reader.OpenLog("FEATEN.DB");
-        ExpandAll(fresh.Root());
-        fresh.Layout();
-        std::vector<std::string> lines = OutlineLines(fresh.Root());
+        ShowAllLines(fresh);
+        std::vector<std::string> lines = OutlineLines(reader);
         reader.CloseLog();
         return lines;
     }
-    std::vector<std::string> ShownLines() { return OutlineLines(outline.Root()); }
+    std::vector<std::string> ShownLines() { return OutlineLines(book); }
     std::map<std::string, IngRec> StoredFoods() {
         std::map<std::string, IngRec> stored;
         zdb::DbiSetToBegin(foods.cursor());
@@ -185,8 +175,7 @@ TEST_P(UndoTest, RestoresExactlyTheRecordsTheActionChanged) {
     EXPECT_EQ(book.History().Size(), steps - 1) << "an undo was itself recorded";
     EXPECT_EQ(boxes.Texts(), std::vector<QString>{});
     EXPECT_TRUE(SameRecords(engine.Records(), before));
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(ShownLines(), lines);
 }
 
@@ -416,8 +405,7 @@ TEST_F(LogEditorTest, AHeadingCopiedIntoAFullDayLandsUnderItsKindAfterItsEntries
     EXPECT_EQ(records.count(At(day2, 5, 4)), 0u);
     // The copy is shown and selected, and the outline is what the table holds.
     EXPECT_EQ(book.SelectedZebaNode()->FDateTime, At(day2, 5));
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(ShownLines(), LoadedLines());
 }
 
@@ -511,8 +499,7 @@ TEST_P(ChangeQuantityTest, TheEntryAndItsTotalsFollowTheNewGrams) {
     EXPECT_STREQ(entry.vitae, fresh.vitae);
     EXPECT_EQ(TotalsMismatch(records, TotalsCheck::WithVitae), "");
     EXPECT_EQ(book.SelectedZebaNode()->FDateTime, At(day1, 5, 1));
-    ExpandAll(outline.Root());
-    outline.Layout();
+    ShowAllLines(outline);
     EXPECT_EQ(ShownLines(), LoadedLines());
 }
 

@@ -15,8 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 #include <cstring>
@@ -46,14 +46,6 @@ T* Control(QDialog& dialog, int id) {
 void SavePicture(QWidget& widget, const char* name) {
     if (const char* folder = std::getenv("ZEBA_LOG_PICTURES"))
         widget.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
-}
-
-void ExpandAll(TNode& node) {
-    if (!node.children)
-        return;
-    node.expanded = 1;
-    for (auto& child : *node.children)
-        ExpandAll(*child);
 }
 
 } // namespace
@@ -142,7 +134,8 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
     });
     window->AddEntry(Carrots());
     QCOMPARE(window->SelectedZebaNode()->FDateTime, lunch + 1);
-    QVERIFY(QString::fromStdString(window->SelectedZebaNode()->text).contains("Carrots, raw"));
+    QVERIFY(QString::fromStdString(window->Book().RowText(*window->SelectedZebaNode()))
+                .contains("Carrots, raw"));
 
     // The user moves to the day row: the date edit gets the day's date, not 1926.
     window->setFocus();
@@ -161,18 +154,17 @@ void ZebaOutlinerTest::aDiaryKeptThroughTheWindowIsFoundAgainAfterAReload() {
     QCOMPARE(TotalsMismatch(engine->Records()), std::string());
 
     if (std::getenv("ZEBA_LOG_PICTURES")) {
-        ExpandAll(window->Root());
-        window->Layout();
+        ShowAllLines(*window);
         SavePicture(*window, "outline.png");
         if (QDialog* splash = window->Splash())
             SavePicture(*splash, "splash.png");
     }
 
-    const std::vector<std::string> lines = OutlineLines(window->Root());
+    const std::vector<std::string> lines = OutlineLines(window->Book());
     window.reset();
     ZebaOutliner reread;
     QVERIFY(reread.OpenLog("FEATEN.DB"));
-    std::vector<std::string> reloaded = OutlineLines(reread.Root());
+    std::vector<std::string> reloaded = OutlineLines(reread.Book());
     // A day added by date shows its RDA text last until it is read again or its totals change.
     QCOMPARE(
         QString::fromStdString(lines.front()),
@@ -397,8 +389,7 @@ std::unique_ptr<ZebaOutliner> TwoDays(Reporter& reporter, int64_t& carrots, int6
     if (!window->Book().AddFood(Carrots(), 61))
         return nullptr;
     carrots = day1 + 1;
-    ExpandAll(window->Root());
-    window->Layout();
+    ShowAllLines(*window);
     return window;
 }
 
@@ -432,7 +423,8 @@ void ZebaOutlinerTest::anEntrysGramsChangeInTheNewEntryDialogsFoodMode() {
     QCOMPARE(portions, QStringList({"1 oz", "1 cup chopped", "1 large"}));
     QCOMPARE(engine->Records().at(carrots).grams, int16_t{128});
     QCOMPARE(window->SelectedZebaNode()->FDateTime, carrots);
-    QVERIFY(QString::fromStdString(window->SelectedZebaNode()->text).contains("128g"));
+    QVERIFY(QString::fromStdString(window->Book().RowText(*window->SelectedZebaNode()))
+                .contains("128g"));
 }
 
 void ZebaOutlinerTest::aCtrlDragCopiesAnEntryOntoAnotherDay() {

@@ -10,23 +10,34 @@
 
 namespace {
 
-void AddLines(const TNode& node, int depth, std::vector<std::string>& out) {
+void AddLines(LogBook& book, const TNode& node, int depth, std::vector<std::string>& out) {
     if (!node.children)
         return;
     // Rows show a list's last entry first.
     for (auto it = node.children->rbegin(); it != node.children->rend(); ++it) {
         out.push_back(std::string(std::size_t(depth) * 2, ' ') +
-                      static_cast<const TZebaNode&>(**it).text);
-        AddLines(**it, depth + 1, out);
+                      book.RowText(static_cast<const TZebaNode&>(**it)));
+        AddLines(book, **it, depth + 1, out);
     }
 }
 
 } // namespace
 
-std::vector<std::string> OutlineLines(const TNode& root) {
+std::vector<std::string> OutlineLines(LogBook& book) {
+    TNode& root = book.Outline().Root();
+    for (const auto& day : *root.children)
+        book.ReadLines(*day);
     std::vector<std::string> lines;
-    AddLines(root, 0, lines);
+    AddLines(book, root, 0, lines);
     return lines;
+}
+
+void ExpandAllNodes(TNode& node) {
+    if (!node.children)
+        return;
+    node.expanded = 1;
+    for (auto& child : *node.children)
+        ExpandAllNodes(*child);
 }
 
 LogRecord Line(int64_t stamp, int16_t level, const char* name, int16_t grams, int16_t kcal,

@@ -103,8 +103,24 @@ public:
     Reporter* reporter = &stderrReporter;
 };
 
-// The tree as lines: each node's row text after two blanks per level.
-std::vector<std::string> OutlineLines(const TNode& root);
+// The whole tree of the book's outline as lines, every day read: each node's row text after
+// two blanks per level.
+std::vector<std::string> OutlineLines(LogBook& book);
+
+// Expands every line of the outline and lays it out, again until no day is left to read:
+// a day reads its lines when it is first shown, and they come in folded.
+void ExpandAllNodes(TNode& node);
+template <typename Outline>
+void ShowAllLines(Outline& outline) {
+    for (std::size_t rows = 0;;) {
+        ExpandAllNodes(outline.Root());
+        outline.Layout();
+        const auto count = std::size_t(outline.RowCount());
+        if (count == rows)
+            return;
+        rows = count;
+    }
+}
 
 LogRecord Line(int64_t stamp, int16_t level, const char* name, int16_t grams = 0, int16_t kcal = 0,
                double fat = 0, double carb = 0, double protein = 0, const char* vitae = "");

@@ -57,14 +57,17 @@ void OutlineModel::appendVisible(TNode::List& list, int depth, std::vector<TNode
             if (next && !next->empty())
                 __builtin_prefetch(next->back().get());
         }
-        TNode* node = list[i].get();
-        // Leave unchanged nodes untouched, so a rebuild of a large tree only reads it.
-        if (node->depth != depth)
-            node->depth = std::int16_t(depth);
-        out.push_back(node);
-        if (node->children && node->expanded)
-            appendVisible(*node->children, depth + 1, out);
+        appendShown(*list[i], depth, out);
     }
+}
+
+void OutlineModel::appendShown(TNode& node, int depth, std::vector<TNode*>& out) {
+    // Leave unchanged nodes untouched, so a rebuild of a large tree only reads it.
+    if (node.depth != depth)
+        node.depth = std::int16_t(depth);
+    out.push_back(&node);
+    if (node.children && node.expanded)
+        appendVisible(*node.children, depth + 1, out);
 }
 
 int OutlineModel::InsertRows(TNode::List* list, int depth, int row) {
@@ -88,8 +91,31 @@ int OutlineModel::InsertRows(TNode::List* list, int depth, int row) {
     return row + int(list->size());
 }
 
+void OutlineModel::fillShown() {
+    if (!m_filler)
+        return;
+    // The filler may add to any list, the one walked included: the folders are gathered first.
+    std::vector<TNode*> folders;
+    std::vector<TNode*> pending{&m_root};
+    while (!pending.empty()) {
+        TNode* node = pending.back();
+        pending.pop_back();
+        if (!node->children || !node->expanded)
+            continue;
+        if (node != &m_root)
+            folders.push_back(node);
+        for (const auto& child : *node->children) {
+            if (child->children && child->expanded)
+                pending.push_back(child.get());
+        }
+    }
+    for (TNode* folder : folders)
+        m_filler(*folder);
+}
+
 void OutlineModel::Layout() {
     const int top = m_top;
+    fillShown();
     ClearRows();
     InsertRows(m_root.children.get(), 0, 0);
     SetTopIndex(top);
@@ -99,8 +125,53 @@ void OutlineModel::Expand(int row) {
     TNode* node = NodeOfRow(row);
     if (!node || node->expanded)
         return;
+    if (m_filler) {
+        const std::size_t atRoot = m_root.children->size();
+        m_filler(*node);
+        if (m_root.children->size() != atRoot) {
+            // Lines were found that the walk shows elsewhere: every row is laid out again.
+            node->expanded = 1;
+            TNode* selected = SelectedNode();
+            Layout();
+            const auto at = std::find(m_rows.begin(), m_rows.end(), selected);
+            m_selected = selected && at != m_rows.end() ? int(at - m_rows.begin()) : -1;
+            return;
+        }
+    }
     node->expanded = 1;
     InsertRows(node->children.get(), node->depth + 1, row + 1);
+}
+
+const TNode* OutlineModel::shownBefore(const TNode& node) const {
+    const TNode* parent = node.parent;
+    const int index = node.IndexInParent();
+    if (!parent || index < 0)
+        return nullptr;
+    const auto& list = *parent->children;
+    // Siblings show in reverse list order: the one before is the next in the list.
+    if (std::size_t(index) + 1 == list.size())
+        return parent == &m_root ? nullptr : parent;
+    const TNode* last = list[std::size_t(index) + 1].get();
+    while (last->children && last->expanded && !last->children->empty())
+        last = last->children->front().get();
+    return last;
+}
+
+bool OutlineModel::ShowNewNode(TNode* node, int row) {
+    if (!node || !node->parent || row < 0 || row > RowCount())
+        return false;
+    const TNode* parent = node->parent;
+    if (parent != &m_root && !parent->expanded)
+        return false;
+    const TNode* before = shownBefore(*node);
+    if (before ? row == 0 || m_rows[std::size_t(row) - 1] != before : row != 0)
+        return false;
+    std::vector<TNode*> batch;
+    appendShown(*node, parent == &m_root ? 0 : parent->depth + 1, batch);
+    m_rows.insert(m_rows.begin() + row, batch.begin(), batch.end());
+    if (m_selected >= row)
+        m_selected += int(batch.size());
+    return true;
 }
 
 void OutlineModel::Collapse(int row) {

@@ -2,6 +2,7 @@
 
 #include "controls/outline/core/t_node.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,13 @@ public:
     TNode* AddBranch(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view, int index);
     TNode* AddLeaf(TNode* parent, std::unique_ptr<TNode> node, TNodeView* view, int index);
 
+    // Told of every folder whose children are about to be shown (by Expand, or by a rebuild that
+    // shows an expanded folder), before they are: an owner that reads a folder's children only
+    // when they are wanted puts them in then. It may add nodes anywhere in the tree, never
+    // remove one.
+    using Filler = std::function<void(TNode& folder)>;
+    void SetFiller(Filler filler) { m_filler = std::move(filler); }
+
     // Inserts rows for `list` and its expanded descendants at `row`, setting their depths.
     // Gives back `row` plus the number of nodes in `list` (descendants not counted).
     int InsertRows(TNode::List* list, int depth, int row);
@@ -33,6 +41,12 @@ public:
     void Expand(int row);
     // Hides every row below the row's node, clearing the expanded flag of each.
     void Collapse(int row);
+
+    // Shows a node just put into a folder whose rows are shown, with its expanded descendants,
+    // at `row`, leaving every other row as it is: what a rebuild would give when `row` is where
+    // the walk puts the node. False, and nothing changed, when the row above `row` is not the
+    // one the walk shows before the node, or the folder is not shown.
+    bool ShowNewNode(TNode* node, int row);
 
     TNode* NodeOfRow(int row) const;
     TNode* SelectedNode() const { return NodeOfRow(m_selected); }
@@ -56,9 +70,16 @@ public:
 
 private:
     void appendVisible(TNode::List& list, int depth, std::vector<TNode*>& out);
+    void appendShown(TNode& node, int depth, std::vector<TNode*>& out);
+    // Tells the filler of every expanded folder the rows are to show.
+    void fillShown();
+    // The node the walk shows last before `node`: its parent, or the last shown line of the
+    // sibling before it; null for the first row.
+    const TNode* shownBefore(const TNode& node) const;
 
     TNode m_root;
     std::vector<TNode*> m_rows;
     int m_selected = -1;
     int m_top = 0;
+    Filler m_filler;
 };
