@@ -9,13 +9,14 @@
 
 namespace {
 
-// Reads inside one transaction where one can be had, so that the file is locked once for all
-// the seeks rather than once for each; it is ended without a change. Without one (a read-only
-// file, another copy writing) the same reads are made one by one.
+// Reads inside one read transaction where one can be had, so that the file is locked once
+// for all the seeks rather than once for each, and no writer is kept waiting. Without one
+// (another copy committing, a transaction of this copy open) the same reads are made one by
+// one.
 class ReadBatch {
 public:
     explicit ReadBatch(LogTable& table) : m_cursor(table.cursor()) {
-        if (zdb::DbiBeginTran(m_cursor, &m_xact) != 0)
+        if (zdb::DbiBeginReadTran(m_cursor, &m_xact) != 0)
             m_xact = nullptr;
     }
     ~ReadBatch() {

@@ -70,6 +70,14 @@
  *   - Closing the last read-write cursor of the table, or the end of the process, rolls an
  *     open transaction back; the next opening of the table removes whatever a dead
  *     process had written of it.
+ *   DbiBeginReadTran opens a transaction that only reads, on a cursor of either kind: every
+ *   read of the cursor (and, for a read-write cursor, of every read-write cursor of this
+ *   process on the table) sees one state of the file, under one read lock taken at its
+ *   beginning, until DbiEndTran ends it (xendCOMMIT and xendABORT alike). Many reads cost one
+ *   lock rather than one each. Inside it, a change (a record lock too) and a second
+ *   DbiBeginTran or DbiBeginReadTran give DBIERR_ACTIVE_TRAN. Other processes may read
+ *   meanwhile; one that commits waits for its end as for a writer, so keep it short; it
+ *   gives DBIERR_BUSY while another process commits.
  */
 #ifndef ZEBA_ENGINE_H
 #define ZEBA_ENGINE_H
@@ -338,6 +346,7 @@ ZDB_API DBIResult DbiRelRecordLock(hDBICur cursor, int all);
  * read-write cursor of the same table file, and end is xendCOMMIT or xendABORT. A handle of
  * an ended transaction gives DBIERR_INVALID_HANDLE. */
 ZDB_API DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact);
+ZDB_API DBIResult DbiBeginReadTran(hDBICur cursor, hDBIXact* xact);
 ZDB_API DBIResult DbiEndTran(hDBICur cursor, hDBIXact xact, uint16_t end);
 
 /* Dates and times. Years 1 to 9999 as written (96 is the year 96). */
@@ -402,6 +411,7 @@ ZDB_API DBIResult DbiDebugLayerOptions(uint16_t options, const char* traceFile);
     X(DbiDeleteRecord, (hDBICur c, void* r), (c, r))                                               \
     X(DbiRelRecordLock, (hDBICur c, int a), (c, a))                                                \
     X(DbiBeginTran, (hDBICur c, hDBIXact * x), (c, x))                                             \
+    X(DbiBeginReadTran, (hDBICur c, hDBIXact * x), (c, x))                                         \
     X(DbiEndTran, (hDBICur c, hDBIXact x, uint16_t e), (c, x, e))                                  \
     X(DbiDateEncode, (uint16_t m, uint16_t d, int16_t y, DBIDATE * o), (m, d, y, o))               \
     X(DbiDateDecode, (DBIDATE dt, uint16_t * m, uint16_t * d, int16_t * y), (dt, m, d, y))         \

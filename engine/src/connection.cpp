@@ -92,6 +92,14 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
     }
 }
 
+void Connection::widenCache() {
+    // SQLite's default of 2 MiB holds a few years of a log at most: a change of every day
+    // then spills pages to the file mid-transaction, with a sync of the journal each time,
+    // and a pass over the days reads most pages again from the operating system. The cache
+    // takes memory only for the pages used. Without it the engine works as well, only slower.
+    sqlite3_exec(m_db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+}
+
 void Connection::waitForLocks(bool wait) {
     sqlite3_busy_handler(m_db, wait ? waitForLock : nullptr, &m_waitStart);
 }
@@ -115,6 +123,7 @@ Statement& Connection::cached(const char* sql) {
 
 int Connection::run(Verb verb) {
     static constexpr const char* kSql[] = {"BEGIN IMMEDIATE",
+                                           "BEGIN",
                                            "COMMIT",
                                            "ROLLBACK",
                                            "SAVEPOINT zeba_operation",
@@ -164,9 +173,36 @@ void Connection::beginTransaction(const void* owner) {
         raise(rc, "begin");
     }
     m_transaction = owner;
+    m_readOnlyTransaction = false;
+}
+
+void Connection::beginReadTransaction(const void* owner) {
+    if (m_transaction != nullptr) {
+        fail(DBIERR_ACTIVE_TRAN, "A transaction is open on the table already");
+    }
+    // The read lock is taken now, so that a busy file is found here and not at a later read.
+    const int rc = run(Verb::BeginRead);
+    if (rc != SQLITE_OK) {
+        raise(rc, "begin");
+    }
+    {
+        CachedStatement version(*this, "PRAGMA schema_version");
+        version->step();
+    }
+    m_transaction = owner;
+    m_readOnlyTransaction = true;
 }
 
 void Connection::endTransaction(bool commit) {
+    if (readTransaction()) {
+        // Nothing to keep or undo: the read lock is let go.
+        m_transaction = nullptr;
+        const int rc = run(Verb::Commit);
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(m_db) == 0) {
+            run(Verb::Rollback);
+        }
+        return;
+    }
     const bool lost = transactionLost();
     m_transaction = nullptr;
     if (lost) {

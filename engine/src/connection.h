@@ -35,7 +35,7 @@ public:
 
     // The statements that begin and end the engine's own writes, prepared once for the
     // connection: a change pays for their parsing only once.
-    enum class Verb { Begin, Commit, Rollback, Savepoint, Release, RollbackTo, Count };
+    enum class Verb { Begin, BeginRead, Commit, Rollback, Savepoint, Release, RollbackTo, Count };
     // SQLite's result of running one.
     int run(Verb verb);
     // A statement of a fixed text prepared on first use and kept for the connection; the
@@ -44,6 +44,9 @@ public:
     bool readOnly() const;
     // Whether an operation waits (at most kBusyTimeoutMs) for another process's lock.
     void waitForLocks(bool wait);
+    // A page cache that holds a whole table of ordinary size, for a connection whose file
+    // has been checked (the pragma reads the schema); best effort.
+    void widenCache();
 
     // Throws the Failure that matches an SQLite result of this connection.
     [[noreturn]] void raise(int rc, const char* what) const;
@@ -52,6 +55,10 @@ public:
     // when there is none.
     const void* transaction() const { return m_transaction; }
     void beginTransaction(const void* owner);
+    // A transaction that only reads (DbiBeginReadTran): one read lock and one state of the
+    // file for every statement until it ends; a change meanwhile is refused.
+    void beginReadTransaction(const void* owner);
+    bool readTransaction() const { return m_transaction != nullptr && m_readOnlyTransaction; }
     // Commits (or rolls back) and ends the transaction; a failed commit rolls back.
     void endTransaction(bool commit);
     // True while the program's transaction is open but SQLite rolled it back after a failure.
@@ -65,6 +72,7 @@ private:
     std::string m_path;
     std::chrono::steady_clock::time_point m_waitStart;
     const void* m_transaction = nullptr;
+    bool m_readOnlyTransaction = false;
     uint64_t m_rollbacks = 0;
     sqlite3_stmt* m_verbs[static_cast<int>(Verb::Count)] = {};
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> m_cache;

@@ -67,6 +67,9 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly,
                 }
             }
         } endRead{db, reading};
+        if (reading && fresh) {
+            m_connection->widenCache();
+        }
         if (reading && checked != nullptr) {
             // A commit between the check and this read shows in the change counter.
             CachedStatement version(*m_connection, "PRAGMA data_version");
@@ -148,7 +151,16 @@ void Cursor::beginTransaction(const void* owner) {
     m_connection->beginTransaction(owner);
 }
 
+void Cursor::beginReadTransaction(const void* owner) {
+    m_connection->beginReadTransaction(owner);
+}
+
 void Cursor::endTransaction(bool commit) {
+    if (m_connection->readTransaction()) {
+        // Nothing changed: read-ahead batches stay as good as they were.
+        m_connection->endTransaction(commit);
+        return;
+    }
     dropBatch();
     ++g_generation;
     m_connection->endTransaction(commit);
@@ -565,7 +577,12 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
     requireWritable();
     requireCompleteKey(buffer);
     dropBatch();
-    WriteTransaction transaction(*m_connection);
+    const bool release = freeLock && m_locks.contains(m_id);
+    // The update is the only write unless a lock is released after it (the removal of a dead
+    // owner's lock before it changes nothing anyone can see): inside the program's
+    // transaction, SQLite undoes a failed statement by itself, so no savepoint is needed.
+    WriteTransaction transaction(*m_connection, release ? WriteTransaction::Size::Statements
+                                                        : WriteTransaction::Size::OneStatement);
     RecordLocks::checkFree(*m_connection, m_id, m_owner);
     if (!updateKeepingKey(buffer)) {
         if (!m_update.prepared()) {
@@ -591,7 +608,6 @@ void Cursor::modify(const uint8_t* buffer, bool freeLock) {
             lostCurrent();
         }
     }
-    const bool release = freeLock && m_locks.contains(m_id);
     if (release) {
         RecordLocks::release(*m_connection, m_id);
     }

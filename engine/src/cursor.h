@@ -43,6 +43,7 @@ public:
 
     // The transaction on the table, shared by every read-write cursor of it in this process.
     void beginTransaction(const void* owner);
+    void beginReadTransaction(const void* owner);
     void endTransaction(bool commit);
     const void* transaction() const { return m_connection->transaction(); }
     bool sharesFileWith(const Cursor& other) const { return m_connection == other.m_connection; }

@@ -491,6 +491,27 @@ DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact) {
     });
 }
 
+DBIResult DbiBeginReadTran(hDBICur cursor, hDBIXact* xact) {
+    if (!liveCursor(cursor)) {
+        return badCursor();
+    }
+    Cursor& c = *cursor->cursor;
+    return guard(c.fullName(), [&] {
+        if (xact == nullptr) {
+            fail(DBIERR_INVALID_PARAM, "No place for the transaction handle");
+        }
+        *xact = nullptr;
+        ZdbTransaction* shell = newTransaction();
+        try {
+            c.beginReadTransaction(shell);
+        } catch (...) {
+            shell->magic = kClosed;
+            throw;
+        }
+        *xact = shell;
+    });
+}
+
 DBIResult DbiEndTran(hDBICur cursor, hDBIXact xact, uint16_t end) {
     if (!liveCursor(cursor)) {
         return badCursor();

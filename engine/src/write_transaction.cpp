@@ -7,6 +7,10 @@ namespace zeba::engine {
 using Verb = Connection::Verb;
 
 WriteTransaction::WriteTransaction(Connection& connection, Size size) : m_connection(connection) {
+    if (connection.readTransaction()) {
+        fail(DBIERR_ACTIVE_TRAN,
+             "A read transaction is open on the table: end it before the next change");
+    }
     m_nested = connection.transaction() != nullptr;
     if (m_nested && connection.transactionLost()) {
         fail(DBIERR_TRAN_ROLLED_BACK,

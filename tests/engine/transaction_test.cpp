@@ -1,6 +1,7 @@
 #include "tests/engine/engine_fixture.h"
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,102 @@ TEST_F(EngineTransactionTest, FailedOperationInsideChangesNothingAndTheRestCommi
     EXPECT_EQ(grams(cursor, kDay + 1), 7);
 }
 
+TEST_F(EngineTransactionTest, FailedModifyInsideChangesNothingAndTheRestCommits) {
+    hDBICur cursor = open("FEATEN.DB");
+    hDBIXact xact = nullptr;
+    ASSERT_EQ(DbiBeginTran(cursor, &xact), DBIERR_NONE);
+    ASSERT_EQ(setGrams(cursor, kDay, 5), DBIERR_NONE) << lastErrorText();
+    // The key of kDay + 1 moved onto that of kDay + 2: refused, and the record is as it was.
+    std::vector<uint8_t> record = buffer(cursor);
+    ASSERT_EQ(find(cursor, kDay + 1), DBIERR_NONE);
+    ASSERT_EQ(DbiGetRecord(cursor, dbiNOLOCK, record.data(), nullptr), DBIERR_NONE);
+    const DBITIMESTAMP taken = kDay + 2;
+    const int16_t grams = 9;
+    DbiPutField(cursor, 1, record.data(), &taken);
+    DbiPutField(cursor, 4, record.data(), &grams);
+    EXPECT_EQ(DbiModifyRecord(cursor, record.data(), 0), DBIERR_KEY_VIOLATION);
+    ASSERT_EQ(setGrams(cursor, kDay + 2, 7), DBIERR_NONE) << lastErrorText();
+    ASSERT_EQ(DbiEndTran(cursor, xact, xendCOMMIT), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(logKeys(cursor), (std::vector<DBITIMESTAMP>{kDay, kDay + 1, kDay + 2}));
+    EXPECT_EQ(this->grams(cursor, kDay), 5);
+    EXPECT_EQ(this->grams(cursor, kDay + 1), 0);
+    EXPECT_EQ(this->grams(cursor, kDay + 2), 7);
+    EXPECT_EQ(otherProcess(true).lock, DBIERR_NONE) << "a lock outlived its release";
+}
+
+// A writer of its own (another connection, as another process would be) that does not wait.
+class RawWriter {
+public:
+    explicit RawWriter(const std::string& path) {
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    }
+    ~RawWriter() {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    RawWriter(const RawWriter&) = delete;
+    RawWriter& operator=(const RawWriter&) = delete;
+    int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+TEST_F(EngineTransactionTest, ReadTransactionHoldsOneStateOfTheFileUntilItEnds) {
+    for (const uint16_t mode : {uint16_t{dbiREADWRITE}, uint16_t{dbiREADONLY}}) {
+        SCOPED_TRACE(mode == dbiREADWRITE ? "read-write cursor" : "read-only cursor");
+        hDBICur cursor = open("FEATEN.DB", mode);
+        hDBIXact xact = nullptr;
+        ASSERT_EQ(DbiBeginReadTran(cursor, &xact), DBIERR_NONE) << lastErrorText();
+        const std::vector<DBITIMESTAMP> before = logKeys(cursor);
+        const int16_t was = grams(cursor, kDay);
+        RawWriter writer(path("FEATEN.DB"));
+        ASSERT_EQ(writer.exec("BEGIN IMMEDIATE; UPDATE zeba_records SET f4 = f4 + 1"), SQLITE_OK);
+        EXPECT_EQ(writer.exec("COMMIT") & 0xFF, SQLITE_BUSY) << "a commit went past the read lock";
+        EXPECT_EQ(logKeys(cursor), before);
+        EXPECT_EQ(grams(cursor, kDay), was);
+        ASSERT_EQ(DbiEndTran(cursor, xact, mode == dbiREADWRITE ? xendCOMMIT : xendABORT),
+                  DBIERR_NONE)
+            << lastErrorText();
+        EXPECT_EQ(writer.exec("COMMIT"), SQLITE_OK) << "the read lock outlived the transaction";
+        EXPECT_EQ(grams(cursor, kDay), was + 1);
+        EXPECT_EQ(DbiEndTran(cursor, xact, xendCOMMIT), DBIERR_INVALID_HANDLE);
+        close(cursor);
+    }
+}
+
+TEST_F(EngineTransactionTest, ReadTransactionRefusesChangesAndOtherTransactions) {
+    hDBICur cursor = open("FEATEN.DB");
+    hDBICur other = open("FEATEN.DB");
+    hDBIXact xact = nullptr;
+    hDBIXact second = nullptr;
+    EXPECT_EQ(DbiBeginReadTran(cursor, nullptr), DBIERR_INVALID_PARAM);
+    ASSERT_EQ(DbiBeginReadTran(cursor, &xact), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(DbiBeginReadTran(other, &second), DBIERR_ACTIVE_TRAN);
+    EXPECT_EQ(DbiBeginTran(other, &second), DBIERR_ACTIVE_TRAN);
+    EXPECT_EQ(second, nullptr);
+    DBIFingerprint fingerprint{};
+    EXPECT_EQ(DbiGetTableFingerprint(cursor, &fingerprint), DBIERR_ACTIVE_TRAN);
+    // Every kind of change, through either cursor of the table, and nothing of them is kept.
+    EXPECT_EQ(insertLog(other, kDay + 5, "refused"), DBIERR_ACTIVE_TRAN);
+    EXPECT_EQ(lock(cursor, kDay), DBIERR_ACTIVE_TRAN);
+    EXPECT_EQ(setGrams(other, kDay + 1, 3), DBIERR_ACTIVE_TRAN);
+    ASSERT_EQ(find(other, kDay + 2), DBIERR_NONE);
+    EXPECT_EQ(DbiDeleteRecord(other, nullptr), DBIERR_ACTIVE_TRAN);
+    EXPECT_EQ(DbiEmptyTable(m_db, cursor, nullptr, nullptr), DBIERR_ACTIVE_TRAN);
+    EXPECT_EQ(logKeys(other), (std::vector<DBITIMESTAMP>{kDay, kDay + 1, kDay + 2}));
+    ASSERT_EQ(DbiEndTran(other, xact, xendABORT), DBIERR_NONE) << lastErrorText();
+    // Once ended, changes and transactions of both kinds work again.
+    EXPECT_EQ(setGrams(other, kDay + 1, 3), DBIERR_NONE) << lastErrorText();
+    ASSERT_EQ(DbiBeginTran(cursor, &second), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(DbiBeginReadTran(other, &xact), DBIERR_ACTIVE_TRAN);
+    ASSERT_EQ(insertLog(cursor, kDay + 5, "kept"), DBIERR_NONE) << lastErrorText();
+    ASSERT_EQ(DbiEndTran(cursor, second, xendCOMMIT), DBIERR_NONE) << lastErrorText();
+    EXPECT_EQ(logKeys(other), (std::vector<DBITIMESTAMP>{kDay, kDay + 1, kDay + 2, kDay + 5}));
+    EXPECT_EQ(grams(other, kDay + 1), 3);
+    EXPECT_EQ(DbiGetTableFingerprint(cursor, &fingerprint), DBIERR_NONE) << lastErrorText();
+}
+
 TEST_F(EngineTransactionTest, LockTakenInsideIsSeenByOthersOnlyAfterTheCommit) {
     hDBICur cursor = open("FEATEN.DB");
     const uint32_t before = commits();
@@ -228,14 +325,19 @@ TEST_F(EngineTransactionTest, ProcessKilledInsideATransactionLeavesNothingOfIt) 
             DbiBeginTran(cursor, &xact) == DBIERR_NONE) {
             bool done = true;
             // More than SQLite's page cache holds, so that changed pages go into the file
-            // before the commit.
+            // before the commit: records are added until the file has grown.
             std::vector<uint8_t> record = buffer(cursor);
-            const std::string vitae(255, 'v');
-            for (DBITIMESTAMP key = kDay + 100; key < kDay + 10100 && done; ++key) {
+            const std::string vitae(1000, 'v');
+            for (DBITIMESTAMP key = kDay + 100; done; ++key) {
+                if ((key - kDay) % 1000 == 0 &&
+                    std::filesystem::file_size(path("FEATEN.DB")) > sizeBefore) {
+                    break;
+                }
                 DbiInitRecord(cursor, record.data());
                 DbiPutField(cursor, 1, record.data(), &key);
                 DbiPutField(cursor, 9, record.data(), vitae.c_str());
-                done = DbiInsertRecord(cursor, dbiNOLOCK, record.data()) == DBIERR_NONE;
+                done = DbiInsertRecord(cursor, dbiNOLOCK, record.data()) == DBIERR_NONE &&
+                       key < kDay + 200000;
             }
             done = done && setGrams(cursor, kDay, 500) == DBIERR_NONE;
             c = done ? 'd' : 'f';

@@ -167,6 +167,19 @@ void exercise(const std::string& path) {
     for (const DbiFieldDesc& f : fields) {
         putValue(cursor, f, record.data(), 100003);
     }
+    // Inside a read transaction the same record cannot be added.
+    hDBIXact reading = nullptr;
+    if (DbiBeginReadTran(cursor, &reading) == DBIERR_NONE) {
+        if (!first.empty()) {
+            DbiGetRecordForKey(cursor, 0, 0, 0, first.data(), nullptr);
+        }
+        if (DbiInsertRecord(cursor, dbiNOLOCK, record.data()) != DBIERR_ACTIVE_TRAN) {
+            broken("a change inside a read transaction was not refused");
+        }
+        if (DbiEndTran(cursor, reading, xendCOMMIT) != DBIERR_NONE) {
+            broken("a read transaction did not end");
+        }
+    }
     if (DbiInsertRecord(cursor, dbiNOLOCK, record.data()) == DBIERR_NONE) {
         std::vector<uint8_t> found(record.size());
         if (DbiGetRecordForKey(cursor, 0, 0, 0, record.data(), found.data()) != DBIERR_NONE) {
