@@ -2,6 +2,7 @@
 #include "app/core/sort_texts.h"
 #include "app/core/split_layout.h"
 #include "app/core/window_placement.h"
+#include "ingredients/core/ingredient_sort.h"
 #include "rda/core/rda_dialog_values.h"
 #include "tests/support/case_printer.h"
 
@@ -184,7 +185,7 @@ TEST(SortTextsTest, NamesTheKey) {
     EXPECT_EQ(AlreadySortedText(1), "Already Sorted by Protein");
     EXPECT_EQ(SortingText(4), "Sorting Ingredients by Cost per Kc..........");
     EXPECT_EQ(SortedText(2), "Sorted Ingredients by Carbohydrate");
-    EXPECT_EQ(SortKeyName(5), "");
+    EXPECT_STREQ(SortKeyName(5), "");
 }
 
 // --- RDA dialog values ------------------------------------------------------------------
