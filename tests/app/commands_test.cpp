@@ -1,11 +1,12 @@
-#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/log_layout.h"
+#include "log/core/t_zeba_node.h"
 #include "log/zeba_outliner.h"
 #include "nutrients/nutrients_pane.h"
 #include "platform/control_id.h"
@@ -17,6 +18,7 @@
 #include "tests/ingredients/ingredient_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +43,8 @@ private slots:
     void shortcutsRunTheirCommands();
     void tabStartsInsertNewIngredientButMovesFocusInDialogs();
     void editingKeysStayWithTheDateEdit();
+    void ctrlAInTheDateEditAddsTheEntry_data();
+    void ctrlAInTheDateEditAddsTheEntry();
     void sortTwiceByOneKeyOnlySaysAlreadySorted();
     void firstSortByNameIsAlreadySorted();
     void sortAfterTheOrderWasLostSortsAgain();
@@ -204,10 +208,83 @@ void CommandsTest::editingKeysStayWithTheDateEdit() {
     TCalendarEdit* edit = m_window->DateEdit();
     edit->setFocus();
     edit->setText("12/21/26");
-    QTest::keySequence(edit, QKeySequence("Ctrl+A"));
-    QCOMPARE(edit->selectedText(), QString("12/21/26"));
+    edit->selectAll();
+    QApplication::clipboard()->clear();
     QTest::keySequence(edit, QKeySequence("Ctrl+C"));
     QVERIFY(dialogs.Runs().empty());
+    QCOMPARE(QApplication::clipboard()->text(), QString("12/21/26"));
+}
+
+void CommandsTest::ctrlAInTheDateEditAddsTheEntry_data() {
+    QTest::addColumn<QString>("typed"); // empty: the edit keeps the selected day's text
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<QString>("day"); // of the entry, as the pattern writes it; empty for none
+    QTest::addColumn<QString>("status");
+    QTest::newRow("the selected day") << "" << 1 << "05/03/25"
+                                      << "";
+    QTest::newRow("a typed day is taken first") << "06/03/25" << 1 << "06/03/25"
+                                                << "";
+    QTest::newRow("a typed text that is no date adds nothing") << "31/02/25" << 0 << ""
+                                                               << "\"31/02/25\" is not a date";
+}
+
+void CommandsTest::ctrlAInTheDateEditAddsTheEntry() {
+    QFETCH(QString, typed);
+    QFETCH(int, dialogs);
+    QFETCH(QString, day);
+    QFETCH(QString, status);
+    const QString path = m_folder.Path("DIARY.DB");
+    QCOMPARE(zdb::DbiCreateTable(TheDbSession().database, 0, qPrintable(path), "PARADOX",
+                                 kLogFieldCount, kLogFields, kLogKeyFields),
+             DBIResult{0});
+    ZebaOutliner* log = m_window->Outliner();
+    // The next case, and the tests after, start without this log.
+    const auto removeLog = qScopeGuard([&] {
+        MessageBoxRecorder quiet;
+        log->CloseLog();
+        QFile::remove(path);
+        ProfileFile(m_window->SettingsFile()).WriteString("FILE", "Current", "FEATEN.DB");
+    });
+    {
+        MessageBoxRecorder quiet;
+        QVERIFY(log->OpenLog(path.toStdString()));
+    }
+    m_window->ShowDate(TCalDate(5, 3, 2025));
+    QTRY_COMPARE(log->GetCount(), 1);
+    m_foods->SetSelIndex(rowOf("Butter"));
+
+    MessageBoxRecorder boxes;
+    DialogRecorder recorder;
+    recorder.Then([](QDialog& d) {
+        qobject_cast<QLineEdit*>(FindControl(&d, id::new_entry_dlg::EDIT_GRAMS))->setText("50");
+        PressButton(&d, id::IDOK);
+    });
+    TCalendarEdit* edit = m_window->DateEdit();
+    edit->setFocus();
+    if (!typed.isEmpty()) {
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    }
+    QTest::keySequence(edit, QKeySequence("Ctrl+A"));
+    QCoreApplication::processEvents(); // any report of the date edit still queued
+    QCOMPARE(int(recorder.Runs().size()), dialogs);
+    QVERIFY(boxes.Boxes().empty());
+    const QString said = m_window->statusBar()->currentMessage();
+    QVERIFY2(status.isEmpty() ? !said.contains("not a date") : said.startsWith(status),
+             qPrintable(said));
+    const TZebaNode* entry = log->SelectedZebaNode();
+    QVERIFY(entry);
+    if (day.isEmpty()) {
+        QCOMPARE(entry->parent, &log->Root()); // still the day, with nothing under it
+        QVERIFY(!entry->HasChildren() || entry->children->empty());
+        return;
+    }
+    // The new entry stays selected, under the day it was meant for.
+    QVERIFY(entry->parent);
+    QCOMPARE(entry->parent->parent, &log->Root());
+    QVERIFY(QString::fromStdString(entry->text).contains("Butter"));
+    const auto* parent = static_cast<const TZebaNode*>(entry->parent);
+    QVERIFY(QString::fromStdString(parent->text).contains(day));
 }
 
 void CommandsTest::sortTwiceByOneKeyOnlySaysAlreadySorted() {
