@@ -67,6 +67,11 @@ ScreenLayout CurrentScreens(const QWidget* window) {
     const QStyle* style = window ? window->style() : nullptr;
     layout.iconHeight = style ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
     layout.captionHeight = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    // Before the window is shown its frame is not known: a title bar and thin borders, as the
+    // usual window managers draw them.
+    const int border = style ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 : 4;
+    layout.frameWidth = 2 * border;
+    layout.frameHeight = layout.captionHeight + 2 * border;
     return layout;
 }
 
