@@ -86,7 +86,8 @@ ZebaMainWndw::~ZebaMainWndw() {
                        QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
     // The clean-up step: the placement of this run goes to zeba.ini for the next, with the
     // panes as the user left them.
-    if (!WriteSettings(m_settingsPath, this) || !WritePaneSettings(m_settingsPath, CurrentPanes()))
+    if (!WriteSettings(m_settingsPath, this) ||
+        !WritePaneSettings(m_settingsPath, CurrentPanes()) || !WriteNutrientsPlace())
         ShowMessageBox(nullptr,
                        QStringLiteral("The window settings could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),

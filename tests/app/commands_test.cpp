@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,8 +59,13 @@ private slots:
     void aDayThatCannotBeWrittenIsToldOnceAndStartsNoSecondAction();
     void aLogMadeBeforeIsOfferedItsWideCopyOnce();
     void theNutrientsCommandHidesAndShowsThePaneAndRemembersIt();
+    void theNutrientsPaneComesBackWhereAndAsLargeAsItWas_data();
+    void theNutrientsPaneComesBackWhereAndAsLargeAsItWas();
 
 private:
+    void openWindow();
+    void closeWindow();
+    void reopenWindow();
     QString gridName(int row) const;
     int rowOf(const char* name) const;
 
@@ -75,6 +81,11 @@ void CommandsTest::init() {
                                 Food("Milk, whole", 3.2, 4.8, 3.3),
                                 Food("Peanut butter", 25.1, 20, 50.4)}));
     QVERIFY(QDir().mkpath(m_folder.Path("bin")));
+    QFile::remove(m_folder.Path("bin/zeba.ini"));
+    openWindow();
+}
+
+void CommandsTest::openWindow() {
     ZebaPanes panes = MakeZebaPanes();
     auto* split = new TSplitWindow(nullptr, panes.log, panes.ingredients, 50, true, false);
     m_window = std::make_unique<ZebaMainWndw>(
@@ -91,12 +102,28 @@ void CommandsTest::init() {
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
+// The next run of the program, with the zeba.ini this one leaves.
+void CommandsTest::reopenWindow() {
+    {
+        MessageBoxRecorder boxes;
+        closeWindow();
+        m_folder.Close();
+    }
+    QVERIFY(m_folder.Open());
+    openWindow();
+}
+
+void CommandsTest::closeWindow() {
+    MessageBoxRecorder boxes;
+    m_window->close();
+    m_window.reset();
+}
+
 void CommandsTest::cleanup() {
     // Closing the window ends the session; the fixture's own end of it then only reports
     // that there is none.
     MessageBoxRecorder boxes;
-    m_window->close();
-    m_window.reset();
+    closeWindow();
     m_folder.Close();
 }
 
@@ -479,6 +506,54 @@ void CommandsTest::theNutrientsCommandHidesAndShowsThePaneAndRemembersIt() {
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(m_window->NutrientsShown());
     QCOMPARE(ini.GetInt("NUTRIENTS", "Shown", 0), 1);
+}
+
+void CommandsTest::theNutrientsPaneComesBackWhereAndAsLargeAsItWas_data() {
+    QTest::addColumn<int>("area");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("hiddenAtClose");
+    QTest::newRow("under the panes") << int(Qt::BottomDockWidgetArea) << "Bottom" << 150 << false;
+    QTest::newRow("above") << int(Qt::TopDockWidgetArea) << "Top" << 260 << false;
+    QTest::newRow("beside, left") << int(Qt::LeftDockWidgetArea) << "Left" << 230 << false;
+    QTest::newRow("beside, right, hidden at close")
+        << int(Qt::RightDockWidgetArea) << "Right" << 310 << true;
+}
+
+void CommandsTest::theNutrientsPaneComesBackWhereAndAsLargeAsItWas() {
+    QFETCH(int, area);
+    QFETCH(QString, side);
+    QFETCH(int, size);
+    QFETCH(bool, hiddenAtClose);
+    m_window->resize(900, 700);
+    auto* dock = FindControl(m_window.get(), id::nutrients_pane::DOCK);
+    auto* nutrients = qobject_cast<QDockWidget*>(dock);
+    QVERIFY(nutrients);
+    const auto dockArea = Qt::DockWidgetArea(area);
+    const bool beside = dockArea == Qt::LeftDockWidgetArea || dockArea == Qt::RightDockWidgetArea;
+    const auto extent = [&](QWidget* d) { return beside ? d->width() : d->height(); };
+    // Where and how large the user made it, as a drag of its title and of its edge would.
+    m_window->addDockWidget(dockArea, nutrients);
+    m_window->resizeDocks({nutrients}, {size}, beside ? Qt::Horizontal : Qt::Vertical);
+    QTRY_COMPARE(extent(nutrients), size);
+    if (hiddenAtClose) {
+        // Shown at one size, then hidden: the size it was shown at is kept.
+        reopenWindow();
+        QVERIFY(m_window->Action(id::CM_NUTRIENTS));
+        m_window->Action(id::CM_NUTRIENTS)->trigger();
+        QVERIFY(!m_window->NutrientsShown());
+    }
+    reopenWindow();
+    const ProfileFile ini(m_folder.Path("bin/zeba.ini"));
+    QCOMPARE(ini.GetString("NUTRIENTS", "Area", ""), side);
+    QCOMPARE(ini.GetInt("NUTRIENTS", "Size", 0), size);
+    nutrients = qobject_cast<QDockWidget*>(FindControl(m_window.get(), id::nutrients_pane::DOCK));
+    QCOMPARE(m_window->dockWidgetArea(nutrients), dockArea);
+    if (hiddenAtClose) {
+        QVERIFY(!m_window->NutrientsShown());
+        m_window->Action(id::CM_NUTRIENTS)->trigger();
+    }
+    QTRY_COMPARE(extent(nutrients), size);
 }
 
 QTEST_MAIN(CommandsTest)
