@@ -2,6 +2,7 @@
 #include "app/core/sort_texts.h"
 #include "app/zeba_main_wndw.h"
 #include "ingredients/code_list_dialogs.h"
+#include "ingredients/core/ingredient_sort.h"
 #include "ingredients/find_dialog.h"
 #include "ingredients/fsrt_dlg.h"
 #include "ingredients/zeba_browse_win.h"
@@ -38,7 +39,7 @@ void ZebaMainWndw::CmSortFoods() {
         return;
     const int key = dialog.SortKey();
     // No button checked gives a key that names no order: there is nothing to sort by.
-    if (SortKeyName(key).empty())
+    if (key < 0 || key >= kSortKeyCount)
         return;
     if (key == m_sortKey && !m_sortStale) {
         statusBar()->showMessage(QString::fromStdString(AlreadySortedText(key)));

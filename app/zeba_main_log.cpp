@@ -3,11 +3,12 @@
 #include "app/backup_command.h"
 #include "app/core/log_name.h"
 #include "app/food_search_box.h"
-#include "app/zeba_control_bar.h"
 #include "app/t_split_window.h"
+#include "app/zeba_control_bar.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
 #include "app/zeba_status_bar.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/t_zeba_node.h"
 #include "log/log_dates.h"
@@ -17,6 +18,7 @@
 #include "platform/file_names.h"
 #include "resources/zeba_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -193,5 +195,16 @@ void ZebaMainWndw::CmAddEntry() {
     ZebaOutliner* log = Outliner();
     if (!log)
         return;
+    // A date typed and not yet taken is the day the user means the entry for: it is taken as
+    // Enter takes it, and its day added or selected, before the entry. Its queued report is let
+    // go here, one action at a time, rather than selecting the day again after the entry.
+    if (m_dateEdit->hasFocus() && m_dateEdit->HasTypedText()) {
+        const bool isDate = m_dateEdit->TakeText();
+        QCoreApplication::sendPostedEvents(m_controlBar, QEvent::MetaCall);
+        if (!isDate)
+            return; // the status bar says why
+        m_lastDate = m_dateEdit->Date();
+        AddDayToLog(m_lastDate);
+    }
     log->AddEntry(foods ? foods->IngRecFromRow(foods->GetSelIndex()) : IngRec{});
 }

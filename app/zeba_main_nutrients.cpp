@@ -1,6 +1,7 @@
 // The main window's Nutrients pane, docked under the log and the foods, and the offer of a wide
 // copy of a log made before.
 #include "app/zeba_main_wndw.h"
+#include "app/zeba_settings.h"
 #include "db/session.h"
 #include "log/core/log_limits.h"
 #include "log/core/log_record.h"
@@ -28,6 +29,32 @@ namespace {
 
 const QString kNutrientsSection = QStringLiteral("NUTRIENTS");
 const QString kShownKey = QStringLiteral("Shown");
+
+constexpr std::pair<DockSide, Qt::DockWidgetArea> kDockAreas[] = {
+    {DockSide::Bottom, Qt::BottomDockWidgetArea},
+    {DockSide::Top, Qt::TopDockWidgetArea},
+    {DockSide::Left, Qt::LeftDockWidgetArea},
+    {DockSide::Right, Qt::RightDockWidgetArea}};
+
+Qt::DockWidgetArea AreaOf(DockSide side) {
+    for (const auto& [each, area] : kDockAreas) {
+        if (each == side)
+            return area;
+    }
+    return Qt::BottomDockWidgetArea;
+}
+
+std::optional<DockSide> SideOf(Qt::DockWidgetArea area) {
+    for (const auto& [side, each] : kDockAreas) {
+        if (each == area)
+            return side;
+    }
+    return std::nullopt;
+}
+
+bool Beside(Qt::DockWidgetArea area) {
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
 // The logs made before whose wide copy was offered, by a digest of their full names (a key
 // holds no "=" and no line end, which a file name may).
 const QString kWideSection = QStringLiteral("WIDE LOGS");
@@ -68,18 +95,36 @@ void ZebaMainWndw::MakeNutrientsPane() {
     m_nutrients = new NutrientsPane(Outliner(), m_reporter, m_nutrientsDock);
     SetControlId(m_nutrients->View(), id::nutrients_pane::VIEW);
     m_nutrientsDock->setWidget(m_nutrients);
-    addDockWidget(Qt::BottomDockWidgetArea, m_nutrientsDock);
+    const DockPlace place = ReadDockPlace(m_settingsPath, kNutrientsSection);
+    const Qt::DockWidgetArea area = AreaOf(place.side.value_or(DockSide::Bottom));
+    addDockWidget(area, m_nutrientsDock);
     const bool shown = ProfileFile(m_settingsPath).GetInt(kNutrientsSection, kShownKey, 1) != 0;
     m_nutrientsDock->setVisible(shown);
-    // Once the window has its size: two fifths of it for the pane, the rest for the log and foods.
-    QTimer::singleShot(
-        0, this, [this] { resizeDocks({m_nutrientsDock}, {height() * 2 / 5}, Qt::Vertical); });
+    // Once the window has its size: the size the pane had, or two fifths of the window for it
+    // and the rest for the log and foods.
+    QTimer::singleShot(0, this, [this, area, size = place.size] {
+        const bool beside = Beside(area);
+        resizeDocks({m_nutrientsDock}, {size.value_or((beside ? width() : height()) * 2 / 5)},
+                    beside ? Qt::Horizontal : Qt::Vertical);
+    });
     if (ZebaOutliner* log = Outliner()) {
         // A total of a log made before that lost codes: after the first box, the status bar.
         log->Book().SetStatusService([this](const std::string& text) {
             statusBar()->showMessage(QString::fromStdString(text));
         });
     }
+}
+
+bool ZebaMainWndw::WriteNutrientsPlace() const {
+    if (!m_nutrientsDock)
+        return true;
+    DockPlace place;
+    const Qt::DockWidgetArea area = dockWidgetArea(m_nutrientsDock);
+    place.side = SideOf(area);
+    // A hidden pane keeps the size it was last shown at.
+    if (place.side && !m_nutrientsDock->isHidden())
+        place.size = Beside(area) ? m_nutrientsDock->width() : m_nutrientsDock->height();
+    return WriteDockPlace(m_settingsPath, kNutrientsSection, place);
 }
 
 NutrientsPane* ZebaMainWndw::Nutrients() const {

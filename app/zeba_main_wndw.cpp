@@ -4,12 +4,12 @@
 #include "app/food_search_box.h"
 #include "app/help_window.h"
 #include "app/pane_print.h"
-#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/trends_command.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_menu.h"
 #include "app/zeba_status_bar.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "db/session.h"
 #include "log/zeba_outliner.h"
 #include "platform/message_box.h"
@@ -57,8 +57,12 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     m_settingsPath = SettingsPath(paths.programPath);
     m_lock = std::make_unique<InstanceLock>(paths.lockPath);
+    ScreenLayout screens = CurrentScreens(this);
+    // A window the window manager places is never so narrow that buttons of the control bar
+    // go into its overflow, where the screen allows.
+    screens.contentWidth = m_controlBar->sizeHint().width();
     const ReadSettingsResult settings =
-        ReadSettings(m_settingsPath, m_lock->AnotherInstanceRunning(), CurrentScreens(this));
+        ReadSettings(m_settingsPath, m_lock->AnotherInstanceRunning(), screens);
     const PlaceRect& r = settings.placement.rect;
     if (!settings.placement.byWindowManager)
         move(r.x, r.y);
@@ -82,7 +86,8 @@ ZebaMainWndw::~ZebaMainWndw() {
                        QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
     // The clean-up step: the placement of this run goes to zeba.ini for the next, with the
     // panes as the user left them.
-    if (!WriteSettings(m_settingsPath, this) || !WritePaneSettings(m_settingsPath, CurrentPanes()))
+    if (!WriteSettings(m_settingsPath, this) ||
+        !WritePaneSettings(m_settingsPath, CurrentPanes()) || !WriteNutrientsPlace())
         ShowMessageBox(nullptr,
                        QStringLiteral("The window settings could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),

@@ -142,6 +142,8 @@ private:
     // The split and the grid's column widths as zeba.ini keeps them.
     void RestorePanes();
     PaneSettings CurrentPanes() const;
+    // The Nutrients pane's side and size to zeba.ini; false when it could not be written.
+    bool WriteNutrientsPlace() const;
     void AddDayToLog(TCalDate date);
 
     std::unique_ptr<InstanceLock> m_lock;

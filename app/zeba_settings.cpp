@@ -67,6 +67,11 @@ ScreenLayout CurrentScreens(const QWidget* window) {
     const QStyle* style = window ? window->style() : nullptr;
     layout.iconHeight = style ? style->pixelMetric(QStyle::PM_LargeIconSize) : 32;
     layout.captionHeight = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    // Before the window is shown its frame is not known: a title bar and thin borders, as the
+    // usual window managers draw them.
+    const int border = style ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 : 4;
+    layout.frameWidth = 2 * border;
+    layout.frameHeight = layout.captionHeight + 2 * border;
     return layout;
 }
 
@@ -146,6 +151,42 @@ bool WritePaneSettings(const QString& settingsPath, const PaneSettings& panes) {
     for (const auto& [id, chars] : panes.columnChars)
         values.emplace_back(kColumnPrefix + QString::number(id), QString::number(chars));
     return values.empty() || ini.WriteStrings(kPanes, values);
+}
+
+namespace {
+const QString kDockArea = QStringLiteral("Area");
+const QString kDockSize = QStringLiteral("Size");
+constexpr std::pair<DockSide, const char*> kDockSides[] = {{DockSide::Bottom, "Bottom"},
+                                                           {DockSide::Top, "Top"},
+                                                           {DockSide::Left, "Left"},
+                                                           {DockSide::Right, "Right"}};
+} // namespace
+
+DockPlace ReadDockPlace(const QString& settingsPath, const QString& section) {
+    const ProfileFile ini(settingsPath);
+    DockPlace place;
+    const QString area = ini.GetString(section, kDockArea, kAbsent);
+    for (const auto& [side, name] : kDockSides) {
+        if (area.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            place.side = side;
+    }
+    bool ok = false;
+    // A size no screen has is not taken; the window's layout bounds the rest.
+    const int size = ini.GetString(section, kDockSize, kAbsent).toInt(&ok);
+    if (ok && size >= 1 && size <= 20000)
+        place.size = size;
+    return place;
+}
+
+bool WriteDockPlace(const QString& settingsPath, const QString& section, const DockPlace& place) {
+    std::vector<std::pair<QString, QString>> values;
+    for (const auto& [side, name] : kDockSides) {
+        if (place.side == side)
+            values.emplace_back(kDockArea, QString::fromLatin1(name));
+    }
+    if (place.size)
+        values.emplace_back(kDockSize, QString::number(*place.size));
+    return values.empty() || ProfileFile(settingsPath).WriteStrings(section, values);
 }
 
 std::optional<PlaceRect> ReadWindowPlace(const QString& settingsPath, const QString& section,

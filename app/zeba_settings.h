@@ -71,6 +71,18 @@ PaneSettings ReadPaneSettings(const QString& settingsPath);
 // False when the file could not be written.
 bool WritePaneSettings(const QString& settingsPath, const PaneSettings& panes);
 
+// Where a dock of the main window was and how large, in its own section: Area ("Bottom",
+// "Top", "Left" or "Right") and Size, its height under or above the panes and its width beside
+// them. Nothing for a key that is missing or out of range.
+enum class DockSide { Bottom, Top, Left, Right };
+struct DockPlace {
+    std::optional<DockSide> side;
+    std::optional<int> size;
+};
+DockPlace ReadDockPlace(const QString& settingsPath, const QString& section);
+// False when the file could not be written.
+bool WriteDockPlace(const QString& settingsPath, const QString& section, const DockPlace& place);
+
 // The place of another window of the program in its own section of zeba.ini (x, y, cx, cy):
 // none when a key is missing, the size is not positive or no screen attached now shows
 // enough of it to reach it.

@@ -1,6 +1,7 @@
 #include "ingredients/find_dialog.h"
 
 #include "platform/control_id.h"
+#include "platform/modal_dialog.h"
 #include "resources/zeba_ids.h"
 
 #include <QAction>
@@ -50,6 +51,7 @@ FindDialog::FindDialog(QWidget* parent, std::string& findText)
 }
 
 void FindDialog::Bring() {
+    WidenForTitle(*this);
     show();
     raise();
     activateWindow();

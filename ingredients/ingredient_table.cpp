@@ -125,6 +125,21 @@ bool IngredientTable::RefuseReadOnly(const IngRec& rec, Reporter& reporter) cons
     return false;
 }
 
+IngredientTable::Lookup IngredientTable::ReadFoodNamed(const char* name, uint16_t lock,
+                                                       Reporter& reporter) {
+    // The exact name: a search on its beginning would land on another food ("Apple pie" for
+    // "Apple") when this one has gone.
+    hDBICur cur = m_table.cursor();
+    const DBIResult found = zdb::DbiGetRecordForKey(cur, 1, 1, 0, name, nullptr);
+    if (found == DBIERR_REC_NOT_FOUND)
+        return Lookup::Missing;
+    if (CheckResult(found, "GetRecForKey", reporter) != 0 ||
+        CheckResult(zdb::DbiGetRecord(cur, lock, m_table.buffer(), nullptr), "GetRecord",
+                    reporter) != 0)
+        return Lookup::Failed;
+    return Lookup::Found;
+}
+
 bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngRec& stored,
                              Reporter& reporter) {
     if (RefuseReadOnly(rec, reporter))
@@ -135,12 +150,10 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
     Transaction transaction(m_table, &later);
     if (!transaction.Begun())
         return false;
-    // The exact name: a search on its beginning would land on another food ("Apple pie" for
-    // "Apple") when this one has gone.
     char key[sizeof rec.name] = {};
     std::strncpy(key, oldName.c_str(), sizeof key - 1);
-    const DBIResult found = zdb::DbiGetRecordForKey(cur, 1, 1, 0, key, nullptr);
-    if (found == DBIERR_REC_NOT_FOUND) {
+    const Lookup found = ReadFoodNamed(key, dbiWRITELOCK, later);
+    if (found == Lookup::Missing) {
         Tell(later,
              QStringLiteral("%1 is no longer in the food list (another copy of the program may "
                             "have renamed or deleted it): nothing was changed.")
@@ -148,10 +161,7 @@ bool IngredientTable::Modify(const std::string& oldName, const IngRec& rec, IngR
              kStoreCaption, MsgIcon::Stop);
         return false;
     }
-    if (CheckResult(found, "GetRecForKey", later) != 0)
-        return false;
-    if (CheckResult(zdb::DbiGetRecord(cur, dbiWRITELOCK, m_table.buffer(), nullptr), "GetRecord",
-                    later) != 0)
+    if (found == Lookup::Failed)
         return false;
     if (!PutRecord(rec, later)) {
         zdb::DbiRelRecordLock(cur, 0);
@@ -220,11 +230,13 @@ bool IngredientTable::Remove(const IngRec& expected, Reporter& reporter, bool* c
         return false;
     char key[sizeof expected.name] = {};
     std::memcpy(key, expected.name, sizeof key - 1);
-    const DBIResult found = zdb::DbiGetRecordForKey(cur, 1, 1, 0, key, m_table.buffer());
-    IngRec current;
-    if (found == 0 && !BufferRecord(current, later))
+    const Lookup found = ReadFoodNamed(key, dbiNOLOCK, later);
+    if (found == Lookup::Failed)
         return false;
-    if (found == DBIERR_REC_NOT_FOUND || (found == 0 && !SameFood(current, expected))) {
+    IngRec current;
+    if (found == Lookup::Found && !BufferRecord(current, later))
+        return false;
+    if (found == Lookup::Missing || !SameFood(current, expected)) {
         if (changedSince)
             *changedSince = true;
         Tell(later,
@@ -234,8 +246,6 @@ bool IngredientTable::Remove(const IngRec& expected, Reporter& reporter, bool* c
              kStoreCaption, MsgIcon::Stop);
         return false;
     }
-    if (CheckResult(found, "GetRecForKey", later) != 0)
-        return false;
     if (CheckResult(zdb::DbiDeleteRecord(cur, nullptr), "DeleteRecord", later) != 0)
         return false;
     return transaction.Commit();

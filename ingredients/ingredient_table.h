@@ -46,6 +46,11 @@ private:
     bool PutRecord(const IngRec& rec, Reporter& reporter);
     bool BufferRecord(IngRec& rec, Reporter& reporter) const;
     bool RefuseReadOnly(const IngRec& rec, Reporter& reporter) const;
+    // Positions on the food named exactly `name` (no longer than the name field holds) and
+    // reads it into the record buffer under `lock`. Missing is told to no one; a failure is told to
+    // the reporter.
+    enum class Lookup { Found, Missing, Failed };
+    Lookup ReadFoodNamed(const char* name, uint16_t lock, Reporter& reporter);
 
     TableCursor m_table;
     bool m_readOnly = false;

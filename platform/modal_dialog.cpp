@@ -3,6 +3,8 @@
 #include "platform/control_id.h"
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +15,22 @@ DialogHandler& installedHandler() {
 
 } // namespace
 
+void WidenForTitle(QWidget& window) {
+    // Title bars draw the title in a bold face and put an icon and up to three buttons, each
+    // about as wide as the bar is high, beside it. The window manager's own font is not known
+    // here: the program's font, bold, is at least as wide as the usual ones.
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int button = metrics.height() + 8;
+    const int needed = metrics.horizontalAdvance(window.windowTitle()) + 4 * button + 24;
+    // A window whose content is wider keeps the minimum its layout gives it.
+    if (window.sizeHint().width() < needed && window.minimumWidth() < needed)
+        window.setMinimumWidth(std::max(needed, window.minimumSizeHint().width()));
+}
+
 int ExecDialog(QDialog& dialog) {
+    WidenForTitle(dialog);
     if (installedHandler())
         return installedHandler()(dialog);
     return dialog.exec();

@@ -14,8 +14,12 @@ class QWidget;
 // and returns the code the dialog finished with.
 
 // Runs the dialog modally and returns the code it finished with (QDialog::Accepted, Rejected
-// or the value given to done()).
+// or the value given to done()). The dialog is first made wide enough for its title.
 int ExecDialog(QDialog& dialog);
+
+// Makes the window at least as wide as its title needs in a window manager's title bar, beside
+// the bar's icon and buttons, so that the title is not cut short.
+void WidenForTitle(QWidget& window);
 
 using DialogHandler = std::function<int(QDialog&)>;
 

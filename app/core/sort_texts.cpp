@@ -1,26 +1,15 @@
 #include "app/core/sort_texts.h"
 
-#include <array>
-
-namespace {
-
-constexpr std::array<const char*, 5> kSortNames = {"Name", "Protein", "Carbohydrate", "Fat",
-                                                   "Cost per Kc"};
-
-} // namespace
-
-std::string SortKeyName(int key) {
-    return key >= 0 && key < int(kSortNames.size()) ? kSortNames[key] : "";
-}
+#include "ingredients/core/ingredient_sort.h"
 
 std::string AlreadySortedText(int key) {
-    return "Already Sorted by " + SortKeyName(key);
+    return std::string("Already Sorted by ") + SortKeyName(key);
 }
 
 std::string SortingText(int key) {
-    return "Sorting Ingredients by " + SortKeyName(key) + "..........";
+    return std::string("Sorting Ingredients by ") + SortKeyName(key) + "..........";
 }
 
 std::string SortedText(int key) {
-    return "Sorted Ingredients by " + SortKeyName(key);
+    return std::string("Sorted Ingredients by ") + SortKeyName(key);
 }

@@ -47,10 +47,18 @@ PlaceRect Bounds(const ScreenLayout& screens) {
 
 } // namespace
 
+PlaceRect FirstRunRect(const ScreenLayout& screens) {
+    const PlaceRect primary = PrimaryScreen(screens);
+    return {primary.x, primary.y, std::max(primary.width - screens.frameWidth, 200),
+            std::max(primary.height - screens.frameHeight, 150)};
+}
+
 PlaceRect DefaultWindowSize(const ScreenLayout& screens) {
     const PlaceRect primary = PrimaryScreen(screens);
-    return {primary.x, primary.y, std::max(primary.width * 3 / 4, 200),
-            std::max(primary.height * 3 / 4, 150)};
+    const PlaceRect all = FirstRunRect(screens);
+    const int width = std::max({primary.width * 3 / 4, screens.contentWidth, 200});
+    return {primary.x, primary.y, std::min(width, all.width),
+            std::min(std::max(primary.height * 3 / 4, 150), all.height)};
 }
 
 StartPlacement PlaceAtStart(const StoredPlacement& stored, bool anotherInstanceRunning,
@@ -63,6 +71,10 @@ StartPlacement PlaceAtStart(const StoredPlacement& stored, bool anotherInstanceR
         return start;
     }
 
+    if (!stored.x && !stored.y && !stored.cx && !stored.cy) {
+        start.rect = FirstRunRect(screens);
+        return start;
+    }
     PlaceRect rect{
         stored.x.value_or(0), stored.y.value_or(0), stored.cx.value_or(screens.screenWidth),
         stored.cy.value_or(screens.screenHeight - screens.iconHeight - 2 * screens.captionHeight)};

@@ -30,6 +30,11 @@ struct ScreenLayout {
     int screenHeight = 0;
     int iconHeight = 32;
     int captionHeight = 0;
+    // What the window manager's frame adds to a window's size, across and down.
+    int frameWidth = 0;
+    int frameHeight = 0;
+    // The width at which the window shows its control bar whole; 0 for no such need.
+    int contentWidth = 0;
 };
 
 struct StartPlacement {
@@ -40,14 +45,19 @@ struct StartPlacement {
 };
 
 // A size a user can work with when the window manager places the window: three quarters of
-// the primary screen.
+// the primary screen's usable area, and never narrower than the content width, within that
+// area with the frame.
 PlaceRect DefaultWindowSize(const ScreenLayout& screens);
 
+// The first run's rectangle: the whole usable area of the primary screen with the frame.
+PlaceRect FirstRunRect(const ScreenLayout& screens);
+
 // The start: a second copy, and a window closed while minimised, are placed by the window
-// manager; otherwise the stored rectangle (defaults x 0, y 0, the screen width, the screen
-// height less an icon and two captions), moved onto the primary screen when no screen
-// attached now shows enough of it to reach it, and given the default size when a width or
-// height is not positive. Reopen 2 starts maximised.
+// manager; with no place stored at all (the first run) the window fills the primary screen's
+// usable area; otherwise the stored rectangle (a key that is missing defaults to x 0, y 0, the
+// screen width, the screen height less an icon and two captions), moved onto the primary
+// screen when no screen attached now shows enough of it to reach it, and given the default
+// size when a width or height is not positive. Reopen 2 starts maximised.
 StartPlacement PlaceAtStart(const StoredPlacement& stored, bool anotherInstanceRunning,
                             const ScreenLayout& screens);
 

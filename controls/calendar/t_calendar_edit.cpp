@@ -80,12 +80,17 @@ void TCalendarEdit::TakeDate(TCalDate date) {
     emit updateNotified();
 }
 
-void TCalendarEdit::TakeText() {
+bool TCalendarEdit::HasTypedText() const {
+    return !text().trimmed().isEmpty() && (!m_textIsOwn || text() != m_ownText);
+}
+
+bool TCalendarEdit::TakeText() {
     const QString typed = text();
     const TCalDate date = TextDate();
     TakeDate(date);
     if (!date.IsValid() && !typed.trimmed().isEmpty())
         emit dateNotUnderstood(NotUnderstoodText(typed, Pattern()));
+    return date.IsValid();
 }
 
 void TCalendarEdit::OnTextChanged(const QString& text) {
@@ -101,6 +106,18 @@ void TCalendarEdit::OpenPopup() {
     if (popup->isVisible())
         return;
     popup->Open(mapToGlobal(rect().bottomLeft() + QPoint(0, 1)));
+}
+
+bool TCalendarEdit::event(QEvent* event) {
+    // Ctrl+A is the window's when it has a shortcut for it (Add Entry in the main window): the
+    // field holds one short date, which a click or Home and Shift+End select as well. Without
+    // such a shortcut the key comes back as a key press and selects the text as usual.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void TCalendarEdit::keyPressEvent(QKeyEvent* event) {

@@ -31,6 +31,11 @@ public:
     void SetDateFromText(const QString& text);
     // A date the user chose: set, and always reported.
     void TakeDate(TCalDate date);
+    // The field holds a text the user typed and has not taken yet (by Enter or leaving it).
+    bool HasTypedText() const;
+    // Takes the text as Enter does: its date is set and reported, a text that is no date is
+    // cleared and named. False for such a text.
+    bool TakeText();
 
     TCalendarBtn* Button() const { return m_button; }
     TPopupCalWin* Popup() const;
@@ -55,13 +60,13 @@ signals:
     void dateNotUnderstood(const QString& message);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnTextChanged(const QString& text);
-    void TakeText();
     void PlaceButton();
     // Sets the text without its own change report; true when the text changed.
     bool ShowDateText(TCalDate date);

@@ -1,11 +1,12 @@
-#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_panes.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "db/engine_loader.h"
 #include "db/session.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/log_layout.h"
+#include "log/core/t_zeba_node.h"
 #include "log/zeba_outliner.h"
 #include "nutrients/nutrients_pane.h"
 #include "platform/control_id.h"
@@ -17,6 +18,8 @@
 #include "tests/ingredients/ingredient_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +44,8 @@ private slots:
     void shortcutsRunTheirCommands();
     void tabStartsInsertNewIngredientButMovesFocusInDialogs();
     void editingKeysStayWithTheDateEdit();
+    void ctrlAInTheDateEditAddsTheEntry_data();
+    void ctrlAInTheDateEditAddsTheEntry();
     void sortTwiceByOneKeyOnlySaysAlreadySorted();
     void firstSortByNameIsAlreadySorted();
     void sortAfterTheOrderWasLostSortsAgain();
@@ -54,8 +59,13 @@ private slots:
     void aDayThatCannotBeWrittenIsToldOnceAndStartsNoSecondAction();
     void aLogMadeBeforeIsOfferedItsWideCopyOnce();
     void theNutrientsCommandHidesAndShowsThePaneAndRemembersIt();
+    void theNutrientsPaneComesBackWhereAndAsLargeAsItWas_data();
+    void theNutrientsPaneComesBackWhereAndAsLargeAsItWas();
 
 private:
+    void openWindow();
+    void closeWindow();
+    void reopenWindow();
     QString gridName(int row) const;
     int rowOf(const char* name) const;
 
@@ -71,6 +81,11 @@ void CommandsTest::init() {
                                 Food("Milk, whole", 3.2, 4.8, 3.3),
                                 Food("Peanut butter", 25.1, 20, 50.4)}));
     QVERIFY(QDir().mkpath(m_folder.Path("bin")));
+    QFile::remove(m_folder.Path("bin/zeba.ini"));
+    openWindow();
+}
+
+void CommandsTest::openWindow() {
     ZebaPanes panes = MakeZebaPanes();
     auto* split = new TSplitWindow(nullptr, panes.log, panes.ingredients, 50, true, false);
     m_window = std::make_unique<ZebaMainWndw>(
@@ -87,12 +102,28 @@ void CommandsTest::init() {
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
+// The next run of the program, with the zeba.ini this one leaves.
+void CommandsTest::reopenWindow() {
+    {
+        MessageBoxRecorder boxes;
+        closeWindow();
+        m_folder.Close();
+    }
+    QVERIFY(m_folder.Open());
+    openWindow();
+}
+
+void CommandsTest::closeWindow() {
+    MessageBoxRecorder boxes;
+    m_window->close();
+    m_window.reset();
+}
+
 void CommandsTest::cleanup() {
     // Closing the window ends the session; the fixture's own end of it then only reports
     // that there is none.
     MessageBoxRecorder boxes;
-    m_window->close();
-    m_window.reset();
+    closeWindow();
     m_folder.Close();
 }
 
@@ -204,10 +235,83 @@ void CommandsTest::editingKeysStayWithTheDateEdit() {
     TCalendarEdit* edit = m_window->DateEdit();
     edit->setFocus();
     edit->setText("12/21/26");
-    QTest::keySequence(edit, QKeySequence("Ctrl+A"));
-    QCOMPARE(edit->selectedText(), QString("12/21/26"));
+    edit->selectAll();
+    QApplication::clipboard()->clear();
     QTest::keySequence(edit, QKeySequence("Ctrl+C"));
     QVERIFY(dialogs.Runs().empty());
+    QCOMPARE(QApplication::clipboard()->text(), QString("12/21/26"));
+}
+
+void CommandsTest::ctrlAInTheDateEditAddsTheEntry_data() {
+    QTest::addColumn<QString>("typed"); // empty: the edit keeps the selected day's text
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<QString>("day"); // of the entry, as the pattern writes it; empty for none
+    QTest::addColumn<QString>("status");
+    QTest::newRow("the selected day") << "" << 1 << "05/03/25"
+                                      << "";
+    QTest::newRow("a typed day is taken first") << "06/03/25" << 1 << "06/03/25"
+                                                << "";
+    QTest::newRow("a typed text that is no date adds nothing") << "31/02/25" << 0 << ""
+                                                               << "\"31/02/25\" is not a date";
+}
+
+void CommandsTest::ctrlAInTheDateEditAddsTheEntry() {
+    QFETCH(QString, typed);
+    QFETCH(int, dialogs);
+    QFETCH(QString, day);
+    QFETCH(QString, status);
+    const QString path = m_folder.Path("DIARY.DB");
+    QCOMPARE(zdb::DbiCreateTable(TheDbSession().database, 0, qPrintable(path), "PARADOX",
+                                 kLogFieldCount, kLogFields, kLogKeyFields),
+             DBIResult{0});
+    ZebaOutliner* log = m_window->Outliner();
+    // The next case, and the tests after, start without this log.
+    const auto removeLog = qScopeGuard([&] {
+        MessageBoxRecorder quiet;
+        log->CloseLog();
+        QFile::remove(path);
+        ProfileFile(m_window->SettingsFile()).WriteString("FILE", "Current", "FEATEN.DB");
+    });
+    {
+        MessageBoxRecorder quiet;
+        QVERIFY(log->OpenLog(path.toStdString()));
+    }
+    m_window->ShowDate(TCalDate(5, 3, 2025));
+    QTRY_COMPARE(log->GetCount(), 1);
+    m_foods->SetSelIndex(rowOf("Butter"));
+
+    MessageBoxRecorder boxes;
+    DialogRecorder recorder;
+    recorder.Then([](QDialog& d) {
+        qobject_cast<QLineEdit*>(FindControl(&d, id::new_entry_dlg::EDIT_GRAMS))->setText("50");
+        PressButton(&d, id::IDOK);
+    });
+    TCalendarEdit* edit = m_window->DateEdit();
+    edit->setFocus();
+    if (!typed.isEmpty()) {
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    }
+    QTest::keySequence(edit, QKeySequence("Ctrl+A"));
+    QCoreApplication::processEvents(); // any report of the date edit still queued
+    QCOMPARE(int(recorder.Runs().size()), dialogs);
+    QVERIFY(boxes.Boxes().empty());
+    const QString said = m_window->statusBar()->currentMessage();
+    QVERIFY2(status.isEmpty() ? !said.contains("not a date") : said.startsWith(status),
+             qPrintable(said));
+    const TZebaNode* entry = log->SelectedZebaNode();
+    QVERIFY(entry);
+    if (day.isEmpty()) {
+        QCOMPARE(entry->parent, &log->Root()); // still the day, with nothing under it
+        QVERIFY(!entry->HasChildren() || entry->children->empty());
+        return;
+    }
+    // The new entry stays selected, under the day it was meant for.
+    QVERIFY(entry->parent);
+    QCOMPARE(entry->parent->parent, &log->Root());
+    QVERIFY(QString::fromStdString(entry->text).contains("Butter"));
+    const auto* parent = static_cast<const TZebaNode*>(entry->parent);
+    QVERIFY(QString::fromStdString(parent->text).contains(day));
 }
 
 void CommandsTest::sortTwiceByOneKeyOnlySaysAlreadySorted() {
@@ -402,6 +506,54 @@ void CommandsTest::theNutrientsCommandHidesAndShowsThePaneAndRemembersIt() {
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(m_window->NutrientsShown());
     QCOMPARE(ini.GetInt("NUTRIENTS", "Shown", 0), 1);
+}
+
+void CommandsTest::theNutrientsPaneComesBackWhereAndAsLargeAsItWas_data() {
+    QTest::addColumn<int>("area");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("hiddenAtClose");
+    QTest::newRow("under the panes") << int(Qt::BottomDockWidgetArea) << "Bottom" << 150 << false;
+    QTest::newRow("above") << int(Qt::TopDockWidgetArea) << "Top" << 260 << false;
+    QTest::newRow("beside, left") << int(Qt::LeftDockWidgetArea) << "Left" << 230 << false;
+    QTest::newRow("beside, right, hidden at close")
+        << int(Qt::RightDockWidgetArea) << "Right" << 310 << true;
+}
+
+void CommandsTest::theNutrientsPaneComesBackWhereAndAsLargeAsItWas() {
+    QFETCH(int, area);
+    QFETCH(QString, side);
+    QFETCH(int, size);
+    QFETCH(bool, hiddenAtClose);
+    m_window->resize(900, 700);
+    auto* dock = FindControl(m_window.get(), id::nutrients_pane::DOCK);
+    auto* nutrients = qobject_cast<QDockWidget*>(dock);
+    QVERIFY(nutrients);
+    const auto dockArea = Qt::DockWidgetArea(area);
+    const bool beside = dockArea == Qt::LeftDockWidgetArea || dockArea == Qt::RightDockWidgetArea;
+    const auto extent = [&](QWidget* d) { return beside ? d->width() : d->height(); };
+    // Where and how large the user made it, as a drag of its title and of its edge would.
+    m_window->addDockWidget(dockArea, nutrients);
+    m_window->resizeDocks({nutrients}, {size}, beside ? Qt::Horizontal : Qt::Vertical);
+    QTRY_COMPARE(extent(nutrients), size);
+    if (hiddenAtClose) {
+        // Shown at one size, then hidden: the size it was shown at is kept.
+        reopenWindow();
+        QVERIFY(m_window->Action(id::CM_NUTRIENTS));
+        m_window->Action(id::CM_NUTRIENTS)->trigger();
+        QVERIFY(!m_window->NutrientsShown());
+    }
+    reopenWindow();
+    const ProfileFile ini(m_folder.Path("bin/zeba.ini"));
+    QCOMPARE(ini.GetString("NUTRIENTS", "Area", ""), side);
+    QCOMPARE(ini.GetInt("NUTRIENTS", "Size", 0), size);
+    nutrients = qobject_cast<QDockWidget*>(FindControl(m_window.get(), id::nutrients_pane::DOCK));
+    QCOMPARE(m_window->dockWidgetArea(nutrients), dockArea);
+    if (hiddenAtClose) {
+        QVERIFY(!m_window->NutrientsShown());
+        m_window->Action(id::CM_NUTRIENTS)->trigger();
+    }
+    QTRY_COMPARE(extent(nutrients), size);
 }
 
 QTEST_MAIN(CommandsTest)

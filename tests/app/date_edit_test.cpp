@@ -1,6 +1,7 @@
 #include "controls/calendar/t_calendar_edit.h"
 #include "controls/calendar/t_popup_cal_win.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -30,6 +31,8 @@ private slots:
     void aDayOfAnotherCenturyKeepsItsDateWhileItsTextIsUnchanged();
     void aTextThatIsNoDateIsClearedAndNamed_data();
     void aTextThatIsNoDateIsClearedAndNamed();
+    void ctrlAIsTheWindowsShortcutWhenItHasOne_data();
+    void ctrlAIsTheWindowsShortcutWhenItHasOne();
 
     void downArrowOpensPopupWithEditsDate();
     void popupGeometryFollowsTheFont();
@@ -245,6 +248,27 @@ void DateEditTest::openPopupOn(TCalDate date) {
     QTest::keyClick(m_edit, Qt::Key_Down);
     QVERIFY(m_edit->Popup()->isVisible());
     QCOMPARE(m_edit->Popup()->Date(), date);
+}
+
+void DateEditTest::ctrlAIsTheWindowsShortcutWhenItHasOne_data() {
+    QTest::addColumn<bool>("shortcut");
+    QTest::newRow("the window's shortcut") << true;
+    QTest::newRow("no shortcut: the text is selected") << false;
+}
+
+void DateEditTest::ctrlAIsTheWindowsShortcutWhenItHasOne() {
+    QFETCH(bool, shortcut);
+    QAction action(m_window);
+    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    if (shortcut)
+        m_window->addAction(&action);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    m_edit->SetDate(TCalDate(5, 3, 1996));
+    m_edit->setFocus();
+    m_edit->deselect();
+    QTest::keySequence(m_edit, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(triggered.count(), shortcut ? 1 : 0);
+    QCOMPARE(m_edit->selectedText(), shortcut ? QString() : QString("03/05/96"));
 }
 
 void DateEditTest::downArrowOpensPopupWithEditsDate() {

@@ -1,10 +1,11 @@
 #include "app/about_dlg.h"
 #include "app/help_window.h"
-#include "controls/calendar/t_calendar_edit.h"
 #include "app/t_split_window.h"
 #include "app/zeba_control_bar.h"
 #include "app/zeba_main_wndw.h"
 #include "app/zeba_menu.h"
+#include "app/zeba_settings.h"
+#include "controls/calendar/t_calendar_edit.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -27,6 +28,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace id = zeba::id;
@@ -113,12 +115,14 @@ void MainWindowTest::writeIni(const QByteArray& content) {
 
 void MainWindowTest::freshInstallationFillsScreenWidth() {
     auto window = makeWindow();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int icon = window->style()->pixelMetric(QStyle::PM_LargeIconSize);
-    const int caption = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const ScreenLayout screens = CurrentScreens(window.get());
     QVERIFY(window->testAttribute(Qt::WA_Moved));
-    QCOMPARE(window->pos(), QPoint(0, 0));
-    QCOMPARE(window->size(), QSize(screen.width(), screen.height() - icon - 2 * caption));
+    QCOMPARE(window->pos(), screen.topLeft());
+    // The whole usable area of the screen, with the frame.
+    QVERIFY(screens.frameWidth > 0 && screens.frameHeight > screens.captionHeight);
+    QCOMPARE(window->size(),
+             QSize(screen.width() - screens.frameWidth, screen.height() - screens.frameHeight));
     QVERIFY(!window->isMaximized());
     QCOMPARE(window->windowTitle(), QString("Zeba"));
     QCOMPARE(window->LogName(), QString("FEATEN.DB"));
@@ -138,7 +142,11 @@ void MainWindowTest::closedMinimisedIsPlacedByWindowManager() {
     QVERIFY(!window->testAttribute(Qt::WA_Moved));
     QVERIFY(!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(window->size(), QSize(screen.width() * 3 / 4, screen.height() * 3 / 4));
+    // Three quarters of the screen, but wide enough for the whole control bar where it fits.
+    const int bar = window->ControlBar()->sizeHint().width();
+    const int usable = screen.width() - CurrentScreens(window.get()).frameWidth;
+    QVERIFY(bar > screen.width() * 3 / 4);
+    QCOMPARE(window->size(), QSize(std::min(bar, usable), screen.height() * 3 / 4));
 }
 
 void MainWindowTest::secondCopyIgnoresPlacementAndWritesItsOwn() {

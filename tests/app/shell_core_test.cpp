@@ -2,6 +2,7 @@
 #include "app/core/sort_texts.h"
 #include "app/core/split_layout.h"
 #include "app/core/window_placement.h"
+#include "ingredients/core/ingredient_sort.h"
 #include "rda/core/rda_dialog_values.h"
 #include "tests/support/case_printer.h"
 
@@ -72,12 +73,48 @@ ScreenLayout OneScreen() {
     return s;
 }
 
-TEST(PlacementTest, FreshInstallationFillsScreenWidthAboveTheIconRow) {
-    const StartPlacement start = PlaceAtStart({}, false, OneScreen());
+TEST(PlacementTest, FreshInstallationFillsTheUsableAreaWithItsFrame) {
+    ScreenLayout screens = OneScreen();
+    screens.screens = {{0, 30, 1920, 1020}}; // a panel of 30 at the top
+    screens.frameWidth = 8;
+    screens.frameHeight = 32;
+    const StartPlacement start = PlaceAtStart({}, false, screens);
     EXPECT_FALSE(start.byWindowManager);
     EXPECT_FALSE(start.maximised);
-    EXPECT_EQ(start.rect, (PlaceRect{0, 0, 1920, 1080 - 32 - 2 * 24}));
+    EXPECT_EQ(start.rect, (PlaceRect{0, 30, 1920 - 8, 1020 - 32}));
 }
+
+TEST(PlacementTest, AKeyOfTheSizeMissingTakesTheScreensDefault) {
+    StoredPlacement stored;
+    stored.x = 100;
+    stored.y = 50;
+    const StartPlacement start = PlaceAtStart(stored, false, OneScreen());
+    EXPECT_EQ(start.rect, (PlaceRect{100, 50, 1920, 1080 - 32 - 2 * 24}));
+}
+
+struct DefaultSizeCase {
+    const char* name;
+    int contentWidth;
+    int expectedWidth;
+};
+
+class DefaultSizeTest : public testing::TestWithParam<DefaultSizeCase> {};
+
+TEST_P(DefaultSizeTest, ThreeQuartersButWideEnoughForTheControlBarWithinTheScreen) {
+    ScreenLayout screens = OneScreen();
+    screens.frameWidth = 8;
+    screens.frameHeight = 32;
+    screens.contentWidth = GetParam().contentWidth;
+    EXPECT_EQ(DefaultWindowSize(screens), (PlaceRect{0, 0, GetParam().expectedWidth, 787}));
+    StoredPlacement minimised{100, 50, 800, 600, 1};
+    EXPECT_EQ(PlaceAtStart(minimised, false, screens).rect.width, GetParam().expectedWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, DefaultSizeTest,
+                         testing::Values(DefaultSizeCase{"NarrowBar", 900, 1440},
+                                         DefaultSizeCase{"WideBar", 1600, 1600},
+                                         DefaultSizeCase{"BarWiderThanTheScreen", 2500, 1912}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlacementTest, StoredRectangleOnScreenIsKept) {
     StoredPlacement stored{100, 50, 800, 600, 0};
@@ -184,7 +221,7 @@ TEST(SortTextsTest, NamesTheKey) {
     EXPECT_EQ(AlreadySortedText(1), "Already Sorted by Protein");
     EXPECT_EQ(SortingText(4), "Sorting Ingredients by Cost per Kc..........");
     EXPECT_EQ(SortedText(2), "Sorted Ingredients by Carbohydrate");
-    EXPECT_EQ(SortKeyName(5), "");
+    EXPECT_STREQ(SortKeyName(5), "");
 }
 
 // --- RDA dialog values ------------------------------------------------------------------

@@ -59,6 +59,8 @@ private slots:
     void qtBoxEscape_data();
     void qtBoxEscape();
     void dialogRecorderOperatesDialog();
+    void aDialogIsWideEnoughForItsTitle_data();
+    void aDialogIsWideEnoughForItsTitle();
     void realDialogRunnerRunsModalLoop();
     void openFileRecorder();
     void saveDialogIsTheSaveFormOfTheFileDialog();
@@ -192,6 +194,38 @@ void BoxesTest::qtBoxEscape() {
             QTest::keyClick(box, Qt::Key_Escape);
     });
     QCOMPARE(ShowMessageBox(nullptr, "t", "c", MsgIcon::None, buttons), expected);
+}
+
+void BoxesTest::aDialogIsWideEnoughForItsTitle_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("contentWidth"); // of a label in the dialog
+    QTest::newRow("a short title") << "Sort" << 0;
+    QTest::newRow("a long title") << "Sort Ingredients List, a Rather Longer Title" << 0;
+    QTest::newRow("content wider than the title") << "Sort" << 700;
+}
+
+void BoxesTest::aDialogIsWideEnoughForItsTitle() {
+    QFETCH(QString, title);
+    QFETCH(int, contentWidth);
+    QDialog dialog;
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* content = new QWidget(&dialog);
+    content->setMinimumSize(contentWidth, 20);
+    layout->addWidget(content);
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int shownWidth = 0;
+    DialogRecorder recorder;
+    recorder.Then([&](QDialog& d) { shownWidth = d.width(); });
+    ExecDialog(dialog);
+    // The title in bold, beside an icon and three buttons about as wide as the bar is high.
+    QVERIFY2(shownWidth >= metrics.horizontalAdvance(title) + 4 * metrics.height(),
+             qPrintable(QString::number(shownWidth)));
+    QVERIFY(shownWidth >= contentWidth);
+    if (contentWidth > 0) // never narrowed below what the content needs
+        QCOMPARE(shownWidth, dialog.sizeHint().width());
 }
 
 void BoxesTest::dialogRecorderOperatesDialog() {
