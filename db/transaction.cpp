@@ -34,3 +34,13 @@ bool Transaction::Commit() {
     m_table.CountCommit();
     return true;
 }
+
+ReadBatch::ReadBatch(TableCursor& table) : m_cursor(table.cursor()) {
+    if (m_cursor && zdb::DbiBeginReadTran(m_cursor, &m_xact) != 0)
+        m_xact = nullptr;
+}
+
+ReadBatch::~ReadBatch() {
+    if (m_xact)
+        zdb::DbiEndTran(m_cursor, m_xact, xendABORT);
+}

@@ -30,3 +30,19 @@ private:
     hDBIXact m_xact = nullptr;
     DBIResult m_result = 0;
 };
+
+// Reads inside one read transaction where one can be had, so that the file is locked once for
+// a batch of reads rather than once for each, and no writer waits longer than the batch.
+// Without one (another copy committing, a transaction of this copy open) the same reads are
+// made one by one, which is why failing to begin is not an error.
+class ReadBatch {
+public:
+    explicit ReadBatch(TableCursor& table);
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+private:
+    hDBICur m_cursor;
+    hDBIXact m_xact = nullptr;
+};

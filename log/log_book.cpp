@@ -410,6 +410,7 @@ void LogBook::LoadLog() {
     long withoutDay = 0;
     int64_t firstWithoutDay = 0;
     {
+        const ReadBatch batch(m_table.table());
         LineReader reader(*this);
         LogRecord record;
         DBIResult result =

@@ -1,43 +1,18 @@
 #include "trends/trend_source.h"
 
 #include "db/engine_loader.h"
+#include "db/transaction.h"
 #include "log/log_day_records.h"
 #include "trends/trends_picture.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// Reads inside one read transaction where one can be had, so that the file is locked once
-// for all the seeks rather than once for each, and no writer is kept waiting. Without one
-// (another copy committing, a transaction of this copy open) the same reads are made one by
-// one.
-class ReadBatch {
-public:
-    explicit ReadBatch(LogTable& table) : m_cursor(table.cursor()) {
-        if (zdb::DbiBeginReadTran(m_cursor, &m_xact) != 0)
-            m_xact = nullptr;
-    }
-    ~ReadBatch() {
-        if (m_xact)
-            zdb::DbiEndTran(m_cursor, m_xact, xendABORT);
-    }
-    ReadBatch(const ReadBatch&) = delete;
-    ReadBatch& operator=(const ReadBatch&) = delete;
-
-private:
-    hDBICur m_cursor;
-    hDBIXact m_xact = nullptr;
-};
-
-} // namespace
-
 bool ReadTrendDays(LogTable& table, DateSpan span, bool meals, std::vector<TrendDay>& out) {
     out.clear();
     if (!table.IsOpen())
         return true;
-    const ReadBatch batch(table);
+    const ReadBatch batch(table.table());
     const DBIResult result =
         ForEachDayRecord(table, span.first, span.last, [&](const LogRecord& day) {
             if (DayHasEntries(day))
