@@ -12,11 +12,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -99,6 +101,8 @@ public:
         if (const auto found = known.find(text); found != known.end())
             return found->second;
         std::vector<ShapedLine> lines;
+        if (LatinLines(role, width, text, lines))
+            return known.emplace(text, std::move(lines)).first->second;
         QTextLayout layout(text, FontFor(role, m_scale), &m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -122,6 +126,83 @@ public:
             lines.push_back({});
         return known.emplace(text, std::move(lines)).first->second;
     }
+    // Latin text with every character in the report's font needs nothing of shaping but its
+    // glyphs and their kerned advances: its lines are broken after blanks and hyphens where
+    // that fits, anywhere where it must, as QTextLayout breaks them, at a fraction of its cost.
+    // Any other text (another script, a character the font lacks) is left to QTextLayout.
+    bool LatinLines(FontRole role, double width, const QString& text,
+                    std::vector<ShapedLine>& lines) {
+        auto& raw = m_raw[static_cast<int>(role)];
+        if (!raw)
+            raw = QRawFont::fromFont(QFont(FontFor(role, m_scale), &m_device));
+        if (!raw->isValid())
+            return false;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() >= 0x250)
+                return false;
+        }
+        const QList<quint32> glyphs = raw->glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0u))
+            return false;
+        const QList<QPointF> advances =
+            raw->advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        if (advances.size() != glyphs.size())
+            return false;
+        const auto blank = [&](qsizetype k) { return text[k] == QLatin1Char(' '); };
+        const double limit = std::max(width, 1.0);
+        const qsizetype n = text.size();
+        const double ascent = raw->ascent();
+        const double height = std::ceil(raw->ascent() + raw->descent()); // as QTextLine::height()
+        qsizetype start = 0;
+        while (start < n || lines.empty()) {
+            // The line runs to its last break that fits: after a blank (blanks hang past the
+            // width) or a hyphen, else before the first character that does not fit.
+            qsizetype end = n;
+            qsizetype lastBreak = -1;
+            double x = 0;
+            for (qsizetype k = start; k < n; ++k) {
+                if (blank(k)) {
+                    lastBreak = k;
+                    x += advances[k].x();
+                    continue;
+                }
+                if (x + advances[k].x() > limit && k > start) {
+                    end = lastBreak > start ? lastBreak : k;
+                    break;
+                }
+                x += advances[k].x();
+                if (text[k] == QLatin1Char('-') && k + 1 < n && !blank(k + 1))
+                    lastBreak = k + 1;
+            }
+            qsizetype last = end;
+            while (last > start && blank(last - 1))
+                --last;
+            ShapedLine line;
+            line.text = text.mid(start, last - start).trimmed();
+            line.height = height;
+            QList<QPointF> positions;
+            positions.reserve(last - start);
+            double at = 0;
+            for (qsizetype k = start; k < last; ++k) {
+                positions.append(QPointF(at, ascent));
+                at += advances[k].x();
+            }
+            line.width = at;
+            if (last > start) {
+                QGlyphRun run;
+                run.setRawFont(*raw);
+                run.setGlyphIndexes(glyphs.mid(start, last - start));
+                run.setPositions(positions);
+                line.glyphs.append(run);
+            }
+            lines.push_back(std::move(line));
+            start = end;
+            while (start < n && blank(start))
+                ++start;
+        }
+        return true;
+    }
+
     double LineHeight(FontRole role) const { return Metrics(role).lineSpacing(); }
     double Width() const { return m_size.width(); }
     double ContentHeight() const { return m_bottom - m_top; }
@@ -244,6 +325,7 @@ private:
     double m_top = 0, m_bottom = 0, m_y = 0;
     std::vector<ReportPage> m_pages;
     std::map<std::pair<int, double>, std::unordered_map<QString, std::vector<ShapedLine>>> m_lines;
+    std::map<int, std::optional<QRawFont>> m_raw;
 };
 
 struct TableColumn {
