@@ -1,12 +1,12 @@
 // To PDF: the report of a 365-day range of the ten-year log of tools/make_log, a food list
 // as long as the shipped table, and the shipped table itself as the program prints it (loaded
-// into the grid, its texts taken, laid out, written), with the parts of its time. The report of the last 365 days read from logs of 6,000,
-// 60,000 and 600,000 records (one, ten and a hundred years of the same days), each against
-// the 60,000-record log's in the same run, and the list of days the print choice reads. The
-// tables are opened as the program opens them, by the fingerprints kept at their last close;
-// BM_OpenLogCheckedWhole is the open of a file that changed since. As CSV: the export and import of that 60,000-record log,
-// against a DbiCopyTable of the same table in the same run, and the engine's share of the
-// import (the inserts alone, in one transaction).
+// into the grid, its texts taken, laid out, written), with the parts of its time. The report of the
+// last 365 days read from logs of 6,000, 60,000 and 600,000 records (one, ten and a hundred years
+// of the same days), each against the 60,000-record log's in the same run, and the list of days the
+// print choice reads. The tables are opened as the program opens them, by the fingerprints kept at
+// their last close; BM_OpenLogCheckedWhole is the open of a file that changed since. As CSV: the
+// export and import of that 60,000-record log, against a DbiCopyTable of the same table in the same
+// run, and the engine's share of the import (the inserts alone, in one transaction).
 //   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
 //   the working directory, so that durable writes meet a real disk); ZEBA_BENCH_RATIOS=0
 //   leaves out the comparisons run after the benchmarks.
@@ -16,29 +16,29 @@
 #include "db/known_tables.h"
 #include "db/session.h"
 #include "db/transaction.h"
+#include "ingredients/zeba_browse_win.h"
 #include "log/core/log_layout.h"
+#include "log/log_table.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
-#include "log/log_table.h"
-#include "ingredients/zeba_browse_win.h"
 #include "print/core/report_summary.h"
 #include "print/grid_report.h"
 #include "print/log_days.h"
 #include "print/print_command.h"
 #include "tools/make_log/log_generator.h"
 
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <stdlib.h>
