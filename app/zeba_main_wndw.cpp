@@ -10,6 +10,7 @@
 #include "app/zeba_menu.h"
 #include "app/zeba_status_bar.h"
 #include "controls/calendar/t_calendar_edit.h"
+#include "db/known_tables.h"
 #include "db/session.h"
 #include "log/zeba_outliner.h"
 #include "platform/message_box.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -57,6 +59,7 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
     m_settingsPath = SettingsPath(paths.programPath);
     m_lock = std::make_unique<InstanceLock>(paths.lockPath);
+    MakeKnownTables();
     ScreenLayout screens = CurrentScreens(this);
     // A window the window manager places is never so narrow that buttons of the control bar
     // go into its overflow, where the screen allows.
@@ -78,6 +81,9 @@ ZebaMainWndw::ZebaMainWndw(const QString& title, TSplitWindow* client, const She
 
 ZebaMainWndw::~ZebaMainWndw() {
     qApp->removeEventFilter(this);
+    // Tables closed after this (the panes' own, as they go) keep no fingerprint.
+    if (CurrentKnownTables() == m_knownTables.get())
+        SetKnownTables(nullptr);
     // An open trends window is never hidden on the way out: its place is stored here.
     if (m_trends && m_trends->isVisible() && !WriteTrendsPlace(m_settingsPath, m_trends))
         ShowMessageBox(nullptr,
@@ -92,6 +98,26 @@ ZebaMainWndw::~ZebaMainWndw() {
                        QStringLiteral("The window settings could not be saved to %1.")
                            .arg(QDir::toNativeSeparators(m_settingsPath)),
                        QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
+}
+
+void ZebaMainWndw::MakeKnownTables() {
+    const QString file =
+        QFileInfo(m_settingsPath).dir().filePath(QString::fromLatin1(KnownTablesFileName));
+    m_knownTables = std::make_unique<KnownTables>(file.toStdString());
+    // Nothing is lost but time: the next open of the table checks it whole.
+    m_knownTables->SetFailureService([this](const std::string& error) {
+        const QString text =
+            QStringLiteral("The tables found sound could not be noted in %1 (%2); they will be "
+                           "checked whole when next opened.")
+                .arg(QDir::toNativeSeparators(
+                         QString::fromStdString(m_knownTables->Path().string())),
+                     QString::fromStdString(error));
+        if (m_shutDown)
+            ShowMessageBox(nullptr, text, QStringLiteral("Zeba"), MsgIcon::Warning, MsgButtons::Ok);
+        else
+            m_statusBar->showMessage(text);
+    });
+    SetKnownTables(m_knownTables.get());
 }
 
 void ZebaMainWndw::BuildMenu() {

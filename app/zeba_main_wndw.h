@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class KnownTables;
 class QAction;
 class QCloseEvent;
 class TCalendarEdit;
@@ -95,6 +96,7 @@ protected:
 
 private:
     void BuildMenu();
+    void MakeKnownTables();
     bool RunCommand(int command);
     void CmOpenNewLog();
     void CmAddEntry();
@@ -147,6 +149,9 @@ private:
     void AddDayToLog(TCalDate date);
 
     std::unique_ptr<InstanceLock> m_lock;
+    // The fingerprints of the tables found sound, beside zeba.ini, that spare their next opens
+    // the whole-file check.
+    std::unique_ptr<KnownTables> m_knownTables;
     TCalendarEdit* m_dateEdit = nullptr;
     ZebaControlBar* m_controlBar = nullptr;
     ZebaStatusBar* m_statusBar = nullptr;

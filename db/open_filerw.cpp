@@ -2,6 +2,7 @@
 
 #include "db/check_result.h"
 #include "db/engine_loader.h"
+#include "db/known_tables.h"
 #include "platform/file_names.h"
 
 #include <new>
@@ -30,9 +31,8 @@ int open_filerw(hDBIDb database, const char* tableName, hDBICur& cursor, DbiCurs
     buffer.reset();
     const std::string name = tableName ? ResolveFileName(std::string(tableName)) : std::string();
     cursor = nullptr;
-    if (CheckResult(zdb::DbiOpenTable(database, name.c_str(), "PARADOX", nullptr, dbiREADWRITE,
-                                      dbiOPENSHARED, 1, 1, &cursor),
-                    "OpenTable", reporter) != 0) {
+    if (CheckResult(OpenTableByKnown(database, name, dbiREADWRITE, 1, &cursor), "OpenTable",
+                    reporter) != 0) {
         cursor = nullptr;
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "db/check_result.h"
 #include "db/engine_failure.h"
 #include "db/engine_loader.h"
+#include "db/known_tables.h"
 
 #include <cstring>
 #include <new>
@@ -18,6 +19,14 @@ TableCursor::TableCursor(TableCursor&& other) noexcept
     , m_fields(std::exchange(other.m_fields, {}))
     , m_buffer(std::move(other.m_buffer))
     , m_commits(std::exchange(other.m_commits, 0)) {}
+
+void TableCursor::CountCommit() {
+    ++m_commits;
+    // The file as this commit left it, for the later opens of this run.
+    NoteFingerprintOf(m_cursor, m_props.tableName);
+    if (m_committed)
+        m_committed();
+}
 
 TableCursor& TableCursor::operator=(TableCursor&& other) noexcept {
     if (this != &other) {
@@ -40,8 +49,8 @@ TableCursor TableCursor::Open(hDBIDb database, const char* tableName, Reporter& 
         return table;
     }
     table.m_fields.assign(table.m_props.fieldCount, DbiFieldDesc{});
-    if (CheckResult(zdb::DbiGetFieldDescs(table.m_cursor, table.m_fields.data()),
-                    "GetFieldDescs", reporter) != 0)
+    if (CheckResult(zdb::DbiGetFieldDescs(table.m_cursor, table.m_fields.data()), "GetFieldDescs",
+                    reporter) != 0)
         table.Close();
     return table;
 }
@@ -49,9 +58,8 @@ TableCursor TableCursor::Open(hDBIDb database, const char* tableName, Reporter& 
 TableCursor TableCursor::OpenUnreported(hDBIDb database, const std::string& tableName,
                                         bool readOnly, std::string& error) {
     TableCursor table;
-    if (const DBIResult r = zdb::DbiOpenTable(database, tableName.c_str(), "PARADOX", nullptr,
-                                              readOnly ? dbiREADONLY : dbiREADWRITE, dbiOPENSHARED,
-                                              1, 0, &table.m_cursor)) {
+    if (const DBIResult r = OpenTableByKnown(
+            database, tableName, readOnly ? dbiREADONLY : dbiREADWRITE, 0, &table.m_cursor)) {
         table.m_cursor = nullptr;
         error = EngineFailure("Opening " + tableName, r);
         return table;
@@ -78,8 +86,11 @@ TableCursor TableCursor::OpenUnreported(hDBIDb database, const std::string& tabl
 }
 
 void TableCursor::Close() {
-    if (m_cursor != nullptr)
+    if (m_cursor != nullptr) {
+        // What the engine vouches for now spares the next open its whole-file check.
+        KeepFingerprintOf(m_cursor, m_props.tableName);
         zdb::DbiCloseCursor(&m_cursor);
+    }
     m_cursor = nullptr;
     m_props = DbiCursorProps{};
     m_fields.clear();

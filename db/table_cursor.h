@@ -65,11 +65,7 @@ public:
 
     // Durable commits made through transactions on this table.
     int Commits() const { return m_commits; }
-    void CountCommit() {
-        ++m_commits;
-        if (m_committed)
-            m_committed();
-    }
+    void CountCommit();
     // Told after every durable commit, for windows that show the table in other ways.
     void SetCommitService(std::function<void()> committed) { m_committed = std::move(committed); }
 

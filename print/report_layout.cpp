@@ -12,10 +12,15 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -59,6 +64,15 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A line of a laid-out text: its characters, its glyphs (from the top left of the line) and
+// its size.
+struct ShapedLine {
+    QString text;
+    QList<QGlyphRun> glyphs;
+    double width = 0;
+    double height = 0;
+};
+
 // Pages being filled from the top; the page header and footer are added once the number of
 // pages is known.
 class Pager {
@@ -75,6 +89,120 @@ public:
     QFontMetricsF Metrics(FontRole role) const {
         return QFontMetricsF(FontFor(role, m_scale), &m_device);
     }
+
+    // A text broken into lines that fit a width, at word ends where it can, anywhere where it
+    // must (vitae texts have no blanks after their commas), each line shaped for the device.
+    // Shaping is most of what laying out and painting cost, and a report repeats many of its
+    // texts (numbers, categories), so each is shaped once, when it is laid out.
+    const std::vector<ShapedLine>& Lines(FontRole role, double width, const QString& text) {
+        // Node-based: the lines handed out stay where they are as more are added.
+        std::unordered_map<QString, std::vector<ShapedLine>>& known =
+            m_lines[{static_cast<int>(role), width}];
+        if (const auto found = known.find(text); found != known.end())
+            return found->second;
+        std::vector<ShapedLine> lines;
+        if (LatinLines(role, width, text, lines))
+            return known.emplace(text, std::move(lines)).first->second;
+        QTextLayout layout(text, FontFor(role, m_scale), &m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(width, 1.0));
+            line.setPosition(QPointF(0, 0));
+            lines.push_back({text.mid(line.textStart(), line.textLength()).trimmed(),
+                             {},
+                             line.naturalTextWidth(),
+                             line.height()});
+        }
+        layout.endLayout();
+        for (int k = 0; k < layout.lineCount(); ++k)
+            lines[static_cast<std::size_t>(k)].glyphs = layout.lineAt(k).glyphRuns();
+        if (lines.empty())
+            lines.push_back({});
+        return known.emplace(text, std::move(lines)).first->second;
+    }
+    // Latin text with every character in the report's font needs nothing of shaping but its
+    // glyphs and their kerned advances: its lines are broken after blanks and hyphens where
+    // that fits, anywhere where it must, as QTextLayout breaks them, at a fraction of its cost.
+    // Any other text (another script, a character the font lacks) is left to QTextLayout.
+    bool LatinLines(FontRole role, double width, const QString& text,
+                    std::vector<ShapedLine>& lines) {
+        auto& raw = m_raw[static_cast<int>(role)];
+        if (!raw)
+            raw = QRawFont::fromFont(QFont(FontFor(role, m_scale), &m_device));
+        if (!raw->isValid())
+            return false;
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() >= 0x250)
+                return false;
+        }
+        const QList<quint32> glyphs = raw->glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0u))
+            return false;
+        const QList<QPointF> advances =
+            raw->advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        if (advances.size() != glyphs.size())
+            return false;
+        const auto blank = [&](qsizetype k) { return text[k] == QLatin1Char(' '); };
+        const double limit = std::max(width, 1.0);
+        const qsizetype n = text.size();
+        const double ascent = raw->ascent();
+        const double height = std::ceil(raw->ascent() + raw->descent()); // as QTextLine::height()
+        qsizetype start = 0;
+        while (start < n || lines.empty()) {
+            // The line runs to its last break that fits: after a blank (blanks hang past the
+            // width) or a hyphen, else before the first character that does not fit.
+            qsizetype end = n;
+            qsizetype lastBreak = -1;
+            double x = 0;
+            for (qsizetype k = start; k < n; ++k) {
+                if (blank(k)) {
+                    lastBreak = k;
+                    x += advances[k].x();
+                    continue;
+                }
+                if (x + advances[k].x() > limit && k > start) {
+                    end = lastBreak > start ? lastBreak : k;
+                    break;
+                }
+                x += advances[k].x();
+                if (text[k] == QLatin1Char('-') && k + 1 < n && !blank(k + 1))
+                    lastBreak = k + 1;
+            }
+            qsizetype last = end;
+            while (last > start && blank(last - 1))
+                --last;
+            ShapedLine line;
+            line.text = text.mid(start, last - start).trimmed();
+            line.height = height;
+            QList<QPointF> positions;
+            positions.reserve(last - start);
+            double at = 0;
+            for (qsizetype k = start; k < last; ++k) {
+                positions.append(QPointF(at, ascent));
+                at += advances[k].x();
+            }
+            line.width = at;
+            if (last > start) {
+                QGlyphRun run;
+                run.setRawFont(*raw);
+                run.setGlyphIndexes(glyphs.mid(start, last - start));
+                run.setPositions(positions);
+                line.glyphs.append(run);
+            }
+            lines.push_back(std::move(line));
+            start = end;
+            while (start < n && blank(start))
+                ++start;
+        }
+        return true;
+    }
+
     double LineHeight(FontRole role) const { return Metrics(role).lineSpacing(); }
     double Width() const { return m_size.width(); }
     double ContentHeight() const { return m_bottom - m_top; }
@@ -105,6 +233,26 @@ public:
         item.font = font;
         item.color = color;
         Add(std::move(item));
+    }
+    // A line laid out by Lines, placed in its box as QPainter places a text; one that does not
+    // fit is left to QPainter, which clips it to the box.
+    void Text(const QRectF& rect, const ShapedLine& line, FontRole font, int flags) {
+        Text(rect, line.text, font, flags);
+        if (line.width > rect.width() + 0.01 || line.height > rect.height() + 0.01)
+            return;
+        double x = rect.left();
+        if (flags & Qt::AlignRight)
+            x = rect.right() - line.width;
+        else if (flags & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - line.width) / 2;
+        double y = rect.top();
+        if (flags & Qt::AlignBottom)
+            y = rect.bottom() - line.height;
+        else if (flags & Qt::AlignVCenter)
+            y = rect.top() + (rect.height() - line.height) / 2;
+        PageItem& item = m_pages.back().items.back();
+        item.glyphs = line.glyphs;
+        item.origin = QPointF(x, y);
     }
     void Line(QPointF from, QPointF to, QColor color = kRuleColor, bool dashed = false,
               ItemRole role = ItemRole::Content) {
@@ -176,29 +324,9 @@ private:
     double m_scale;
     double m_top = 0, m_bottom = 0, m_y = 0;
     std::vector<ReportPage> m_pages;
+    std::map<std::pair<int, double>, std::unordered_map<QString, std::vector<ShapedLine>>> m_lines;
+    std::map<int, std::optional<QRawFont>> m_raw;
 };
-
-// A text broken into lines that fit a width: at word ends where it can, anywhere where it must
-// (vitae texts have no blanks after their commas).
-QStringList WrapText(const QString& text, const QFont& font, QPaintDevice& device, double width) {
-    if (text.isEmpty())
-        return {QString()};
-    QTextLayout layout(text, font, &device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(width, 1.0));
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines.isEmpty() ? QStringList{QString()} : lines;
-}
 
 struct TableColumn {
     QString caption;
@@ -236,38 +364,32 @@ public:
     }
 
     // The lines of each cell of a row.
-    std::vector<QStringList> Wrap(const TableRow& row) const {
-        std::vector<QStringList> cells;
+    std::vector<const std::vector<ShapedLine>*> Wrap(const TableRow& row) const {
+        std::vector<const std::vector<ShapedLine>*> cells;
         cells.reserve(m_columns.size());
-        const QFont font = FontFor(row.font, m_pager.Scale());
-        const QFontMetricsF metrics(font, &m_pager.Device());
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             const QString text = c < static_cast<std::size_t>(row.cells.size())
                                      ? row.cells[static_cast<qsizetype>(c)]
                                      : QString();
             const double width = m_columns[c].width - 2 * m_pad - (c == 0 ? row.indent : 0.0);
-            // Most cells fit on one line; only the others need laying out.
-            if (metrics.horizontalAdvance(text) <= width)
-                cells.push_back({text});
-            else
-                cells.push_back(WrapText(text, font, m_pager.Device(), width));
+            cells.push_back(&m_pager.Lines(row.font, width, text));
         }
         return cells;
     }
 
     double Height(const TableRow& row) const {
-        qsizetype lines = 1;
-        for (const QStringList& cell : Wrap(row))
-            lines = std::max(lines, cell.size());
+        std::size_t lines = 1;
+        for (const std::vector<ShapedLine>* cell : Wrap(row))
+            lines = std::max(lines, cell->size());
         return static_cast<double>(lines) * m_pager.LineHeight(row.font) + m_pad * 0.5;
     }
 
     // Lays a row at the cursor; when it does not fit, onBreak starts the next page first.
     void Row(const TableRow& row, const std::function<void()>& onBreak) {
-        const std::vector<QStringList> cells = Wrap(row);
-        qsizetype lines = 1;
-        for (const QStringList& cell : cells)
-            lines = std::max(lines, cell.size());
+        const std::vector<const std::vector<ShapedLine>*> cells = Wrap(row);
+        std::size_t lines = 1;
+        for (const std::vector<ShapedLine>* cell : cells)
+            lines = std::max(lines, cell->size());
         const double lineHeight = m_pager.LineHeight(row.font);
         const double height = static_cast<double>(lines) * lineHeight + m_pad * 0.5;
         if (!m_pager.Fits(height) && !m_pager.AtTop())
@@ -283,8 +405,8 @@ public:
             const double left = x + m_pad + indent;
             const double width = m_columns[c].width - 2 * m_pad - indent;
             double y = top + m_pad * 0.25;
-            for (const QString& line : cells[c]) {
-                if (!line.isEmpty())
+            for (const ShapedLine& line : *cells[c]) {
+                if (!line.text.isEmpty())
                     m_pager.Text(QRectF(left, y, width, lineHeight), line, row.font,
                                  m_columns[c].align | Qt::AlignVCenter);
                 y += lineHeight;
@@ -650,8 +772,15 @@ bool PaintLayout(const ReportLayout& layout, QPagedPaintDevice& device) {
         for (const PageItem& item : page.items) {
             switch (item.kind) {
             case PageItem::Kind::Text: {
-                painter.setFont(FontFor(item.font, layout.fontScale));
                 painter.setPen(item.color);
+                if (!item.glyphs.isEmpty()) {
+                    for (const QGlyphRun& run : item.glyphs)
+                        painter.drawGlyphRun(item.origin, run);
+                    break;
+                }
+                if (item.text.isEmpty())
+                    break;
+                painter.setFont(FontFor(item.font, layout.fontScale));
                 painter.drawText(item.rect, item.flags, item.text);
                 break;
             }

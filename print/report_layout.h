@@ -3,6 +3,8 @@
 #include "print/core/report_data.h"
 
 #include <QColor>
+#include <QGlyphRun>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,6 +38,10 @@ struct PageItem {
     FontRole font = FontRole::Body;
     QColor color = Qt::black;
     bool dashed = false; // a line
+    // A text shaped for the device it was laid out for, drawn from origin (the top left of its
+    // line) as is; none: the text is laid out again as it is painted.
+    QList<QGlyphRun> glyphs;
+    QPointF origin;
 };
 
 struct ReportPage {

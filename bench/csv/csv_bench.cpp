@@ -1,10 +1,12 @@
 // Import Log of a log's CSV file (6,000, 60,000 and 600,000 records) beside SQLite's own CSV
 // import (the sqlite3 shell's .import) of the same file into a typed table with a unique key,
-// both durable and in one transaction, in the same run. Prints the ratios at the end.
+// both durable and in one transaction, in the same run. Prints the ratios at the end. The open
+// log is opened as the program opens it, by the fingerprint kept at its last close.
 //   csv_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the files lie (default: the
 //   working directory, so that durable writes meet a real disk); ZEBA_SQLITE3 names the shell.
 #include "csv/table_csv.h"
 #include "db/engine_loader.h"
+#include "db/known_tables.h"
 #include "db/session.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
     const fs::path start = fs::current_path();
     fs::current_path(dir);
     int status = 1;
+    KnownTables known(fs::absolute(dir) / KnownTablesFileName);
+    SetKnownTables(&known);
     if (zdb::LoadEngineFrom(ProgramDirectory()) && open_database(TheDbSession(), g_boxes) == 0 &&
         MakeFiles(6000) && MakeFiles(60000) && MakeFiles(600000)) {
         RatioReporter reporter;
@@ -149,6 +153,7 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "csv_bench: could not make the logs and their CSV files\n");
     }
+    SetKnownTables(nullptr);
     fs::current_path(start);
     fs::remove_all(dir);
     return status;

@@ -1,35 +1,44 @@
-// To PDF: the report of a 365-day range of the ten-year log of tools/make_log, and a food list
-// as long as the shipped table. The report of the last 365 days read from logs of 6,000,
-// 60,000 and 600,000 records (one, ten and a hundred years of the same days), each against
-// the 60,000-record log's in the same run, and the list of days the print choice reads. As CSV: the export and import of that 60,000-record log,
-// against a DbiCopyTable of the same table in the same run, and the engine's share of the
-// import (the inserts alone, in one transaction).
+// To PDF: the report of a 365-day range of the ten-year log of tools/make_log, a food list
+// as long as the shipped table, and the shipped table itself as the program prints it (loaded
+// into the grid, its texts taken, laid out, written), with the parts of its time. The report of the
+// last 365 days read from logs of 6,000, 60,000 and 600,000 records (one, ten and a hundred years
+// of the same days), each against the 60,000-record log's in the same run, and the list of days the
+// print choice reads. The tables are opened as the program opens them, by the fingerprints kept at
+// their last close; BM_OpenLogCheckedWhole is the open of a file that changed since. As CSV: the
+// export and import of that 60,000-record log, against a DbiCopyTable of the same table in the same
+// run, and the engine's share of the import (the inserts alone, in one transaction).
 //   print_bench [benchmark options]; ZEBA_BENCH_DIR chooses where the tables lie (default:
 //   the working directory, so that durable writes meet a real disk); ZEBA_BENCH_RATIOS=0
 //   leaves out the comparisons run after the benchmarks.
 #include "csv/table_csv.h"
 #include "csv/table_values.h"
 #include "db/engine_loader.h"
+#include "db/known_tables.h"
 #include "db/session.h"
 #include "db/transaction.h"
+#include "ingredients/zeba_browse_win.h"
 #include "log/core/log_layout.h"
+#include "log/log_table.h"
 #include "platform/file_names.h"
 #include "platform/message_box.h"
-#include "log/log_table.h"
 #include "print/core/report_summary.h"
+#include "print/grid_report.h"
 #include "print/log_days.h"
 #include "print/print_command.h"
 #include "tools/make_log/log_generator.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <stdlib.h>
@@ -67,12 +76,16 @@ struct Fixture {
     std::size_t records = 0;
     int serial = 0;
 
+    std::unique_ptr<KnownTables> known;
+
     Fixture() {
         const char* base = std::getenv("ZEBA_BENCH_DIR");
         std::string pattern = (fs::path(base ? base : ".") / "zeba-print-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             Fail("mkdtemp failed");
         dir = fs::canonical(pattern);
+        known = std::make_unique<KnownTables>(dir / KnownTablesFileName);
+        SetKnownTables(known.get());
         if (!zdb::LoadEngineFrom(ProgramDirectory()))
             Fail("the engine library is not beside the benchmark");
         if (open_database(TheDbSession(), g_boxes))
@@ -83,6 +96,7 @@ struct Fixture {
 
     ~Fixture() {
         close_database(TheDbSession(), g_boxes);
+        SetKnownTables(nullptr);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -342,7 +356,85 @@ void BM_OpenLog(benchmark::State& state) {
     }
 }
 
+void BM_OpenLogCheckedWhole(benchmark::State& state) {
+    const std::string& log = SizedLog(static_cast<int>(state.range(0)));
+    SetKnownTables(nullptr);
+    for (auto _ : state) {
+        LogTable table{g_boxes};
+        std::string error;
+        if (!table.OpenForReading(TheDbSession().database, log, error))
+            Fail(error);
+    }
+    SetKnownTables(TheFixture().known.get());
+}
+
+// The shipped food table in the grid of the ingredient pane, loaded from a copy of its own;
+// closed before the database.
+std::unique_ptr<ZebaBrowseWin> g_shippedGrid;
+
+ZebaBrowseWin& ShippedGrid() {
+    static QTemporaryDir folder;
+    if (!g_shippedGrid) {
+        TheFixture(); // the engine and the database first
+
+        for (const char* name : {"FINGRED.DB", "FCATS.LST", "FVITS.LST"}) {
+            const QString to = folder.filePath(QString::fromLatin1(name));
+            QFile::copy(QDir(ZEBA_SHIPPED_DIR).filePath(QString::fromLatin1(name)), to);
+            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        g_shippedGrid = std::make_unique<ZebaBrowseWin>(nullptr);
+        g_shippedGrid->LoadIngredients();
+        QDir::setCurrent(previous);
+        if (g_shippedGrid->GetRowCount() < 7000)
+            Fail("the shipped food table did not load");
+    }
+    return *g_shippedGrid;
+}
+
+// What Print of the food list to a PDF does: the grid's texts, laid out and written.
+void BM_ShippedFoodListToPdf(benchmark::State& state) {
+    const ZebaBrowseWin& grid = ShippedGrid();
+    const QString pdf = QString::fromStdString((TheFixture().dir / "shipped.pdf").string());
+    for (auto _ : state) {
+        if (!WriteReportPdf(FoodListOfGrid(grid, "FINGRED.DB"), pdf))
+            Fail("the PDF could not be written");
+    }
+    state.counters["rows"] = grid.GetRowCount();
+    state.counters["bytes"] = static_cast<double>(fs::file_size(pdf.toStdString()));
+}
+
+// Its parts: the grid's texts alone, and their layout alone (on the same device).
+void BM_ShippedFoodListOfGrid(benchmark::State& state) {
+    const ZebaBrowseWin& grid = ShippedGrid();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FoodListOfGrid(grid, "FINGRED.DB"));
+}
+
+void BM_ShippedFoodListLayout(benchmark::State& state) {
+    const ReportData foods = FoodListOfGrid(ShippedGrid(), "FINGRED.DB");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+    std::size_t pages = 0;
+    for (auto _ : state)
+        pages = LayoutReport(foods, writer, QSizeF(writer.width(), writer.height())).pages.size();
+    state.counters["pages"] = static_cast<double>(pages);
+}
+
 BENCHMARK(BM_OpenLog)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Arg(600000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OpenLogCheckedWhole)
     ->Arg(6000)
     ->Arg(60000)
     ->Arg(600000)
@@ -373,6 +465,9 @@ BENCHMARK(BM_DayListOfLog)
 BENCHMARK(BM_Report365DaysToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoodList7413ToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FoodList7413Layout)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShippedFoodListToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShippedFoodListOfGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShippedFoodListLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportLog60k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Insert60kInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -397,9 +492,10 @@ double MedianMs(F&& run) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_shippedGrid.reset();
     // ZEBA_BENCH_RATIOS=0 leaves out the comparisons below (for a run of a few benchmarks).
     if (const char* ratios = std::getenv("ZEBA_BENCH_RATIOS"); ratios && *ratios == '0') {
         benchmark::Shutdown();

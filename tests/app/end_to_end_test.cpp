@@ -4,6 +4,7 @@
 #include "app/zeba_main_wndw.h"
 #include "controls/calendar/t_calendar_edit.h"
 #include "db/engine_loader.h"
+#include "db/known_tables.h"
 #include "ingredients/zeba_browse_win.h"
 #include "log/core/t_zeba_node.h"
 #include "log/zeba_outliner.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 namespace id = zeba::id;
 
@@ -244,6 +246,26 @@ void EndToEndTest::aDayOfUseIsThereTheNextTime() {
     // Three days, the food under today, the heading with its food.
     QCOMPARE(linesAtClose.size(), 6);
     QCOMPARE(TheRdaProfile().targetKcal, int16_t(2200));
+    // The tables the run changed and closed are kept as sound beside zeba.ini, as they are
+    // now, so that the next run opens them without reading them whole.
+    {
+        QFile chk(m_data.filePath(QStringLiteral("bin/") + KnownTablesFileName));
+        QVERIFY(chk.open(QIODevice::ReadOnly));
+        const std::map<std::string, DBIFingerprint> kept =
+            KnownTables::Parse(chk.readAll().toStdString());
+        for (const char* table : {"FEATEN.DB", "FINGRED.DB"}) {
+            const std::string path =
+                QDir(m_data.path()).canonicalPath().toStdString() + "/" + table;
+            const auto found = kept.find(path);
+            QVERIFY2(found != kept.end(), table);
+            struct stat st {};
+            QCOMPARE(::stat(path.c_str(), &st), 0);
+            QCOMPARE(found->second.inode, static_cast<uint64_t>(st.st_ino));
+            QCOMPARE(found->second.size, static_cast<int64_t>(st.st_size));
+            QCOMPARE(found->second.modified,
+                     static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+        }
+    }
 
     // The second run: the log, the window's place and the profile as they were left.
     TheRdaProfile() = RdaProfile{};

@@ -58,6 +58,7 @@ private slots:
     void emptyRange();
     void nutrientSummaryAndNamedVitae();
     void foodListInTheGridsOrder();
+    void wideCellsWrapWithinTheirColumns();
     void foodListOfAGrid();
 };
 
@@ -246,6 +247,70 @@ void ReportTest::emptyRange() {
         LayoutReport(report, writer, QSizeF(writer.width(), writer.height()));
     QVERIFY(PageOf(layout, "No days to print.") == 0);
     QVERIFY(ItemsOf(layout, ItemRole::ChartBar).empty());
+}
+
+// Cells wider than their columns go on over lines that each fit the column, at blanks where
+// there are some, anywhere where not, whatever their script; every character stays, and the
+// glyphs painted are those of the line's text, placed inside its box.
+void ReportTest::wideCellsWrapWithinTheirColumns() {
+    const struct {
+        const char* label;
+        std::string text;
+        bool atBlanks; // every line break falls on a blank of the text
+    } cases[] = {
+        {"words", "Cereals ready to eat, whole grain wheat flakes with honey and nuts", true},
+        {"no blanks", std::string("CA,17,FE,1.76,MG,25,P,331,K,353,NA,35,ZN,0.25,CU,214,SE,70"),
+         false},
+        {"accents", "Crème fraîche, Gruyère, Emmentaler, Käse, jalapeño peppers and more", true},
+        {"another script", "Γιαούρτι στραγγιστό πλήρες με μέλι και καρύδια και σύκα", true},
+    };
+    for (const auto& c : cases) {
+        FoodListReport foods;
+        foods.tableName = "fingred.db";
+        // The page is shared by the columns' widths: a wide last one keeps the name narrow.
+        foods.columns = {{"Name", 12, false}, {"Prot %", 6, true}, {"Vitae", 90, false}};
+        foods.rows = {{c.text, "12.50", ""}};
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        SetUpWriter(writer);
+        const ReportLayout layout =
+            LayoutReport(foods, writer, QSizeF(writer.width(), writer.height()));
+        QVERIFY2(!layout.pages.empty(), c.label);
+        // The body lines of the name column: texts left of the number column, under the
+        // headings.
+        std::vector<const PageItem*> lines;
+        double numberLeft = 0;
+        for (const PageItem& item : layout.pages[0].items) {
+            if (item.kind == PageItem::Kind::Text && item.text == "12.50")
+                numberLeft = item.rect.left();
+        }
+        QVERIFY2(numberLeft > 0, c.label);
+        for (const PageItem& item : layout.pages[0].items) {
+            if (item.kind == PageItem::Kind::Text && item.role == ItemRole::Content &&
+                item.font == FontRole::Body && item.rect.right() <= numberLeft &&
+                !item.text.startsWith("Ingredients") && !item.text.contains("in the order"))
+                lines.push_back(&item);
+        }
+        QVERIFY2(lines.size() >= 3, c.label);
+        const QString text = QString::fromStdString(c.text);
+        QString joined;
+        for (const PageItem* line : lines) {
+            QVERIFY2(!line->glyphs.isEmpty(), qPrintable(line->text));
+            qsizetype glyphs = 0;
+            for (const QGlyphRun& run : line->glyphs) {
+                glyphs += run.glyphIndexes().size();
+                const QRectF bounds = run.boundingRect().translated(line->origin);
+                QVERIFY2(bounds.right() <= line->rect.right() + 1, qPrintable(line->text));
+                QVERIFY2(bounds.left() >= line->rect.left() - 1, qPrintable(line->text));
+            }
+            QCOMPARE(glyphs, line->text.size());
+            joined += line->text + ' ';
+        }
+        QCOMPARE(QString(joined).remove(' '), QString(text).remove(' '));
+        if (c.atBlanks)
+            QCOMPARE(joined.trimmed(), text);
+    }
 }
 
 void ReportTest::foodListInTheGridsOrder() {
