@@ -92,12 +92,13 @@ Connection::Connection(const std::string& path, Mode mode) : m_path(path) {
     }
 }
 
-void Connection::widenCache() {
+void Connection::widenCache(bool wide) {
     // SQLite's default of 2 MiB holds a few years of a log at most: a change of every day
-    // then spills pages to the file mid-transaction, with a sync of the journal each time,
-    // and a pass over the days reads most pages again from the operating system. The cache
-    // takes memory only for the pages used. Without it the engine works as well, only slower.
-    sqlite3_exec(m_db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    // then spills pages to the file mid-transaction, with a sync of the journal each time.
+    // The cache takes memory only for the pages used, and gives them back when narrowed.
+    // Without it the engine works as well, only slower.
+    sqlite3_exec(m_db, wide ? "PRAGMA cache_size=-32768" : "PRAGMA cache_size=-2000", nullptr,
+                 nullptr, nullptr);
 }
 
 void Connection::waitForLocks(bool wait) {
@@ -174,6 +175,7 @@ void Connection::beginTransaction(const void* owner) {
     }
     m_transaction = owner;
     m_readOnlyTransaction = false;
+    widenCache(true);
 }
 
 void Connection::beginReadTransaction(const void* owner) {
@@ -203,6 +205,10 @@ void Connection::endTransaction(bool commit) {
         }
         return;
     }
+    struct Narrow {
+        Connection& connection;
+        ~Narrow() { connection.widenCache(false); }
+    } narrow{*this};
     const bool lost = transactionLost();
     m_transaction = nullptr;
     if (lost) {

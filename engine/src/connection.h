@@ -44,9 +44,11 @@ public:
     bool readOnly() const;
     // Whether an operation waits (at most kBusyTimeoutMs) for another process's lock.
     void waitForLocks(bool wait);
-    // A page cache that holds a whole table of ordinary size, for a connection whose file
-    // has been checked (the pragma reads the schema); best effort.
-    void widenCache();
+    // A page cache that holds a whole table of ordinary size while the program's write
+    // transaction is open, and SQLite's default otherwise, so that reading a large table
+    // keeps no more memory than before; best effort. Only for a connection whose file has
+    // been checked (the pragma reads the schema).
+    void widenCache(bool wide);
 
     // Throws the Failure that matches an SQLite result of this connection.
     [[noreturn]] void raise(int rc, const char* what) const;

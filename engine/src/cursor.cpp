@@ -67,9 +67,6 @@ Cursor::Cursor(std::string fullName, RecordLayout layout, bool readOnly,
                 }
             }
         } endRead{db, reading};
-        if (reading && fresh) {
-            m_connection->widenCache();
-        }
         if (reading && checked != nullptr) {
             // A commit between the check and this read shows in the change counter.
             CachedStatement version(*m_connection, "PRAGMA data_version");
