@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ids = zeba::id::copy_dlg;
+namespace copy_dlg = zeba::id::copy_dlg;
 
 CopyDateDlg::CopyDateDlg(QWidget* parent, const QString& line, TCalDate initial) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Copy to Date"));
     auto* what = new QLabel(QStringLiteral("Copy %1 with everything under it to:").arg(line), this);
-    SetControlId(what, ids::TEXT_LINE);
-    m_date = new TCalendarEdit(this, ids::EDIT_DATE, zeba::id::DATE_EDIT_TEXT_LIMIT);
+    SetControlId(what, copy_dlg::TEXT_LINE);
+    m_date = new TCalendarEdit(this, copy_dlg::EDIT_DATE, zeba::id::DATE_EDIT_TEXT_LIMIT);
     m_date->SetDate(initial);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     SetControlId(buttons->button(QDialogButtonBox::Ok), zeba::id::IDOK);

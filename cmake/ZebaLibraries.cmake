@@ -73,3 +73,31 @@ function(zeba_require_no_windows)
         endforeach()
     endforeach()
 endfunction()
+
+# zeba_unite_window_code()
+#   Called once every target is declared. The code on Qt's widgets spends most of its build
+#   parsing the same headers and compiling the same inline code in each file, so each of its
+#   libraries and programs (not the tests) is built from a few unity files of several sources
+#   each. The code without windows keeps a file per source, which clang-tidy checks one by
+#   one.
+function(zeba_unite_window_code)
+    get_property(tests GLOBAL PROPERTY ZEBA_TEST_TARGETS)
+    set(folders ${CMAKE_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${subfolders})
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$" OR
+               target IN_LIST tests)
+                continue()
+            endif()
+            zeba_link_closure(${target} reached paths)
+            if(Qt6::Widgets IN_LIST reached)
+                set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+            endif()
+        endforeach()
+    endwhile()
+endfunction()

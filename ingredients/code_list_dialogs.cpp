@@ -20,13 +20,6 @@
 
 namespace {
 
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 std::string ListFile(const std::string& given, const char* standard) {
     return ResolveFileName(given.empty() ? std::string(standard) : given);
 }

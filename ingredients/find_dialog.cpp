@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ids = zeba::id::find_dlg;
+namespace find_dlg = zeba::id::find_dlg;
 
 FindDialog::FindDialog(QWidget* parent, std::string& findText)
     : QDialog(parent), m_findText(findText) {
@@ -19,16 +19,16 @@ FindDialog::FindDialog(QWidget* parent, std::string& findText)
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     m_edit = new QLineEdit(this);
-    SetControlId(m_edit, ids::EDIT_TEXT);
+    SetControlId(m_edit, find_dlg::EDIT_TEXT);
     m_edit->setMaxLength(254);
     m_edit->setMinimumWidth(m_edit->fontMetrics().averageCharWidth() * 30);
     layout->addWidget(m_edit);
     auto* buttons = new QHBoxLayout;
     auto* find = new QPushButton(QStringLiteral("&Find"), this);
-    SetControlId(find, ids::BTN_FIND);
+    SetControlId(find, find_dlg::BTN_FIND);
     find->setDefault(true);
     m_findNext = new QPushButton(QStringLiteral("Find &Next"), this);
-    SetControlId(m_findNext, ids::BTN_FIND_NEXT);
+    SetControlId(m_findNext, find_dlg::BTN_FIND_NEXT);
     m_findNext->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     SetControlId(cancel, zeba::id::IDCANCEL);

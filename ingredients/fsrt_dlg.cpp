@@ -10,20 +10,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace ids = zeba::id::sort_dlg;
+namespace sort_dlg = zeba::id::sort_dlg;
 
 FSrtDlg::FSrtDlg(QWidget* parent) : QDialog(parent) {
     SetControlId(this, zeba::id::DLG_SORT);
     setWindowTitle(QStringLiteral("Sort Ingredients List"));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(this);
-    SetControlId(group, ids::GROUP);
+    SetControlId(group, sort_dlg::GROUP);
     auto* radios = new QVBoxLayout(group);
     static constexpr const char* kCaptions[] = {"Name Order", "Protein Order", "Carbohydrate Order",
                                                 "Fat Order", "Cost per Calorie Order"};
     for (std::size_t i = 0; i < m_radios.size(); ++i) {
         m_radios[i] = new QRadioButton(QString::fromLatin1(kCaptions[i]), group);
-        SetControlId(m_radios[i], ids::kRadios[i]);
+        SetControlId(m_radios[i], sort_dlg::kRadios[i]);
         radios->addWidget(m_radios[i]);
         connect(m_radios[i], &QRadioButton::clicked, this, &FSrtDlg::ReadButtons);
     }

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace ids = zeba::id::ingredient_dlg;
+namespace ingredient_dlg = zeba::id::ingredient_dlg;
 
 namespace {
 
@@ -33,13 +33,6 @@ QLineEdit* MakeEdit(QWidget* parent, int id, int maxChars, bool centred = false)
     if (centred)
         edit->setAlignment(Qt::AlignCenter);
     return edit;
-}
-
-QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    SetControlId(button, id);
-    button->setAutoDefault(false);
-    return button;
 }
 
 std::string Std(const QString& text) {
@@ -60,12 +53,12 @@ IngDlg::IngDlg(QWidget* parent, const QString& caption, IngredientForm& form, St
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QGridLayout;
-    m_name = MakeEdit(this, ids::EDIT_NAME, 40);
+    m_name = MakeEdit(this, ingredient_dlg::EDIT_NAME, 40);
     m_name->setMinimumWidth(m_name->fontMetrics().averageCharWidth() * 34);
     top->addWidget(new QLabel(QStringLiteral("Name:"), this), 0, 0);
     top->addWidget(m_name, 0, 1, 1, 2);
     m_category = new QComboBox(this);
-    SetControlId(m_category, ids::COMBO_CATEGORY);
+    SetControlId(m_category, ingredient_dlg::COMBO_CATEGORY);
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
     m_category->lineEdit()->setMaxLength(7);
@@ -78,9 +71,9 @@ IngDlg::IngDlg(QWidget* parent, const QString& caption, IngredientForm& form, St
     auto* middle = new QHBoxLayout;
     auto* breakdown = new QGroupBox(QStringLiteral("Calorific Breakdown g/100g"), this);
     auto* breakdownGrid = new QGridLayout(breakdown);
-    m_protein = MakeEdit(breakdown, ids::EDIT_PROTEIN, 6);
-    m_carb = MakeEdit(breakdown, ids::EDIT_CARB, 6);
-    m_fat = MakeEdit(breakdown, ids::EDIT_FAT, 6);
+    m_protein = MakeEdit(breakdown, ingredient_dlg::EDIT_PROTEIN, 6);
+    m_carb = MakeEdit(breakdown, ingredient_dlg::EDIT_CARB, 6);
+    m_fat = MakeEdit(breakdown, ingredient_dlg::EDIT_FAT, 6);
     breakdownGrid->addWidget(new QLabel(QStringLiteral("Protein:"), breakdown), 0, 0);
     breakdownGrid->addWidget(m_protein, 0, 1);
     breakdownGrid->addWidget(new QLabel(QStringLiteral("Carbohydrate:"), breakdown), 1, 0);
@@ -91,8 +84,8 @@ IngDlg::IngDlg(QWidget* parent, const QString& caption, IngredientForm& form, St
 
     auto* cost = new QGroupBox(QStringLiteral("Cost Details"), this);
     auto* costGrid = new QGridLayout(cost);
-    m_costPerKilo = MakeEdit(cost, ids::EDIT_COST_PER_KILO, 7, true);
-    m_pencePerKcal = MakeEdit(cost, ids::EDIT_PENCE_PER_KCAL, 7, true);
+    m_costPerKilo = MakeEdit(cost, ingredient_dlg::EDIT_COST_PER_KILO, 7, true);
+    m_pencePerKcal = MakeEdit(cost, ingredient_dlg::EDIT_PENCE_PER_KCAL, 7, true);
     m_pencePerKcal->setEnabled(false);
     costGrid->addWidget(new QLabel(QStringLiteral("Cost per Kilo (\u00a3):"), cost), 0, 0);
     costGrid->addWidget(m_costPerKilo, 0, 1);
@@ -105,9 +98,9 @@ IngDlg::IngDlg(QWidget* parent, const QString& caption, IngredientForm& form, St
     auto* portionGrid = new QGridLayout(portions);
     for (std::size_t i = 0; i < m_portions.size(); ++i) {
         m_descriptions[i] = new QLabel(portions);
-        SetControlId(m_descriptions[i], ids::kPortionTexts[i]);
+        SetControlId(m_descriptions[i], ingredient_dlg::kPortionTexts[i]);
         m_descriptions[i]->setAlignment(Qt::AlignCenter);
-        m_portions[i] = MakeEdit(portions, ids::kPortionEdits[i], 7, true);
+        m_portions[i] = MakeEdit(portions, ingredient_dlg::kPortionEdits[i], 7, true);
         m_portions[i]->setValidator(new ListFieldValidator(false, m_portions[i]));
         portionGrid->addWidget(m_descriptions[i], 0, static_cast<int>(i));
         portionGrid->addWidget(m_portions[i], 1, static_cast<int>(i));
@@ -117,13 +110,13 @@ IngDlg::IngDlg(QWidget* parent, const QString& caption, IngredientForm& form, St
     auto* vitae = new QGroupBox(QStringLiteral("Vitamins, Minerals, Amino Acids etc."), this);
     auto* vitaeGrid = new QGridLayout(vitae);
     m_vitaeCodes = new QComboBox(vitae);
-    SetControlId(m_vitaeCodes, ids::LIST_VITAE_CODES);
-    m_amount = MakeEdit(vitae, ids::EDIT_AMOUNT, 6);
+    SetControlId(m_vitaeCodes, ingredient_dlg::LIST_VITAE_CODES);
+    m_amount = MakeEdit(vitae, ingredient_dlg::EDIT_AMOUNT, 6);
     m_amount->setValidator(new ListFieldValidator(false, m_amount));
     m_vitaeList = new QListWidget(vitae);
-    SetControlId(m_vitaeList, ids::LIST_VITAE);
-    QPushButton* add = MakeButton(vitae, ids::BTN_ADD, QStringLiteral("Add"));
-    QPushButton* remove = MakeButton(vitae, ids::BTN_DELETE, QStringLiteral("Delete"));
+    SetControlId(m_vitaeList, ingredient_dlg::LIST_VITAE);
+    QPushButton* add = MakeButton(vitae, ingredient_dlg::BTN_ADD, QStringLiteral("Add"));
+    QPushButton* remove = MakeButton(vitae, ingredient_dlg::BTN_DELETE, QStringLiteral("Delete"));
     vitaeGrid->addWidget(new QLabel(QStringLiteral("Code"), vitae), 0, 0);
     vitaeGrid->addWidget(new QLabel(QStringLiteral("Amount/100g"), vitae), 0, 1);
     vitaeGrid->addWidget(m_vitaeCodes, 1, 0);

@@ -19,7 +19,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace ids = zeba::id::new_entry_dlg;
+namespace new_entry_dlg = zeba::id::new_entry_dlg;
 
 FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
     : QDialog(parent), m_ingredient(ingredient) {
@@ -27,30 +27,30 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
     SetControlId(this, zeba::id::DLG_NEW_LOG_ENTRY);
 
     auto* type = new QGroupBox(QStringLiteral("Type of Log Entry"), this);
-    SetControlId(type, ids::GROUP_TYPE);
+    SetControlId(type, new_entry_dlg::GROUP_TYPE);
     m_typeGroup = type;
     m_foodRadio = new QRadioButton(QStringLiteral("Selected Food"), type);
-    SetControlId(m_foodRadio, ids::RADIO_FOOD);
+    SetControlId(m_foodRadio, new_entry_dlg::RADIO_FOOD);
     m_headingRadio = new QRadioButton(QStringLiteral("Heading"), type);
-    SetControlId(m_headingRadio, ids::RADIO_HEADING);
+    SetControlId(m_headingRadio, new_entry_dlg::RADIO_HEADING);
     auto* typeLayout = new QVBoxLayout(type);
     typeLayout->addWidget(m_foodRadio);
     typeLayout->addWidget(m_headingRadio);
 
     m_foodText = new QLabel(QStringLiteral("Selected Food XXXXXXXXX"), this);
-    SetControlId(m_foodText, ids::TEXT_FOOD);
+    SetControlId(m_foodText, new_entry_dlg::TEXT_FOOD);
     // Wide enough for most food names, so the dialog keeps its size from one mode to the other.
     m_foodText->setMinimumWidth(m_foodText->fontMetrics().horizontalAdvance(QString(28, 'x')));
     m_quantityLabel = new QLabel(QStringLiteral("Quantity Eaten (g)"), this);
-    SetControlId(m_quantityLabel, ids::TEXT_QUANTITY);
+    SetControlId(m_quantityLabel, new_entry_dlg::TEXT_QUANTITY);
     m_quantity = new QLineEdit(this);
     m_quantity->setMaxLength(7);
-    SetControlId(m_quantity, ids::EDIT_GRAMS);
+    SetControlId(m_quantity, new_entry_dlg::EDIT_GRAMS);
     m_quantityLabel->setBuddy(m_quantity);
 
     auto* kinds = new QGroupBox(QStringLiteral("Heading Type"), this);
     m_kindsBox = kinds;
-    SetControlId(kinds, ids::GROUP_HEADING);
+    SetControlId(kinds, new_entry_dlg::GROUP_HEADING);
     m_kinds = new QButtonGroup(this);
     auto* kindsLayout = new QVBoxLayout(kinds);
     for (int i = 0; i < kHeadingKinds; ++i) {
@@ -58,7 +58,7 @@ FNewIDlg::FNewIDlg(QWidget* parent, const IngRec& ingredient)
             new QRadioButton(QString::fromUtf8(kHeadingNames.at(std::size_t(i)).data(),
                                                int(kHeadingNames.at(std::size_t(i)).size())),
                              kinds);
-        SetControlId(radio, ids::kHeadingRadios[i]);
+        SetControlId(radio, new_entry_dlg::kHeadingRadios[i]);
         m_kinds->addButton(radio, i);
         kindsLayout->addWidget(radio);
         m_radios.at(std::size_t(i)) = radio;

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ids = zeba::id::recipe_dlg;
+namespace recipe_dlg = zeba::id::recipe_dlg;
 
 FRecipeDlg::FRecipeDlg(QWidget* parent, const LogEditor& editor,
                        const LogEditor::RecipeSource& source,
@@ -31,19 +31,19 @@ FRecipeDlg::FRecipeDlg(QWidget* parent, const LogEditor& editor,
     m_name->setMaxLength(int(kFoodNameMax));
     // A comma would split the name in the lists that hold it, as in the details dialog.
     m_name->setValidator(new ListFieldValidator(false, m_name));
-    SetControlId(m_name, ids::EDIT_NAME);
+    SetControlId(m_name, recipe_dlg::EDIT_NAME);
     // A heading's own name is a start; a day's name is its RDA text.
     if (line.level != kLevelDay)
         m_name->setText(
             QString::fromUtf8(FieldText(line.name).data(), int(FieldText(line.name).size())));
     m_name->selectAll();
     m_category = new QComboBox(this);
-    SetControlId(m_category, ids::COMBO_CATEGORY);
+    SetControlId(m_category, recipe_dlg::COMBO_CATEGORY);
     m_category->addItem(QString());
     for (const std::string& code : categories)
         m_category->addItem(QString::fromStdString(code));
     m_stored = new QLabel(this);
-    SetControlId(m_stored, ids::TEXT_STORED);
+    SetControlId(m_stored, recipe_dlg::TEXT_STORED);
     m_stored->setTextFormat(Qt::PlainText);
     m_stored->setWordWrap(true);
     m_stored->setMinimumWidth(m_stored->fontMetrics().horizontalAdvance(QString(52, 'x')));

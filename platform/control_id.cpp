@@ -1,11 +1,19 @@
 #include "platform/control_id.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 constexpr char propertyName[] = "zebaControlId";
+}
+
+QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void SetControlId(QWidget* control, int id) {

@@ -1,11 +1,17 @@
 #pragma once
 
+class QPushButton;
+class QString;
 class QWidget;
 
 // Dialog controls keep their old control numbers, so code and tests can address a control by
 // its number. The number is kept on the widget itself.
 
 void SetControlId(QWidget* control, int id);
+
+// A push button with that control number that Enter does not press unless it is the
+// dialog's default.
+QPushButton* MakeButton(QWidget* parent, int id, const QString& text);
 
 // The control number of a widget, or 0 when it has none.
 int ControlId(const QWidget* control);

@@ -8,7 +8,7 @@
 
 namespace {
 
-OpenFileHandler& installedHandler() {
+OpenFileHandler& installedFileHandler() {
     static OpenFileHandler handler;
     return handler;
 }
@@ -98,14 +98,14 @@ void SaveFileRecorder::Answer(std::optional<QString> path) {
 }
 
 std::optional<QString> GetOpenFileName(const OpenFileRequest& request) {
-    if (installedHandler())
-        return installedHandler()(request);
+    if (installedFileHandler())
+        return installedFileHandler()(request);
     return showQtDialog(request);
 }
 
 OpenFileHandler SetOpenFileHandler(OpenFileHandler handler) {
-    OpenFileHandler previous = std::move(installedHandler());
-    installedHandler() = std::move(handler);
+    OpenFileHandler previous = std::move(installedFileHandler());
+    installedFileHandler() = std::move(handler);
     return previous;
 }
 

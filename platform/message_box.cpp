@@ -8,7 +8,7 @@
 
 namespace {
 
-MessageBoxHandler& installedHandler() {
+MessageBoxHandler& installedBoxHandler() {
     static MessageBoxHandler handler;
     return handler;
 }
@@ -99,8 +99,8 @@ MsgButton ShowQtMessageBox(const MessageBoxRequest& request) {
 }
 
 MsgButton ShowMessageBox(const MessageBoxRequest& request) {
-    if (installedHandler())
-        return installedHandler()(request);
+    if (installedBoxHandler())
+        return installedBoxHandler()(request);
     return ShowQtMessageBox(request);
 }
 
@@ -117,8 +117,8 @@ MsgButton ShowMessageBox(QWidget* owner, const QString& text, const QString& cap
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    MessageBoxHandler previous = std::move(installedHandler());
-    installedHandler() = std::move(handler);
+    MessageBoxHandler previous = std::move(installedBoxHandler());
+    installedBoxHandler() = std::move(handler);
     return previous;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-DialogHandler& installedHandler() {
+DialogHandler& installedDialogHandler() {
     static DialogHandler handler;
     return handler;
 }
@@ -31,14 +31,14 @@ void WidenForTitle(QWidget& window) {
 
 int ExecDialog(QDialog& dialog) {
     WidenForTitle(dialog);
-    if (installedHandler())
-        return installedHandler()(dialog);
+    if (installedDialogHandler())
+        return installedDialogHandler()(dialog);
     return dialog.exec();
 }
 
 DialogHandler SetDialogHandler(DialogHandler handler) {
-    DialogHandler previous = std::move(installedHandler());
-    installedHandler() = std::move(handler);
+    DialogHandler previous = std::move(installedDialogHandler());
+    installedDialogHandler() = std::move(handler);
     return previous;
 }
 
