@@ -314,7 +314,7 @@ bool IsJoiner(const std::string& word) {
 // to drop.
 std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                                          const std::map<std::string, int>& wordCounts,
-                                         const std::set<std::string>& keepWords) {
+                                         const std::set<std::string>& keepWords, bool keepKind) {
     std::vector<std::vector<std::string>> parts;
     parts.reserve(s.size());
     for (const std::string& segment : s) {
@@ -331,7 +331,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
         std::size_t bestPart = 0;
         std::size_t bestWord = 0;
         std::tuple<int, std::size_t, std::size_t> best{-1, 0, 0};
-        for (std::size_t p = 1; p < parts.size(); ++p) {
+        for (std::size_t p = keepKind ? 2 : 1; p < parts.size(); ++p) {
             const auto& words = parts[p];
             for (std::size_t w = 0; w < words.size(); ++w) {
                 const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
@@ -392,7 +392,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
 // tells it apart and stays.
 std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
                     const SharedCounts& sharedWords, const std::set<std::string>& keep,
-                    const std::set<std::string>& keepWords) {
+                    const std::set<std::string>& keepWords, bool hasKind) {
     const std::map<std::string, int>& counts = shared.at(s.front());
     const std::map<std::string, int>& wordCounts = sharedWords.at(s.front());
     const auto worth = [&](const std::string& segment) {
@@ -410,6 +410,9 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     // does, however few other foods have them; a longer one (the soup of "CAMPBELL'S CHUNKY
     // Soups") says too much to go.
     const bool toldByBeginning = keep.contains(s.front());
+    // The part after the first says which food it is ("Cheese, cottage", "Fast foods,
+    // burrito"): shared by all of its kind, it would otherwise go first.
+    const std::string kind = hasKind && s.size() > 1 ? s[1] : std::string();
     const auto droppable = [&](const std::string& segment) {
         return !keep.contains(segment) && !SaysWithOrWithout(segment) &&
                (counts.at(segment) > 1 || (toldByBeginning && segment.size() <= 10));
@@ -417,6 +420,9 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     while (Join(s).size() > kNameMax) {
         std::size_t drop = 0;
         for (std::size_t i = 1; i < s.size(); ++i) {
+            if (i == 1 && !kind.empty()) {
+                continue;
+            }
             if (droppable(s[i]) && (drop == 0 || worth(s[i]) >= worth(s[drop]))) {
                 drop = i;
             }
@@ -469,7 +475,8 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         s.front() = start.empty() ? firstWord : start;
     }
     if (Join(s).size() > kNameMax) {
-        s = DropMiddleWords(s, wordCounts, keepWords);
+        s = DropMiddleWords(s, wordCounts, keepWords,
+                            !kind.empty() && s.size() > 1 && s[1] == kind);
     }
     const std::string whole = Join(s);
     if (whole.size() <= kNameMax) {
@@ -480,6 +487,106 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     const std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
     const std::string tidy = WithoutDanglingEnd(cut);
     return tidy.empty() ? cut : tidy;
+}
+
+// Names for a food whose name still reads as another's, the best first: its beginning, its
+// kind and the parts with a word in `telling` (what it has that one of the others has not),
+// without some of the parts that tell nothing, the fewest characters dropped first; where
+// that is still too long, each part without the words the others share ("w/ condiments &
+// veg" is "w/ veg" beside "w/ condiments"), a maker's product line cut down to the maker and
+// its telling words, then a cut after a word. Names that needed the cut come last.
+std::vector<std::string> TellApart(const std::vector<std::string>& s,
+                                   const std::set<std::string>& telling, bool hasKind) {
+    const auto tells = [&](const std::string& part) {
+        const std::vector<std::string> words = SplitWords(part);
+        return std::any_of(words.begin(), words.end(),
+                           [&](const std::string& w) { return telling.contains(w); });
+    };
+    const auto withoutShared = [&](const std::string& part) {
+        const std::vector<std::string> words = SplitWords(part);
+        std::vector<std::string> out;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const bool leads =
+                w == 0 && (words[w] == "w/" || words[w] == "w/o" || words[w] == "no");
+            if (leads || telling.contains(words[w]) || IsJoiner(words[w])) {
+                out.push_back(words[w]);
+            }
+        }
+        // No joiner left at the end or after another ("w/ & veg" is "w/ veg").
+        while (!out.empty() && IsJoiner(out.back())) {
+            out.pop_back();
+        }
+        for (std::size_t w = 1; w < out.size();) {
+            if (IsJoiner(out[w]) && (IsJoiner(out[w - 1]) || out[w - 1] == "w/o")) {
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(w));
+            } else {
+                ++w;
+            }
+        }
+        return JoinWords(out);
+    };
+    const auto shorten = [&](std::vector<std::string> parts) {
+        while (Join(parts).size() > kNameMax) {
+            std::size_t longest = 0;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                if (tells(parts[i]) && withoutShared(parts[i]) != parts[i] &&
+                    (longest == 0 || parts[i].size() > parts[longest].size())) {
+                    longest = i;
+                }
+            }
+            if (longest == 0) {
+                break;
+            }
+            parts[longest] = withoutShared(parts[longest]);
+        }
+        const std::vector<std::string> words = SplitWords(parts.front());
+        if (Join(parts).size() > kNameMax && words.size() > 1 && IsMakerName(words.front())) {
+            std::vector<std::string> lead = {words.front()};
+            for (std::size_t w = 1; w < words.size(); ++w) {
+                if (telling.contains(words[w])) {
+                    lead.push_back(words[w]);
+                }
+            }
+            parts.front() = JoinWords(lead);
+        }
+        return Join(parts);
+    };
+    // The parts that tell nothing, of which a dozen at most are tried.
+    std::vector<std::size_t> idle;
+    for (std::size_t i = 1; i < s.size() && idle.size() < 12; ++i) {
+        if (!(hasKind && i == 1) && !tells(s[i])) {
+            idle.push_back(i);
+        }
+    }
+    std::vector<std::tuple<bool, std::size_t, std::string>> found; // cut, characters lost, name
+    for (std::size_t mask = 0; mask < (std::size_t{1} << idle.size()); ++mask) {
+        std::vector<std::string> parts;
+        for (std::size_t i = 0, d = 0; i < s.size(); ++i) {
+            const bool isIdle = d < idle.size() && idle[d] == i;
+            if (!isIdle || ((mask >> d) & 1U) == 0) {
+                parts.push_back(s[i]);
+            }
+            d += isIdle ? 1 : 0;
+        }
+        const std::string whole = shorten(parts);
+        const bool cut = whole.size() > kNameMax;
+        std::string name = whole;
+        if (cut) {
+            const std::string words = WithoutDanglingEnd(Cut(whole, kNameMax, true));
+            name = words.empty() ? Cut(whole, kNameMax) : words;
+        }
+        found.emplace_back(cut, Join(s).size() - name.size(), name);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    std::vector<std::string> names;
+    for (const auto& candidate : found) {
+        if (std::find(names.begin(), names.end(), std::get<2>(candidate)) == names.end()) {
+            names.push_back(std::get<2>(candidate));
+        }
+    }
+    return names;
 }
 
 // The stages of AbbreviateName; `stagesRun` tells how many of the three stages of rules the
@@ -626,11 +733,17 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
             ++counts[word];
         }
     }
+    // Which foods name their kind in the part after the first ("Cheese, cottage, ...").
+    std::vector<bool> hasKind;
+    for (const std::string& description : longDescriptions) {
+        hasKind.push_back(!KindOf(description).empty());
+    }
     std::vector<std::set<std::string>> kept(segments.size());
     std::vector<std::set<std::string>> keptWords(segments.size());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        names.push_back(FitName(segments[i], shared, sharedWords, kept[i], keptWords[i]));
+        names.push_back(
+            FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], hasKind[i]));
     }
     // Foods whose names came out equal keep what tells them from each other and try again;
     // that may make other names meet, so a few rounds.
@@ -663,13 +776,63 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                     }
                 }
                 const std::string again =
-                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i]);
+                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], hasKind[i]);
                 changed = changed || again != names[i];
                 names[i] = again;
             }
         }
         if (!changed) {
             break;
+        }
+    }
+    // Foods still alike: each tries a name of what tells it from the others, kept where it
+    // meets no other name.
+    {
+        std::map<std::string, std::vector<std::size_t>> alike;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            alike[LookAlikeKey(names[i])].push_back(i);
+        }
+        std::map<std::string, int> uses;
+        for (const std::string& name : names) {
+            ++uses[LookAlikeKey(name)];
+        }
+        for (const auto& [key, foods] : alike) {
+            if (foods.size() < 2) {
+                continue;
+            }
+            std::vector<std::set<std::string>> wordsOf;
+            for (std::size_t i : foods) {
+                std::set<std::string> words;
+                for (const std::string& segment : segments[i]) {
+                    for (const std::string& word : SplitWords(segment)) {
+                        words.insert(word);
+                    }
+                }
+                wordsOf.push_back(std::move(words));
+            }
+            for (std::size_t m = 0; m < foods.size(); ++m) {
+                std::set<std::string> telling;
+                for (std::size_t o = 0; o < foods.size(); ++o) {
+                    for (const std::string& word : wordsOf[m]) {
+                        if (!wordsOf[o].contains(word)) {
+                            telling.insert(word);
+                        }
+                    }
+                }
+                const std::size_t i = foods[m];
+                if (telling.empty()) {
+                    continue;
+                }
+                for (const std::string& apart : TellApart(segments[i], telling, hasKind[i])) {
+                    const std::string apartKey = LookAlikeKey(apart);
+                    if (apartKey != key && uses[apartKey] == 0) {
+                        --uses[key];
+                        ++uses[apartKey];
+                        names[i] = apart;
+                        break;
+                    }
+                }
+            }
         }
     }
     std::set<std::string> taken;
