@@ -314,7 +314,8 @@ bool IsJoiner(const std::string& word) {
 // to drop.
 std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                                          const std::map<std::string, int>& wordCounts,
-                                         const std::set<std::string>& keepWords, bool keepKind) {
+                                         const std::set<std::string>& keepWords,
+                                         const std::string& kind) {
     std::vector<std::vector<std::string>> parts;
     parts.reserve(s.size());
     for (const std::string& segment : s) {
@@ -331,7 +332,10 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
         std::size_t bestPart = 0;
         std::size_t bestWord = 0;
         std::tuple<int, std::size_t, std::size_t> best{-1, 0, 0};
-        for (std::size_t p = keepKind ? 2 : 1; p < parts.size(); ++p) {
+        for (std::size_t p = 1; p < parts.size(); ++p) {
+            if (s[p] == kind) {
+                continue;
+            }
             const auto& words = parts[p];
             for (std::size_t w = 0; w < words.size(); ++w) {
                 const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
@@ -392,7 +396,7 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
 // tells it apart and stays.
 std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
                     const SharedCounts& sharedWords, const std::set<std::string>& keep,
-                    const std::set<std::string>& keepWords, bool hasKind) {
+                    const std::set<std::string>& keepWords, const std::string& kind) {
     const std::map<std::string, int>& counts = shared.at(s.front());
     const std::map<std::string, int>& wordCounts = sharedWords.at(s.front());
     const auto worth = [&](const std::string& segment) {
@@ -410,9 +414,6 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     // does, however few other foods have them; a longer one (the soup of "CAMPBELL'S CHUNKY
     // Soups") says too much to go.
     const bool toldByBeginning = keep.contains(s.front());
-    // The part after the first says which food it is ("Cheese, cottage", "Fast foods,
-    // burrito"): shared by all of its kind, it would otherwise go first.
-    const std::string kind = hasKind && s.size() > 1 ? s[1] : std::string();
     const auto droppable = [&](const std::string& segment) {
         return !keep.contains(segment) && !SaysWithOrWithout(segment) &&
                (counts.at(segment) > 1 || (toldByBeginning && segment.size() <= 10));
@@ -420,7 +421,9 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     while (Join(s).size() > kNameMax) {
         std::size_t drop = 0;
         for (std::size_t i = 1; i < s.size(); ++i) {
-            if (i == 1 && !kind.empty()) {
+            // The part that says which food it is ("Cheese, cottage", "Fast foods,
+            // burrito"): shared by all of its kind, it would otherwise go first.
+            if (s[i] == kind) {
                 continue;
             }
             if (droppable(s[i]) && (drop == 0 || worth(s[i]) >= worth(s[drop]))) {
@@ -475,8 +478,7 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         s.front() = start.empty() ? firstWord : start;
     }
     if (Join(s).size() > kNameMax) {
-        s = DropMiddleWords(s, wordCounts, keepWords,
-                            !kind.empty() && s.size() > 1 && s[1] == kind);
+        s = DropMiddleWords(s, wordCounts, keepWords, kind);
     }
     const std::string whole = Join(s);
     if (whole.size() <= kNameMax) {
@@ -496,7 +498,7 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
 // veg" is "w/ veg" beside "w/ condiments"), a maker's product line cut down to the maker and
 // its telling words, then a cut after a word. Names that needed the cut come last.
 std::vector<std::string> TellApart(const std::vector<std::string>& s,
-                                   const std::set<std::string>& telling, bool hasKind) {
+                                   const std::set<std::string>& telling, const std::string& kind) {
     const auto tells = [&](const std::string& part) {
         const std::vector<std::string> words = SplitWords(part);
         return std::any_of(words.begin(), words.end(),
@@ -539,6 +541,21 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
             }
             parts[longest] = withoutShared(parts[longest]);
         }
+        // A long kind keeps what it names before its joiners ("sugar wafers" of "sugar wafers
+        // w/ creme filling"), else its last words ("oil spread").
+        const auto at = std::find(parts.begin() + 1, parts.end(), kind);
+        if (!kind.empty() && at != parts.end() && Join(parts).size() > kNameMax) {
+            std::vector<std::string> words = SplitWords(*at);
+            const auto joiner = std::find_if(words.begin(), words.end(), IsJoiner);
+            if (joiner != words.begin() && joiner != words.end()) {
+                words.erase(joiner, words.end());
+            }
+            while (words.size() > 1 &&
+                   Join(parts).size() - at->size() + JoinWords(words).size() > kNameMax) {
+                words.erase(words.begin());
+            }
+            *at = JoinWords(words);
+        }
         const std::vector<std::string> words = SplitWords(parts.front());
         if (Join(parts).size() > kNameMax && words.size() > 1 && IsMakerName(words.front())) {
             std::vector<std::string> lead = {words.front()};
@@ -554,7 +571,7 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
     // The parts that tell nothing, of which a dozen at most are tried.
     std::vector<std::size_t> idle;
     for (std::size_t i = 1; i < s.size() && idle.size() < 12; ++i) {
-        if (!(hasKind && i == 1) && !tells(s[i])) {
+        if (s[i] != kind && !tells(s[i])) {
             idle.push_back(i);
         }
     }
@@ -733,17 +750,27 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
             ++counts[word];
         }
     }
-    // Which foods name their kind in the part after the first ("Cheese, cottage, ...").
-    std::vector<bool> hasKind;
-    for (const std::string& description : longDescriptions) {
-        hasKind.push_back(!KindOf(description).empty());
+    // The part of each name that says which food it is ("cottage" of "Cheese, cottage, ..."),
+    // as shortened, or none.
+    std::vector<std::string> kinds;
+    for (std::size_t i = 0; i < longDescriptions.size(); ++i) {
+        const std::string kind = KindOf(longDescriptions[i]);
+        std::string shortened = kind;
+        for (const Rule& rule : Rules()) {
+            ReplaceWords(shortened, rule.from, rule.to);
+        }
+        const auto& s = segments[i];
+        const auto at = std::find_if(s.begin() + 1, s.end(), [&](const std::string& segment) {
+            return !kind.empty() && (LookAlikeKey(segment) == LookAlikeKey(kind) ||
+                                     Lower(segment) == Lower(shortened));
+        });
+        kinds.push_back(at == s.end() ? std::string() : *at);
     }
     std::vector<std::set<std::string>> kept(segments.size());
     std::vector<std::set<std::string>> keptWords(segments.size());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        names.push_back(
-            FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], hasKind[i]));
+        names.push_back(FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], kinds[i]));
     }
     // Foods whose names came out equal keep what tells them from each other and try again;
     // that may make other names meet, so a few rounds.
@@ -776,7 +803,7 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                     }
                 }
                 const std::string again =
-                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], hasKind[i]);
+                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], kinds[i]);
                 changed = changed || again != names[i];
                 names[i] = again;
             }
@@ -820,10 +847,20 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                     }
                 }
                 const std::size_t i = foods[m];
-                if (telling.empty()) {
+                // The last of them left alike is alike no more.
+                if (telling.empty() || uses[key] < 2) {
                     continue;
                 }
-                for (const std::string& apart : TellApart(segments[i], telling, hasKind[i])) {
+                // Where 40 characters cannot hold the kind beside what tells the food apart,
+                // the kind gives way before a number is used.
+                std::vector<std::string> tries = TellApart(segments[i], telling, kinds[i]);
+                if (!kinds[i].empty()) {
+                    const std::vector<std::string> more = TellApart(segments[i], telling, {});
+                    tries.insert(tries.end(), more.begin(), more.end());
+                    tries.push_back(
+                        FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], {}));
+                }
+                for (const std::string& apart : tries) {
                     const std::string apartKey = LookAlikeKey(apart);
                     if (apartKey != key && uses[apartKey] == 0) {
                         --uses[key];

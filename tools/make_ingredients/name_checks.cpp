@@ -159,9 +159,15 @@ bool IsNoKindWord(const std::string& word) {
                                                 "ready-to-serve",
                                                 "breakfast",
                                                 "rtl",
-                                                "range"};
+                                                "range",
+                                                "entree"};
     if (words.contains(word) || (word.size() > 4 && word.ends_with("ed"))) {
         return true;
+    }
+    // "dried-frozen", "reduced-calorie": of such words only.
+    if (const std::size_t hyphen = word.find('-');
+        hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < word.size()) {
+        return IsNoKindWord(word.substr(0, hyphen)) && IsNoKindWord(word.substr(hyphen + 1));
     }
     const std::vector<std::string_view> full = FullWordsOf(word);
     return std::any_of(full.begin(), full.end(), [](std::string_view f) {
@@ -277,12 +283,26 @@ bool LostTheKind(std::string_view name, std::string_view longDescription,
     static const std::set<std::string> joiners = {"and", "&", "or", "with", "w/", "of", "in"};
     bool kept = false;
     bool inShort = false;
+    // The name's words spelled out, also each piece of a word with hyphens ("whl-wheat").
+    std::set<std::string> spelled;
+    for (const std::string& word : named) {
+        std::string out;
+        for (std::size_t start = 0; start <= word.size();) {
+            const std::size_t end = std::min(word.find('-', start), word.size());
+            const std::string piece = word.substr(start, end - start);
+            const std::vector<std::string_view> full = FullWordsOf(piece);
+            out += (start == 0 ? "" : "-") + (full.empty() ? piece : Lower(full.front()));
+            start = end + 1;
+        }
+        spelled.insert(word);
+        spelled.insert(out);
+    }
     for (const std::string& word : Words(kind)) {
         if (joiners.contains(word)) {
             continue;
         }
         for (const std::string& form : FormsOf(word)) {
-            kept = kept || std::find(named.begin(), named.end(), form) != named.end();
+            kept = kept || spelled.contains(form);
         }
         inShort = inShort || std::any_of(shortWords.begin(), shortWords.end(),
                                          [&](const std::string& s) { return ShortensTo(word, s); });
