@@ -178,9 +178,9 @@ std::string Join(const std::vector<std::string>& segments) {
     return name;
 }
 
-// "w/o" is one word: cut after its "w/", it would say the opposite.
+// "w/o" is one word: cut after its "w/", it would say the opposite; so is 1/8" (inches).
 bool InWord(char c) {
-    return IsWordChar(c) || c == '\'' || c == '/' || c == '-' || c == '%';
+    return IsWordChar(c) || c == '\'' || c == '/' || c == '-' || c == '%' || c == '"';
 }
 
 // At most `length` characters, ended at a whole word where one ends late enough, or always
@@ -221,7 +221,9 @@ bool IsDangling(const std::string& word) {
 std::string WithoutDanglingEnd(std::string name) {
     while (true) {
         const std::size_t gap = name.find_last_of(" ,;");
-        if (gap == std::string::npos || !IsDangling(name.substr(gap + 1))) {
+        // "vit A" ends in no article.
+        const std::string last = name.substr(gap == std::string::npos ? 0 : gap + 1);
+        if (gap == std::string::npos || !IsDangling(last) || last == "A") {
             return name;
         }
         name.resize(gap);
@@ -390,6 +392,23 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
     return out;
 }
 
+// A name too long cut after a word; where that leaves the start of a part of more than one
+// word ("ground" of "ground beef", "lg" of "lg or sm curd"), without that part, unless it is
+// one of the first two (what the food is) or a "w/o" part. Never inside a word, unless the name
+// is one word too long for any name.
+std::string CutToParts(const std::string& whole, std::size_t parts) {
+    const std::string wordsCut = Cut(whole, kNameMax, true);
+    std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
+    const std::size_t comma = cut.rfind(',');
+    const bool partial = whole.size() > cut.size() && whole[cut.size()] == ' ';
+    if (partial && parts > 2 && comma != std::string::npos &&
+        std::count(cut.begin(), cut.end(), ',') >= 2) {
+        cut.resize(comma);
+    }
+    const std::string tidy = WithoutDanglingEnd(cut);
+    return tidy.empty() ? cut : tidy;
+}
+
 // Drops whole parts of a name until it fits: what many of its kind have in common tells a
 // food least from the others, so it goes first; a short part ("raw", "ckd") costs little
 // room, so it goes last; a part no other food of its kind has, or one in `keep`, is what
@@ -480,15 +499,12 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     if (Join(s).size() > kNameMax) {
         s = DropMiddleWords(s, wordCounts, keepWords, kind);
     }
+
     const std::string whole = Join(s);
     if (whole.size() <= kNameMax) {
         return whole;
     }
-    // Never inside a word, unless the name is one word too long for any name.
-    const std::string wordsCut = Cut(whole, kNameMax, true);
-    const std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
-    const std::string tidy = WithoutDanglingEnd(cut);
-    return tidy.empty() ? cut : tidy;
+    return CutToParts(whole, s.size());
 }
 
 // Names for a food whose name still reads as another's, the best first: its beginning, its
@@ -498,7 +514,9 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
 // veg" is "w/ veg" beside "w/ condiments"), a maker's product line cut down to the maker and
 // its telling words, then a cut after a word. Names that needed the cut come last.
 std::vector<std::string> TellApart(const std::vector<std::string>& s,
-                                   const std::set<std::string>& telling, const std::string& kind) {
+                                   const std::set<std::string>& telling,
+                                   const std::map<std::string, int>& counts,
+                                   const std::string& kind) {
     const auto tells = [&](const std::string& part) {
         const std::vector<std::string> words = SplitWords(part);
         return std::any_of(words.begin(), words.end(),
@@ -514,9 +532,12 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
                 out.push_back(words[w]);
             }
         }
-        // No joiner left at the end or after another ("w/ & veg" is "w/ veg").
+        // No joiner left at either end or after another ("w/ & veg" is "w/ veg").
         while (!out.empty() && IsJoiner(out.back())) {
             out.pop_back();
+        }
+        while (!out.empty() && IsJoiner(out.front()) && out.front() != "w/") {
+            out.erase(out.begin());
         }
         for (std::size_t w = 1; w < out.size();) {
             if (IsJoiner(out[w]) && (IsJoiner(out[w - 1]) || out[w - 1] == "w/o")) {
@@ -556,22 +577,63 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
             }
             *at = JoinWords(words);
         }
-        const std::vector<std::string> words = SplitWords(parts.front());
-        if (Join(parts).size() > kNameMax && words.size() > 1 && IsMakerName(words.front())) {
-            std::vector<std::string> lead = {words.front()};
-            for (std::size_t w = 1; w < words.size(); ++w) {
-                if (telling.contains(words[w])) {
-                    lead.push_back(words[w]);
+        // A part kept though it tells nothing says what it names before its joiners
+        // ("prunes" of "prunes w/ tapioca").
+        while (Join(parts).size() > kNameMax) {
+            std::size_t longest = 0;
+            std::size_t joinerAt = 0;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                const std::vector<std::string> words = SplitWords(parts[i]);
+                const auto joiner = std::find_if(words.begin() + 1, words.end(), IsJoiner);
+                if (!words.empty() && parts[i] != kind && !tells(parts[i]) &&
+                    joiner != words.end() &&
+                    (longest == 0 || parts[i].size() > parts[longest].size())) {
+                    longest = i;
+                    joinerAt = static_cast<std::size_t>(joiner - words.begin());
                 }
             }
-            parts.front() = JoinWords(lead);
+            if (longest == 0) {
+                break;
+            }
+            std::vector<std::string> words = SplitWords(parts[longest]);
+            words.resize(joinerAt);
+            parts[longest] = JoinWords(words);
+        }
+        // A maker's product line loses the words it shares with the others, first those of
+        // the line after the maker ("LEAN CUISINE"), then from its end.
+        std::vector<std::string> lead = SplitWords(parts.front());
+        if (lead.size() > 1 && IsMakerName(lead.front())) {
+            for (std::size_t w = 1; w < lead.size() && Join(parts).size() > kNameMax;) {
+                if (!IsMakerName(lead[w]) || telling.contains(lead[w])) {
+                    break;
+                }
+                lead.erase(lead.begin() + static_cast<std::ptrdiff_t>(w));
+                parts.front() = JoinWords(lead);
+            }
+            for (std::size_t w = lead.size(); w-- > 1 && Join(parts).size() > kNameMax;) {
+                if (!telling.contains(lead[w])) {
+                    lead.erase(lead.begin() + static_cast<std::ptrdiff_t>(w));
+                    while (lead.size() > 1 && IsJoiner(lead.back())) {
+                        lead.pop_back();
+                    }
+                    w = std::min(w, lead.size());
+                    parts.front() = JoinWords(lead);
+                }
+            }
         }
         return Join(parts);
     };
     // The parts that tell nothing, of which a dozen at most are tried.
     std::vector<std::size_t> idle;
     for (std::size_t i = 1; i < s.size() && idle.size() < 12; ++i) {
-        if (s[i] != kind && !tells(s[i])) {
+        const auto count = counts.find(s[i]);
+        // A long part only this food of its beginning has is its product ("Chicken &
+        // Dumplings Soup"); a short one ("frz entree") may go.
+        const bool own = count == counts.end() || (count->second < 2 && s[i].size() > 10);
+        const bool negation =
+            (" " + s[i] + " ").find(" w/o ") != std::string::npos ||
+            (SaysWithOrWithout(s[i]) && (count == counts.end() || count->second < 2));
+        if (s[i] != kind && !tells(s[i]) && !own && !negation) {
             idle.push_back(i);
         }
     }
@@ -589,8 +651,7 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
         const bool cut = whole.size() > kNameMax;
         std::string name = whole;
         if (cut) {
-            const std::string words = WithoutDanglingEnd(Cut(whole, kNameMax, true));
-            name = words.empty() ? Cut(whole, kNameMax) : words;
+            name = CutToParts(whole, parts.size());
         }
         found.emplace_back(cut, Join(s).size() - name.size(), name);
     }
@@ -734,6 +795,16 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
     SharedCounts sharedWords; // first segment -> word -> how many foods have it
     for (const std::string& name : abbreviated) {
         segments.push_back(Split(name));
+        // The last of a list ("w/ beans, cheese, & chili peppers") may be kept without those
+        // before it, so it does not begin with its "&".
+        if (name.size() > kNameMax) {
+            for (std::size_t i = 1; i < segments.back().size(); ++i) {
+                std::string& part = segments.back()[i];
+                if (part.starts_with("& ") && part.size() > 2) {
+                    part.erase(0, 2);
+                }
+            }
+        }
         const std::vector<std::string>& s = segments.back();
         shared[s.front()];
         for (const std::string& segment : std::set<std::string>(s.begin() + 1, s.end())) {
@@ -841,7 +912,7 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                 std::set<std::string> telling;
                 for (std::size_t o = 0; o < foods.size(); ++o) {
                     for (const std::string& word : wordsOf[m]) {
-                        if (!wordsOf[o].contains(word)) {
+                        if (!wordsOf[o].contains(word) && !IsJoiner(word)) {
                             telling.insert(word);
                         }
                     }
@@ -853,9 +924,11 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                 }
                 // Where 40 characters cannot hold the kind beside what tells the food apart,
                 // the kind gives way before a number is used.
-                std::vector<std::string> tries = TellApart(segments[i], telling, kinds[i]);
+                std::vector<std::string> tries =
+                    TellApart(segments[i], telling, shared.at(segments[i].front()), kinds[i]);
                 if (!kinds[i].empty()) {
-                    const std::vector<std::string> more = TellApart(segments[i], telling, {});
+                    const std::vector<std::string> more =
+                        TellApart(segments[i], telling, shared.at(segments[i].front()), {});
                     tries.insert(tries.end(), more.begin(), more.end());
                     tries.push_back(
                         FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], {}));
