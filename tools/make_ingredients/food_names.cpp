@@ -341,8 +341,11 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
             const auto& words = parts[p];
             for (std::size_t w = 0; w < words.size(); ++w) {
                 const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
+                // What a recipe is made "using" is what tells it ("using margarine"), as is what a
+                // "type of" is.
                 const bool negated = w > 0 && (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
-                                               words[w - 1] == "no");
+                                               words[w - 1] == "no" || words[w - 1] == "using" ||
+                                               words[w - 1] == "of");
                 // A part of one word is what the part said ("single", "cheeseburger").
                 // Nor is "vit" of "vit C".
                 const bool ofALetter =
@@ -413,9 +416,9 @@ std::string CutToParts(const std::string& whole, std::size_t parts) {
 // food least from the others, so it goes first; a short part ("raw", "ckd") costs little
 // room, so it goes last; a part no other food of its kind has, or one in `keep`, is what
 // tells it apart and stays.
-std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
-                    const SharedCounts& sharedWords, const std::set<std::string>& keep,
-                    const std::set<std::string>& keepWords, const std::string& kind) {
+std::string FitNameOnce(std::vector<std::string> s, const SharedCounts& shared,
+                        const SharedCounts& sharedWords, const std::set<std::string>& keep,
+                        const std::set<std::string>& keepWords, const std::string& kind) {
     const std::map<std::string, int>& counts = shared.at(s.front());
     const std::map<std::string, int>& wordCounts = sharedWords.at(s.front());
     const auto worth = [&](const std::string& segment) {
@@ -505,6 +508,32 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         return whole;
     }
     return CutToParts(whole, s.size());
+}
+
+// FitNameOnce keeping the part that says which food it is (`kind`, or none), unless 40
+// characters cannot hold it beside what the food has or lacks ("w/ salt"): then the kind
+// gives way.
+std::string FitName(const std::vector<std::string>& s, const SharedCounts& shared,
+                    const SharedCounts& sharedWords, const std::set<std::string>& keep,
+                    const std::set<std::string>& keepWords, const std::string& kind) {
+    // Lost, not shortened: no part begins as it does ("w/ beans" of "w/ beans & chili").
+    const auto keepsWith = [&](const std::string& name) {
+        const std::vector<std::string> parts = Split(name);
+        return std::all_of(s.begin(), s.end(), [&](const std::string& segment) {
+            const std::vector<std::string> words = SplitWords(segment);
+            const std::string start = JoinWords(
+                {words.begin(), words.begin() + std::min<std::ptrdiff_t>(2, std::ssize(words))});
+            return !SaysWithOrWithout(segment) ||
+                   std::any_of(parts.begin(), parts.end(),
+                               [&](const std::string& part) { return part.starts_with(start); });
+        });
+    };
+    const std::string withKind = FitNameOnce(s, shared, sharedWords, keep, keepWords, kind);
+    if (kind.empty() || keepsWith(withKind)) {
+        return withKind;
+    }
+    const std::string without = FitNameOnce(s, shared, sharedWords, keep, keepWords, {});
+    return keepsWith(without) ? without : withKind;
 }
 
 // Names for a food whose name still reads as another's, the best first: its beginning, its
