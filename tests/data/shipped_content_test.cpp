@@ -292,7 +292,7 @@ TEST(ShippedNames, KeepTheKindOfFoodFirstThenWhatTellsThemApart) {
         {"12171", "Seeds,sesame butter,", "unroasted"},
         {"08090", "Cereal,corn grits,", "dry"},
         {"08091", "Cereal,corn grits,", "w/o salt"},
-        {"21062", "Fast food,burrito,", "chili"},
+        {"21062", "Fast food,burrito,", "w/ beans"},
         {"21065", "Fast food,burrito,", "chili peppers"},
         {"21079", "Fast food,nachos,", "jalapeno"},
         {"21080", "Fast food,nachos,", "ground beef"},
