@@ -204,3 +204,69 @@ TEST(MakeFoodNames, AMakersProductsKeepTheirOwnNamesOverSharedStates) {
     EXPECT_TRUE(names[2].starts_with("MORNINGSTAR FARMS Veggie Bites Spinach")) << names[2];
     EXPECT_TRUE(names[3].starts_with("MORNINGSTAR FARMS Veggie Cakes Ginger")) << names[3];
 }
+
+TEST(MakeFoodNames, TheKindAfterTheFirstPartStaysThoughAllOfTheirsShareIt) {
+    // Shared by all, the kind would go first of the parts; it is what the food is.
+    const struct {
+        const char* kind;
+        std::vector<std::string> descriptions;
+    } groups[] = {
+        {"burrito",
+         {"Fast foods, burrito, with beans", "Fast foods, burrito, with beans and chili peppers",
+          "Fast foods, burrito, with beans, cheese, and chili peppers",
+          "Fast foods, burrito, with beef, cheese, and chili peppers",
+          "Fast foods, burrito, with fruit (apple or cherry)"}},
+        {"cottage",
+         {"Cheese, cottage, creamed, large or small curd",
+          "Cheese, cottage, nonfat, uncreamed, dry, large or small curd",
+          "Cheese, cottage, lowfat, 2% milkfat", "Cheese, cottage, lowfat, 1% milkfat"}},
+        {"corn grits",
+         {"Cereals, corn grits, white, regular and quick, enriched, dry",
+          "Cereals, corn grits, white, regular and quick, enriched, cooked with water, without "
+          "salt",
+          "Cereals, corn grits, yellow, regular and quick, unenriched, dry"}},
+    };
+    for (const auto& group : groups) {
+        const auto names = MakeFoodNames(group.descriptions);
+        const std::set<std::string> distinct(names.begin(), names.end());
+        EXPECT_EQ(distinct.size(), names.size());
+        for (const std::string& name : names) {
+            EXPECT_LE(name.size(), kNameMax) << name;
+            EXPECT_NE(name.find(group.kind), std::string::npos) << name;
+            EXPECT_EQ(name.find('#'), std::string::npos) << name;
+        }
+    }
+}
+
+TEST(MakeFoodNames, NamesStillAlikeDifferByTheirTellingWordsNotANumber) {
+    const struct {
+        std::vector<std::string> descriptions;
+        std::vector<std::string> telling; // the word that tells each from the other
+    } cases[] = {
+        // Only the product lines differ, and those are long.
+        {{"CAMPBELL Soup Company, CAMPBELL'S CHUNKY Microwavable Bowls, Chicken and Dumplings "
+          "Soup",
+          "CAMPBELL Soup Company, CAMPBELL'S CHUNKY Soups, Chicken and Dumplings Soup"},
+         {"Bowls", "Soups"}},
+        // Only the end differs, past 40 characters.
+        {{"Fast foods, cheeseburger; single, regular patty, with condiments",
+          "Fast foods, cheeseburger; single, regular patty, with condiments and vegetables"},
+         {"cheeseburger", "veg"}},
+        {{"Potatoes, au gratin, home-prepared from recipe using butter",
+          "Potatoes, au gratin, home-prepared from recipe using margarine"},
+         {"butter", "margarine"}},
+    };
+    for (const auto& c : cases) {
+        const auto names = MakeFoodNames(c.descriptions);
+        ASSERT_EQ(names.size(), c.telling.size());
+        EXPECT_NE(names[0], names[1]);
+        // One may keep its name once the other reads differently.
+        std::size_t told = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_LE(names[i].size(), kNameMax) << names[i];
+            EXPECT_EQ(names[i].find('#'), std::string::npos) << names[i];
+            told += names[i].find(c.telling[i]) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GE(told, 1u) << names[0] << " / " << names[1];
+    }
+}

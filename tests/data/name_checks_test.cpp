@@ -6,7 +6,9 @@ using zeba::data::CountNameFaults;
 using zeba::data::EndsDangling;
 using zeba::data::EndsInsideAWord;
 using zeba::data::IsNumbered;
+using zeba::data::KindOf;
 using zeba::data::LookAlikeKey;
+using zeba::data::LostTheKind;
 using zeba::data::SaysTheOpposite;
 
 struct FaultCase {
@@ -95,4 +97,84 @@ TEST(CountNameFaults, CountsPairsAndEachFault) {
     EXPECT_EQ(faults.numbered, 1u);
     EXPECT_EQ(faults.inverted, 0u);
     EXPECT_EQ(faults.midWord, 0u);
+}
+
+struct KindCase {
+    const char* label;
+    const char* name;
+    const char* description;
+    const char* shortDescription;
+    const char* kind; // KindOf the description
+    bool lost;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(KindTest, IsFoundAndMissedWhereItIs) {
+    const KindCase& c = GetParam();
+    EXPECT_EQ(KindOf(c.description), c.kind);
+    EXPECT_EQ(LostTheKind(c.name, c.description, c.shortDescription), c.lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KindTest,
+    ::testing::Values(
+        KindCase{"CottageLost", "Cheese,nonfat,uncreamed,dry,lg or sm",
+                 "Cheese, cottage, nonfat, uncreamed, dry, large or small curd",
+                 "CHEESE,COTTAGE,NONFAT,UNCRMD,DRY,LRG OR SML CURD", "cottage", true},
+        KindCase{"CottageKept", "Cheese,cottage,nonfat,uncreamed,dry",
+                 "Cheese, cottage, nonfat, uncreamed, dry, large or small curd",
+                 "CHEESE,COTTAGE,NONFAT,UNCRMD,DRY,LRG OR SML CURD", "cottage", false},
+        // The short description shortens it ("MAYO") and still keeps it.
+        KindCase{"MayonnaiseLost", "Salad drsng,soybean oil,w/ salt",
+                 "Salad dressing, mayonnaise, soybean oil, with salt",
+                 "SALAD DRSNG,MAYO,SOYBN OIL,W/SALT", "mayonnaise", true},
+        KindCase{"BurritoLost", "Fast food,w/ beans & chili peppers",
+                 "Fast foods, burrito, with beans and chili peppers",
+                 "FAST FOODS,BURRITO,W/BNS&CHILI PEPPERS", "burrito", true},
+        // Singular for plural, a short form inside a word with hyphens.
+        KindCase{"PluralKept", "Fast food,nacho,w/ cheese", "Fast foods, nachos, with cheese",
+                 "FAST FOODS,NACHOS,W/CHS", "nachos", false},
+        KindCase{"ShortFormInAHyphenedWord", "Bread,whl-wheat,prep from recipe,toasted",
+                 "Bread, whole-wheat, prepared from recipe, toasted",
+                 "BREAD,WHOLE-WHEAT,PREP FROM RECIPE,TOASTED", "whole-wheat", false},
+        // A state, a class, a maker or a beef cut's primal is no kind.
+        KindCase{"StateIsNoKind", "Pork,ham,bnless,rstd", "Pork, cured, ham, boneless, roasted",
+                 "PORK,CURED,HAM,BNLESS,RSTD", "", false},
+        KindCase{"ClassIsNoKind", "Chicken,breast,meat only,raw",
+                 "Chicken, broilers or fryers, breast, meat only, raw",
+                 "CHICKEN,BROILERS OR FRYERS,BREAST,MEAT ONLY,RAW", "", false},
+        KindCase{"MakerIsNoKind", "Cereal RTE,RICE KRISPIES",
+                 "Cereals ready-to-eat, KELLOGG, KELLOGG'S RICE KRISPIES",
+                 "KELLOGG'S RICE KRISPIES", "", false},
+        KindCase{"PrimalIsNoKind", "Beef,porterhouse steak,0\",all grd,brld",
+                 "Beef, short loin, porterhouse steak, separable lean only, trimmed to 0\" fat, "
+                 "all grades, cooked, broiled",
+                 "BEEF,SHRT LOIN,PRTRHS STK,LN,0\" FAT,ALL GRDS,CKD,BRLD", "", false},
+        KindCase{"HowItIsMadeIsNoKind", "Potatoes,flakes w/o milk,whl milk & butter",
+                 "Potatoes, made from flakes without milk", "POTATOES,FLAKES", "", false},
+        // A maker's product line has its product where a kind would be.
+        KindCase{"MakersLine", "CAMPBELL'S,Chicken & Dumplings Soup",
+                 "CAMPBELL Soup Company, CAMPBELL'S CHUNKY Soups, Chicken and Dumplings Soup",
+                 "CAMPBELL'S CHUNKY SOUPS,CHICK & DUMPLINGS SOUP", "", false},
+        // A remark in parentheses is not the kind.
+        KindCase{"RemarkIsNoKind", "Fruit cocktail,cnd,juice pack",
+                 "Fruit cocktail, (peach and pineapple and pear and grape and cherry), canned, "
+                 "juice pack",
+                 "FRUIT COCKTAIL,(PEACH&PNAPPL&PEAR&GRAPE&CHERRY),CND,JUC PK", "", false}),
+    [](const ::testing::TestParamInfo<KindCase>& test) { return std::string(test.param.label); });
+
+TEST(CountNameFaults, CountsLostKindsOnlyGivenTheShortDescriptions) {
+    const std::vector<std::string> names = {"Fast food,w/ beans", "Fast food,burrito,w/ beef"};
+    const std::vector<std::string> descriptions = {"Fast foods, burrito, with beans",
+                                                   "Fast foods, burrito, with beef"};
+    EXPECT_EQ(CountNameFaults(names, descriptions).lostKind, 0u);
+    EXPECT_EQ(CountNameFaults(names, descriptions,
+                              {"FAST FOODS,BURRITO,W/BNS", "FAST FOODS,BURRITO,W/BF"})
+                  .lostKind,
+              1u);
 }

@@ -258,10 +258,61 @@ TEST(ShippedNames, NoneReadsLikeAnotherEndsShortOrSaysTheOpposite) {
         EXPECT_FALSE(zeba::data::SaysTheOpposite(names.back(), descriptions.back()))
             << names.back() << " <= " << descriptions.back();
     }
-    const zeba::data::NameFaults faults = zeba::data::CountNameFaults(names, descriptions);
+    std::vector<std::string> shortDescriptions;
+    std::map<std::string, int> sameDescription;
+    for (const auto& food : Release()) {
+        shortDescriptions.push_back(food.abbrev.at(zeba::data::abbrev::kShortDescription - 1));
+        ++sameDescription[food.longDesc];
+    }
+    const zeba::data::NameFaults faults =
+        zeba::data::CountNameFaults(names, descriptions, shortDescriptions);
     EXPECT_EQ(faults.lookAlikePairs, 0u);
-    // Where only a maker's long product names differ, 40 characters cannot hold them all.
+    // A number only where the release describes two foods alike, word for word.
     EXPECT_LE(faults.numbered, 21u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (zeba::data::IsNumbered(names[i], descriptions[i])) {
+            EXPECT_GT(sameDescription[descriptions[i]], 1) << names[i];
+        }
+    }
+    // The kind gives way only where 40 characters cannot hold it beside a "w/" or "w/o" part
+    // ("Squash,crookneck & straightneck,w/ salt").
+    EXPECT_LE(faults.lostKind, 17u);
+}
+
+TEST(ShippedNames, KeepTheKindOfFoodFirstThenWhatTellsThemApart) {
+    const struct {
+        const char* ndb;
+        const char* start; // the name begins so
+        const char* word;  // and holds this
+    } foods[] = {
+        {"01014", "Cheese,cottage,", "nonfat"},
+        {"04025", "Salad drsng,mayonnaise,", "w/ salt"},
+        {"04145", "Salad drsng,mayonnaise,", "w/o salt"},
+        {"12166", "Seeds,sesame butter,", "rstd"},
+        {"12171", "Seeds,sesame butter,", "unroasted"},
+        {"08090", "Cereal,corn grits,", "dry"},
+        {"08091", "Cereal,corn grits,", "w/o salt"},
+        {"21062", "Fast food,burrito,", "w/ beans"},
+        {"21065", "Fast food,burrito,", "chili peppers"},
+        {"21079", "Fast food,nachos,", "jalapeno"},
+        {"21080", "Fast food,nachos,", "ground beef"},
+        // Told apart by a number before, by their telling word now.
+        {"11843", "Potatoes,au gratin,", "margarine"},
+        {"11373", "Potatoes,au gratin,", "butter"},
+        {"21091", "Fast food,cheeseburger,", "w/ veg"},
+        {"21390", "Fast food,hamburger,", "mayonnaise"},
+        {"05182", "Turkey,all classes,light meat,", "meat+skin"},
+        {"14290", "Lemonade,low cal,", "w/ water"},
+        {"19817", "Snack,rice cakes,", "unsalted"},
+        {"22572", "STOUFFER'S ", "Meatballs"},
+        {"06517", "CAMPBELL'S ", "Bowls"},
+    };
+    for (const auto& food : foods) {
+        const std::string& name = FoodNumber(food.ndb).name;
+        EXPECT_TRUE(name.starts_with(food.start)) << food.ndb << ": " << name;
+        EXPECT_NE(name.find(food.word), std::string::npos) << food.ndb << ": " << name;
+        EXPECT_EQ(name.find('#'), std::string::npos) << food.ndb << ": " << name;
+    }
 }
 
 TEST(ShippedNames, FoodsThatReadAlikeBeforeAreToldApart) {

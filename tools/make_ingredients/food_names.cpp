@@ -178,9 +178,9 @@ std::string Join(const std::vector<std::string>& segments) {
     return name;
 }
 
-// "w/o" is one word: cut after its "w/", it would say the opposite.
+// "w/o" is one word: cut after its "w/", it would say the opposite; so is 1/8" (inches).
 bool InWord(char c) {
-    return IsWordChar(c) || c == '\'' || c == '/' || c == '-' || c == '%';
+    return IsWordChar(c) || c == '\'' || c == '/' || c == '-' || c == '%' || c == '"';
 }
 
 // At most `length` characters, ended at a whole word where one ends late enough, or always
@@ -221,7 +221,9 @@ bool IsDangling(const std::string& word) {
 std::string WithoutDanglingEnd(std::string name) {
     while (true) {
         const std::size_t gap = name.find_last_of(" ,;");
-        if (gap == std::string::npos || !IsDangling(name.substr(gap + 1))) {
+        // "vit A" ends in no article.
+        const std::string last = name.substr(gap == std::string::npos ? 0 : gap + 1);
+        if (gap == std::string::npos || !IsDangling(last) || last == "A") {
             return name;
         }
         name.resize(gap);
@@ -314,7 +316,8 @@ bool IsJoiner(const std::string& word) {
 // to drop.
 std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                                          const std::map<std::string, int>& wordCounts,
-                                         const std::set<std::string>& keepWords) {
+                                         const std::set<std::string>& keepWords,
+                                         const std::string& kind) {
     std::vector<std::vector<std::string>> parts;
     parts.reserve(s.size());
     for (const std::string& segment : s) {
@@ -332,11 +335,17 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
         std::size_t bestWord = 0;
         std::tuple<int, std::size_t, std::size_t> best{-1, 0, 0};
         for (std::size_t p = 1; p < parts.size(); ++p) {
+            if (s[p] == kind) {
+                continue;
+            }
             const auto& words = parts[p];
             for (std::size_t w = 0; w < words.size(); ++w) {
                 const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
+                // What a recipe is made "using" is what tells it ("using margarine"), as is what a
+                // "type of" is.
                 const bool negated = w > 0 && (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
-                                               words[w - 1] == "no");
+                                               words[w - 1] == "no" || words[w - 1] == "using" ||
+                                               words[w - 1] == "of");
                 // A part of one word is what the part said ("single", "cheeseburger").
                 // Nor is "vit" of "vit C".
                 const bool ofALetter =
@@ -386,13 +395,30 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
     return out;
 }
 
+// A name too long cut after a word; where that leaves the start of a part of more than one
+// word ("ground" of "ground beef", "lg" of "lg or sm curd"), without that part, unless it is
+// one of the first two (what the food is) or a "w/o" part. Never inside a word, unless the name
+// is one word too long for any name.
+std::string CutToParts(const std::string& whole, std::size_t parts) {
+    const std::string wordsCut = Cut(whole, kNameMax, true);
+    std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
+    const std::size_t comma = cut.rfind(',');
+    const bool partial = whole.size() > cut.size() && whole[cut.size()] == ' ';
+    if (partial && parts > 2 && comma != std::string::npos &&
+        std::count(cut.begin(), cut.end(), ',') >= 2) {
+        cut.resize(comma);
+    }
+    const std::string tidy = WithoutDanglingEnd(cut);
+    return tidy.empty() ? cut : tidy;
+}
+
 // Drops whole parts of a name until it fits: what many of its kind have in common tells a
 // food least from the others, so it goes first; a short part ("raw", "ckd") costs little
 // room, so it goes last; a part no other food of its kind has, or one in `keep`, is what
 // tells it apart and stays.
-std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
-                    const SharedCounts& sharedWords, const std::set<std::string>& keep,
-                    const std::set<std::string>& keepWords) {
+std::string FitNameOnce(std::vector<std::string> s, const SharedCounts& shared,
+                        const SharedCounts& sharedWords, const std::set<std::string>& keep,
+                        const std::set<std::string>& keepWords, const std::string& kind) {
     const std::map<std::string, int>& counts = shared.at(s.front());
     const std::map<std::string, int>& wordCounts = sharedWords.at(s.front());
     const auto worth = [&](const std::string& segment) {
@@ -417,6 +443,11 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
     while (Join(s).size() > kNameMax) {
         std::size_t drop = 0;
         for (std::size_t i = 1; i < s.size(); ++i) {
+            // The part that says which food it is ("Cheese, cottage", "Fast foods,
+            // burrito"): shared by all of its kind, it would otherwise go first.
+            if (s[i] == kind) {
+                continue;
+            }
             if (droppable(s[i]) && (drop == 0 || worth(s[i]) >= worth(s[drop]))) {
                 drop = i;
             }
@@ -469,17 +500,200 @@ std::string FitName(std::vector<std::string> s, const SharedCounts& shared,
         s.front() = start.empty() ? firstWord : start;
     }
     if (Join(s).size() > kNameMax) {
-        s = DropMiddleWords(s, wordCounts, keepWords);
+        s = DropMiddleWords(s, wordCounts, keepWords, kind);
     }
+
     const std::string whole = Join(s);
     if (whole.size() <= kNameMax) {
         return whole;
     }
-    // Never inside a word, unless the name is one word too long for any name.
-    const std::string wordsCut = Cut(whole, kNameMax, true);
-    const std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
-    const std::string tidy = WithoutDanglingEnd(cut);
-    return tidy.empty() ? cut : tidy;
+    return CutToParts(whole, s.size());
+}
+
+// FitNameOnce keeping the part that says which food it is (`kind`, or none), unless 40
+// characters cannot hold it beside what the food has or lacks ("w/ salt"): then the kind
+// gives way.
+std::string FitName(const std::vector<std::string>& s, const SharedCounts& shared,
+                    const SharedCounts& sharedWords, const std::set<std::string>& keep,
+                    const std::set<std::string>& keepWords, const std::string& kind) {
+    // Lost, not shortened: no part begins as it does ("w/ beans" of "w/ beans & chili").
+    const auto keepsWith = [&](const std::string& name) {
+        const std::vector<std::string> parts = Split(name);
+        return std::all_of(s.begin(), s.end(), [&](const std::string& segment) {
+            const std::vector<std::string> words = SplitWords(segment);
+            const std::string start = JoinWords(
+                {words.begin(), words.begin() + std::min<std::ptrdiff_t>(2, std::ssize(words))});
+            return !SaysWithOrWithout(segment) ||
+                   std::any_of(parts.begin(), parts.end(),
+                               [&](const std::string& part) { return part.starts_with(start); });
+        });
+    };
+    const std::string withKind = FitNameOnce(s, shared, sharedWords, keep, keepWords, kind);
+    if (kind.empty() || keepsWith(withKind)) {
+        return withKind;
+    }
+    const std::string without = FitNameOnce(s, shared, sharedWords, keep, keepWords, {});
+    return keepsWith(without) ? without : withKind;
+}
+
+// Names for a food whose name still reads as another's, the best first: its beginning, its
+// kind and the parts with a word in `telling` (what it has that one of the others has not),
+// without some of the parts that tell nothing, the fewest characters dropped first; where
+// that is still too long, each part without the words the others share ("w/ condiments &
+// veg" is "w/ veg" beside "w/ condiments"), a maker's product line cut down to the maker and
+// its telling words, then a cut after a word. Names that needed the cut come last.
+std::vector<std::string> TellApart(const std::vector<std::string>& s,
+                                   const std::set<std::string>& telling,
+                                   const std::map<std::string, int>& counts,
+                                   const std::string& kind) {
+    const auto tells = [&](const std::string& part) {
+        const std::vector<std::string> words = SplitWords(part);
+        return std::any_of(words.begin(), words.end(),
+                           [&](const std::string& w) { return telling.contains(w); });
+    };
+    const auto withoutShared = [&](const std::string& part) {
+        const std::vector<std::string> words = SplitWords(part);
+        std::vector<std::string> out;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const bool leads =
+                w == 0 && (words[w] == "w/" || words[w] == "w/o" || words[w] == "no");
+            if (leads || telling.contains(words[w]) || IsJoiner(words[w])) {
+                out.push_back(words[w]);
+            }
+        }
+        // No joiner left at either end or after another ("w/ & veg" is "w/ veg").
+        while (!out.empty() && IsJoiner(out.back())) {
+            out.pop_back();
+        }
+        while (!out.empty() && IsJoiner(out.front()) && out.front() != "w/") {
+            out.erase(out.begin());
+        }
+        for (std::size_t w = 1; w < out.size();) {
+            if (IsJoiner(out[w]) && (IsJoiner(out[w - 1]) || out[w - 1] == "w/o")) {
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(w));
+            } else {
+                ++w;
+            }
+        }
+        return JoinWords(out);
+    };
+    const auto shorten = [&](std::vector<std::string> parts) {
+        while (Join(parts).size() > kNameMax) {
+            std::size_t longest = 0;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                if (tells(parts[i]) && withoutShared(parts[i]) != parts[i] &&
+                    (longest == 0 || parts[i].size() > parts[longest].size())) {
+                    longest = i;
+                }
+            }
+            if (longest == 0) {
+                break;
+            }
+            parts[longest] = withoutShared(parts[longest]);
+        }
+        // A long kind keeps what it names before its joiners ("sugar wafers" of "sugar wafers
+        // w/ creme filling"), else its last words ("oil spread").
+        const auto at = std::find(parts.begin() + 1, parts.end(), kind);
+        if (!kind.empty() && at != parts.end() && Join(parts).size() > kNameMax) {
+            std::vector<std::string> words = SplitWords(*at);
+            const auto joiner = std::find_if(words.begin(), words.end(), IsJoiner);
+            if (joiner != words.begin() && joiner != words.end()) {
+                words.erase(joiner, words.end());
+            }
+            while (words.size() > 1 &&
+                   Join(parts).size() - at->size() + JoinWords(words).size() > kNameMax) {
+                words.erase(words.begin());
+            }
+            *at = JoinWords(words);
+        }
+        // A part kept though it tells nothing says what it names before its joiners
+        // ("prunes" of "prunes w/ tapioca").
+        while (Join(parts).size() > kNameMax) {
+            std::size_t longest = 0;
+            std::size_t joinerAt = 0;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                const std::vector<std::string> words = SplitWords(parts[i]);
+                const auto joiner = std::find_if(words.begin() + 1, words.end(), IsJoiner);
+                if (!words.empty() && parts[i] != kind && !tells(parts[i]) &&
+                    joiner != words.end() &&
+                    (longest == 0 || parts[i].size() > parts[longest].size())) {
+                    longest = i;
+                    joinerAt = static_cast<std::size_t>(joiner - words.begin());
+                }
+            }
+            if (longest == 0) {
+                break;
+            }
+            std::vector<std::string> words = SplitWords(parts[longest]);
+            words.resize(joinerAt);
+            parts[longest] = JoinWords(words);
+        }
+        // A maker's product line loses the words it shares with the others, first those of
+        // the line after the maker ("LEAN CUISINE"), then from its end.
+        std::vector<std::string> lead = SplitWords(parts.front());
+        if (lead.size() > 1 && IsMakerName(lead.front())) {
+            for (std::size_t w = 1; w < lead.size() && Join(parts).size() > kNameMax;) {
+                if (!IsMakerName(lead[w]) || telling.contains(lead[w])) {
+                    break;
+                }
+                lead.erase(lead.begin() + static_cast<std::ptrdiff_t>(w));
+                parts.front() = JoinWords(lead);
+            }
+            for (std::size_t w = lead.size(); w-- > 1 && Join(parts).size() > kNameMax;) {
+                if (!telling.contains(lead[w])) {
+                    lead.erase(lead.begin() + static_cast<std::ptrdiff_t>(w));
+                    while (lead.size() > 1 && IsJoiner(lead.back())) {
+                        lead.pop_back();
+                    }
+                    w = std::min(w, lead.size());
+                    parts.front() = JoinWords(lead);
+                }
+            }
+        }
+        return Join(parts);
+    };
+    // The parts that tell nothing, of which a dozen at most are tried.
+    std::vector<std::size_t> idle;
+    for (std::size_t i = 1; i < s.size() && idle.size() < 12; ++i) {
+        const auto count = counts.find(s[i]);
+        // A long part only this food of its beginning has is its product ("Chicken &
+        // Dumplings Soup"); a short one ("frz entree") may go.
+        const bool own = count == counts.end() || (count->second < 2 && s[i].size() > 10);
+        const bool negation =
+            (" " + s[i] + " ").find(" w/o ") != std::string::npos ||
+            (SaysWithOrWithout(s[i]) && (count == counts.end() || count->second < 2));
+        if (s[i] != kind && !tells(s[i]) && !own && !negation) {
+            idle.push_back(i);
+        }
+    }
+    std::vector<std::tuple<bool, std::size_t, std::string>> found; // cut, characters lost, name
+    for (std::size_t mask = 0; mask < (std::size_t{1} << idle.size()); ++mask) {
+        std::vector<std::string> parts;
+        for (std::size_t i = 0, d = 0; i < s.size(); ++i) {
+            const bool isIdle = d < idle.size() && idle[d] == i;
+            if (!isIdle || ((mask >> d) & 1U) == 0) {
+                parts.push_back(s[i]);
+            }
+            d += isIdle ? 1 : 0;
+        }
+        const std::string whole = shorten(parts);
+        const bool cut = whole.size() > kNameMax;
+        std::string name = whole;
+        if (cut) {
+            name = CutToParts(whole, parts.size());
+        }
+        found.emplace_back(cut, Join(s).size() - name.size(), name);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    std::vector<std::string> names;
+    for (const auto& candidate : found) {
+        if (std::find(names.begin(), names.end(), std::get<2>(candidate)) == names.end()) {
+            names.push_back(std::get<2>(candidate));
+        }
+    }
+    return names;
 }
 
 // The stages of AbbreviateName; `stagesRun` tells how many of the three stages of rules the
@@ -610,6 +824,16 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
     SharedCounts sharedWords; // first segment -> word -> how many foods have it
     for (const std::string& name : abbreviated) {
         segments.push_back(Split(name));
+        // The last of a list ("w/ beans, cheese, & chili peppers") may be kept without those
+        // before it, so it does not begin with its "&".
+        if (name.size() > kNameMax) {
+            for (std::size_t i = 1; i < segments.back().size(); ++i) {
+                std::string& part = segments.back()[i];
+                if (part.starts_with("& ") && part.size() > 2) {
+                    part.erase(0, 2);
+                }
+            }
+        }
         const std::vector<std::string>& s = segments.back();
         shared[s.front()];
         for (const std::string& segment : std::set<std::string>(s.begin() + 1, s.end())) {
@@ -626,11 +850,27 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
             ++counts[word];
         }
     }
+    // The part of each name that says which food it is ("cottage" of "Cheese, cottage, ..."),
+    // as shortened, or none.
+    std::vector<std::string> kinds;
+    for (std::size_t i = 0; i < longDescriptions.size(); ++i) {
+        const std::string kind = KindOf(longDescriptions[i]);
+        std::string shortened = kind;
+        for (const Rule& rule : Rules()) {
+            ReplaceWords(shortened, rule.from, rule.to);
+        }
+        const auto& s = segments[i];
+        const auto at = std::find_if(s.begin() + 1, s.end(), [&](const std::string& segment) {
+            return !kind.empty() && (LookAlikeKey(segment) == LookAlikeKey(kind) ||
+                                     Lower(segment) == Lower(shortened));
+        });
+        kinds.push_back(at == s.end() ? std::string() : *at);
+    }
     std::vector<std::set<std::string>> kept(segments.size());
     std::vector<std::set<std::string>> keptWords(segments.size());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        names.push_back(FitName(segments[i], shared, sharedWords, kept[i], keptWords[i]));
+        names.push_back(FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], kinds[i]));
     }
     // Foods whose names came out equal keep what tells them from each other and try again;
     // that may make other names meet, so a few rounds.
@@ -663,13 +903,75 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                     }
                 }
                 const std::string again =
-                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i]);
+                    FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], kinds[i]);
                 changed = changed || again != names[i];
                 names[i] = again;
             }
         }
         if (!changed) {
             break;
+        }
+    }
+    // Foods still alike: each tries a name of what tells it from the others, kept where it
+    // meets no other name.
+    {
+        std::map<std::string, std::vector<std::size_t>> alike;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            alike[LookAlikeKey(names[i])].push_back(i);
+        }
+        std::map<std::string, int> uses;
+        for (const std::string& name : names) {
+            ++uses[LookAlikeKey(name)];
+        }
+        for (const auto& [key, foods] : alike) {
+            if (foods.size() < 2) {
+                continue;
+            }
+            std::vector<std::set<std::string>> wordsOf;
+            for (std::size_t i : foods) {
+                std::set<std::string> words;
+                for (const std::string& segment : segments[i]) {
+                    for (const std::string& word : SplitWords(segment)) {
+                        words.insert(word);
+                    }
+                }
+                wordsOf.push_back(std::move(words));
+            }
+            for (std::size_t m = 0; m < foods.size(); ++m) {
+                std::set<std::string> telling;
+                for (std::size_t o = 0; o < foods.size(); ++o) {
+                    for (const std::string& word : wordsOf[m]) {
+                        if (!wordsOf[o].contains(word) && !IsJoiner(word)) {
+                            telling.insert(word);
+                        }
+                    }
+                }
+                const std::size_t i = foods[m];
+                // The last of them left alike is alike no more.
+                if (telling.empty() || uses[key] < 2) {
+                    continue;
+                }
+                // Where 40 characters cannot hold the kind beside what tells the food apart,
+                // the kind gives way before a number is used.
+                std::vector<std::string> tries =
+                    TellApart(segments[i], telling, shared.at(segments[i].front()), kinds[i]);
+                if (!kinds[i].empty()) {
+                    const std::vector<std::string> more =
+                        TellApart(segments[i], telling, shared.at(segments[i].front()), {});
+                    tries.insert(tries.end(), more.begin(), more.end());
+                    tries.push_back(
+                        FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], {}));
+                }
+                for (const std::string& apart : tries) {
+                    const std::string apartKey = LookAlikeKey(apart);
+                    if (apartKey != key && uses[apartKey] == 0) {
+                        --uses[key];
+                        ++uses[apartKey];
+                        names[i] = apart;
+                        break;
+                    }
+                }
+            }
         }
     }
     std::set<std::string> taken;

@@ -29,9 +29,12 @@ int main(int argc, char** argv) {
         const zeba::data::ShippedData shipped = zeba::data::BuildShippedData(release);
         std::vector<std::string> names;
         std::vector<std::string> descriptions;
+        std::vector<std::string> shortDescriptions;
         for (std::size_t i = 0; i < release.foods.size(); ++i) {
             names.push_back(shipped.ingredients[i].name);
             descriptions.push_back(release.foods[i].longDesc);
+            shortDescriptions.push_back(
+                release.foods[i].abbrev.at(zeba::data::abbrev::kShortDescription - 1));
         }
         std::vector<std::string> before = names;
         if (argc >= 4) {
@@ -58,18 +61,20 @@ int main(int argc, char** argv) {
                     shipped.vitaeCut, shipped.withoutPortions,
                     static_cast<double>(shipped.portionsFilled) /
                         static_cast<double>(shipped.ingredients.size()));
-        const zeba::data::NameFaults was = zeba::data::CountNameFaults(before, descriptions);
-        const zeba::data::NameFaults is = zeba::data::CountNameFaults(names, descriptions);
+        const zeba::data::NameFaults was =
+            zeba::data::CountNameFaults(before, descriptions, shortDescriptions);
+        const zeba::data::NameFaults is =
+            zeba::data::CountNameFaults(names, descriptions, shortDescriptions);
         std::size_t underOneGram = 0;
         for (const zeba::data::Ingredient& ingredient : shipped.ingredients) {
             underOneGram += zeba::data::PortionsUnderOneGram(ingredient.pqList);
         }
         std::printf("make_ingredients: before -> after: %zu -> %zu look-alike pairs, %zu -> %zu "
                     "inverted, %zu -> %zu dangling, %zu -> %zu cut mid-word, %zu -> %zu "
-                    "numbered, %zu -> %zu portions under 1 g\n",
+                    "numbered, %zu -> %zu lost kind, %zu -> %zu portions under 1 g\n",
                     was.lookAlikePairs, is.lookAlikePairs, was.inverted, is.inverted, was.dangling,
-                    is.dangling, was.midWord, is.midWord, was.numbered, is.numbered,
-                    underOneGram + shipped.portionsUnderOneGram, underOneGram);
+                    is.dangling, was.midWord, is.midWord, was.numbered, is.numbered, was.lostKind,
+                    is.lostKind, underOneGram + shipped.portionsUnderOneGram, underOneGram);
         std::vector<zeba::data::NamedPortions> portionsBefore = shipped.portions;
         if (argc == 5) {
             std::map<std::string, std::string> former;

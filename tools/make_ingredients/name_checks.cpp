@@ -56,7 +56,174 @@ std::string_view WithoutNumber(std::string_view name) {
     return name.substr(0, mark);
 }
 
+// Words that say how a food is, not which: states, classes, grades and origins. A word ending
+// in "ed" ("cured", "mashed") is one too.
+bool IsNoKindWord(const std::string& word) {
+    static const std::set<std::string> words = {
+        "raw", "fresh", "dry", "sweet", "white", "yellow", "red", "green", "brown", "black",
+        "plain", "regular", "natural", "instant", "whole", "ground", "frozen", "concentrate",
+        "powder", "liquid", "fluid", "all", "classes", "types", "varieties", "grades", "broilers",
+        "fryers", "fryer", "roasters", "fryer-roasters", "young", "hen", "tom", "or", "and", "&",
+        "of", "domestic", "imported", "australian", "new", "zealand", "commercial", "industrial",
+        "homemade", "home-prepared", "mature", "immature", "seeds", "low", "fat", "nonfat",
+        "lowfat", "low-fat", "fat-free", "free", "light", "dark", "calorie", "sodium", "sugar",
+        "reduced", "full-fat", "standard-type", "type", "common", "mixed", "pasteurized", "process",
+        "protein-fortified", "uncooked", "bottled", "pre-cooked", "freeze-dried", "dry mix", "mix",
+        "composite", "trimmed", "retail", "cuts", "variety", "meats", "by-products", "large",
+        "small", "medium", "soft", "hard", "crude", "formulated", "imitation", "original", "tap",
+        "distilled", "ready-to-eat", "ready-to-drink", "ready-to-serve", "breakfast", "rtl",
+        "range", "entree",
+        // A beef cut's primal is where it was cut; the cut itself ("porterhouse steak") says
+        // which it is.
+        "chuck", "short", "loin", "rib", "plate", "flank", "shank", "sirloin", "bottom", "top"};
+    if (words.contains(word) || (word.size() > 4 && word.ends_with("ed"))) {
+        return true;
+    }
+    // "dried-frozen", "reduced-calorie": of such words only.
+    if (const std::size_t hyphen = word.find('-');
+        hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < word.size()) {
+        return IsNoKindWord(word.substr(0, hyphen)) && IsNoKindWord(word.substr(hyphen + 1));
+    }
+    const std::vector<std::string_view> full = FullWordsOf(word);
+    return std::any_of(full.begin(), full.end(), [](std::string_view f) {
+        const std::string lower = Lower(f);
+        return lower.find(' ') == std::string::npos &&
+               (words.contains(lower) || (lower.size() > 4 && lower.ends_with("ed")));
+    });
+}
+
+// The release writes makers' names in upper case ("KELLOGG", "MEAD JOHNSON").
+bool IsUpperCaseWord(std::string_view word) {
+    return std::any_of(word.begin(), word.end(),
+                       [](char c) { return std::isupper(static_cast<unsigned char>(c)); }) &&
+           std::none_of(word.begin(), word.end(),
+                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
+std::string WithoutRemarks(std::string_view text) {
+    std::string out;
+    int depth = 0;
+    for (char c : text) {
+        depth += c == '(' ? 1 : 0;
+        if (depth == 0) {
+            out += c;
+        }
+        depth -= c == ')' && depth > 0 ? 1 : 0;
+    }
+    return out;
+}
+
+// The forms of a word a name may hold it in: itself, its short forms, singular and plural.
+std::vector<std::string> FormsOf(const std::string& word) {
+    std::vector<std::string> forms = {word, word + "s", word + "es"};
+    if (word.ends_with('s')) {
+        forms.push_back(word.substr(0, word.size() - 1));
+    }
+    if (word.ends_with("es")) {
+        forms.push_back(word.substr(0, word.size() - 2));
+    }
+    for (std::string_view form : ShortFormsOf(word)) {
+        forms.push_back(Lower(form));
+    }
+    return forms;
+}
+
+// Whether a word of a short description is a word of the long one, as the release shortens
+// them: the same, its beginning ("MAYO"), or its letters in order ("UNCRMD").
+bool ShortensTo(const std::string& word, const std::string& shortWord) {
+    if (shortWord.empty() || word.empty() || shortWord.front() != word.front()) {
+        return false;
+    }
+    if (shortWord.size() < 3) {
+        return shortWord == word;
+    }
+    std::size_t at = 0;
+    for (char c : word) {
+        at += at < shortWord.size() && shortWord[at] == c ? 1 : 0;
+    }
+    return at == shortWord.size();
+}
+
 } // namespace
+
+bool SaysNoKind(std::string_view part) {
+    const std::vector<std::string> words = Words(WithoutRemarks(part));
+    if (words.empty()) {
+        return true;
+    }
+    const std::string first(part.substr(
+        part.find_first_not_of(' ') == std::string_view::npos ? 0 : part.find_first_not_of(' ')));
+    if (IsUpperCaseWord(first.substr(0, first.find(' ')))) {
+        return true;
+    }
+    // "with salt", "made from dried potatoes", "prepared from recipe": how it is made.
+    static const std::set<std::string> leading = {"with", "without",  "w/",   "w/o",
+                                                  "made", "prepared", "prep", "from",
+                                                  "in",   "no",       "not",  "ready-to-bake"};
+    return leading.contains(words.front()) || std::all_of(words.begin(), words.end(), IsNoKindWord);
+}
+
+std::string KindOf(std::string_view longDescription) {
+    const std::string text = WithoutRemarks(longDescription);
+    const std::size_t comma = text.find_first_of(",;");
+    if (comma == std::string::npos) {
+        return {};
+    }
+    const std::vector<std::string> lead = Words(std::string_view(text).substr(0, comma));
+    const std::string leadText(text.substr(0, comma));
+    const std::size_t start = leadText.find_first_not_of(' ');
+    if (lead.empty() || start == std::string::npos ||
+        IsUpperCaseWord(leadText.substr(start, leadText.find(' ', start) - start))) {
+        return {};
+    }
+    const std::size_t end = text.find_first_of(",;", comma + 1);
+    std::string part = text.substr(comma + 1, end == std::string::npos ? end : end - comma - 1);
+    while (!part.empty() && part.front() == ' ') {
+        part.erase(0, 1);
+    }
+    while (!part.empty() && part.back() == ' ') {
+        part.pop_back();
+    }
+    return SaysNoKind(part) ? std::string() : part;
+}
+
+bool LostTheKind(std::string_view name, std::string_view longDescription,
+                 std::string_view shortDescription) {
+    const std::string kind = KindOf(longDescription);
+    if (kind.empty()) {
+        return false;
+    }
+    const std::vector<std::string> named = Words(name);
+    const std::vector<std::string> shortWords = Words(shortDescription);
+    static const std::set<std::string> joiners = {"and", "&", "or", "with", "w/", "of", "in"};
+    bool kept = false;
+    bool inShort = false;
+    // The name's words spelled out, also each piece of a word with hyphens ("whl-wheat").
+    std::set<std::string> spelled;
+    for (const std::string& word : named) {
+        std::string out;
+        for (std::size_t start = 0; start <= word.size();) {
+            const std::size_t end = std::min(word.find('-', start), word.size());
+            const std::string piece = word.substr(start, end - start);
+            const std::vector<std::string_view> full = FullWordsOf(piece);
+            out += (start == 0 ? "" : "-") + (full.empty() ? piece : Lower(full.front()));
+            start = end + 1;
+        }
+        spelled.insert(word);
+        spelled.insert(out);
+    }
+    for (const std::string& word : Words(kind)) {
+        if (joiners.contains(word)) {
+            continue;
+        }
+        for (const std::string& form : FormsOf(word)) {
+            kept = kept || spelled.contains(form);
+        }
+        inShort = inShort || std::any_of(shortWords.begin(), shortWords.end(),
+                                         [&](const std::string& s) { return ShortensTo(word, s); });
+    }
+    return inShort && !kept;
+}
 
 std::string LookAlikeKey(std::string_view name) {
     std::string key;
@@ -148,7 +315,8 @@ std::vector<RenamedFood> ReadRenamedFoods(const std::string& path) {
 }
 
 NameFaults CountNameFaults(const std::vector<std::string>& names,
-                           const std::vector<std::string>& longDescriptions) {
+                           const std::vector<std::string>& longDescriptions,
+                           const std::vector<std::string>& shortDescriptions) {
     NameFaults faults;
     std::map<std::string, std::size_t> alike;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -159,6 +327,10 @@ NameFaults CountNameFaults(const std::vector<std::string>& names,
         faults.dangling += EndsDangling(name) ? 1 : 0;
         faults.midWord += EndsInsideAWord(name, description) ? 1 : 0;
         faults.numbered += IsNumbered(name, description) ? 1 : 0;
+        faults.lostKind +=
+            i < shortDescriptions.size() && LostTheKind(name, description, shortDescriptions[i])
+                ? 1
+                : 0;
     }
     return faults;
 }

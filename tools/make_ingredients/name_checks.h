@@ -15,6 +15,7 @@ struct NameFaults {
     std::size_t dangling = 0;       // ending in a word that leads to what was cut ("w/", "&")
     std::size_t midWord = 0;        // cut inside a word ("cholesterol-f")
     std::size_t numbered = 0;       // told apart only by "#2", "#3", ...
+    std::size_t lostKind = 0; // without the food it is ("Cheese,nonfat,..." of cottage cheese)
 };
 
 // A name as it reads: lower case, without blanks, each short form as its word ("ckd" as
@@ -35,6 +36,23 @@ bool SaysTheOpposite(std::string_view name, std::string_view longDescription);
 // Whether a name ends in "#2", "#3", ... that its long description does not have.
 bool IsNumbered(std::string_view name, std::string_view longDescription);
 
+// Whether a part of a description says how a food is, not which food it is: its state,
+// class, origin or grade ("raw", "cured", "broilers or fryers", "New Zealand", "all types"),
+// or its maker ("KELLOGG"). Short forms count as their words ("ckd").
+bool SaysNoKind(std::string_view part);
+
+// What food a long description names beyond its first part: the part after it, where that
+// names a food ("cottage" of "Cheese, cottage, nonfat, ...", "burrito" of "Fast foods,
+// burrito, with beans"); empty where it says no kind or the first part is a maker's.
+std::string KindOf(std::string_view longDescription);
+
+// Whether a name lost the kind of food its long description names, which the release's own
+// short description (at most 60 characters) keeps: "Cheese,nonfat,uncreamed,dry,lg sm curd"
+// of "CHEESE,COTTAGE,NONFAT,...". A kind is kept where one of its words is in the name, as
+// it stands, shortened or as the other of singular and plural.
+bool LostTheKind(std::string_view name, std::string_view longDescription,
+                 std::string_view shortDescription);
+
 // One line of the list of renamed foods kept beside the generator: a food whose shipped name
 // was changed by the rework of the name rules, with its name before and after.
 struct RenamedFood {
@@ -47,8 +65,10 @@ struct RenamedFood {
 // Throws SourceError naming the file and line for a line without its three fields.
 std::vector<RenamedFood> ReadRenamedFoods(const std::string& path);
 
-// The faults of names, given in the order of their long descriptions.
+// The faults of names, given in the order of their long descriptions; a lost kind is
+// counted only where the short descriptions are given too.
 NameFaults CountNameFaults(const std::vector<std::string>& names,
-                           const std::vector<std::string>& longDescriptions);
+                           const std::vector<std::string>& longDescriptions,
+                           const std::vector<std::string>& shortDescriptions = {});
 
 } // namespace zeba::data

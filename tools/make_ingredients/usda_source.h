@@ -36,6 +36,7 @@ struct UsdaMeasure {
 // The fields of ABBREV.txt used by name (numbers from 1, as the release documents them).
 namespace abbrev {
 constexpr int kFieldCount = 51;
+constexpr int kShortDescription = 2; // the release's own name, at most 60 characters
 constexpr int kWater = 3;
 constexpr int kEnergy = 4;
 constexpr int kProtein = 5;
