@@ -276,7 +276,7 @@ TEST(ShippedNames, NoneReadsLikeAnotherEndsShortOrSaysTheOpposite) {
     }
     // The kind gives way only where 40 characters cannot hold it beside a "w/" or "w/o" part
     // ("Squash,crookneck & straightneck,w/ salt").
-    EXPECT_LE(faults.lostKind, 17u);
+    EXPECT_LE(faults.lostKind, 8u);
 }
 
 TEST(ShippedNames, KeepTheKindOfFoodFirstThenWhatTellsThemApart) {

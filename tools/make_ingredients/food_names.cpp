@@ -358,7 +358,19 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                 continue;
             }
             const auto& words = parts[p];
+            // What a product is made with needs the product ("Grits" of "Inst Grits Product w/
+            // Redeye Gravy"): the word before "Product w/" stays.
+            const std::vector<std::string> original = SplitWords(s[p]);
+            std::string head;
+            for (std::size_t w = 1; w + 1 < original.size(); ++w) {
+                if (Lower(original[w]) == "product" && original[w + 1] == "w/") {
+                    head = original[w - 1];
+                }
+            }
             for (std::size_t w = 0; w < words.size(); ++w) {
+                if (!head.empty() && words[w] == head) {
+                    continue;
+                }
                 const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
                 // What a recipe is made "using" is what tells it ("using margarine"), as is what a
                 // "type of" is.
@@ -366,10 +378,13 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                 const bool nearNot = (w > 0 && words[w - 1] == "not") ||
                                      (w + 1 < words.size() && words[w + 1] == "not") ||
                                      words[w] == "not";
-                const bool negated =
-                    nearNot || (w > 0 && (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
-                                          words[w - 1] == "no" || words[w - 1] == "using" ||
-                                          words[w - 1] == "of"));
+                // A second "w/" of a part says more of what the first named ("w/ high vit C w/
+                // other add vitamins"), so its thing may go.
+                const bool secondWith = w > 1 && words.front() == "w/" && words[w - 1] == "w/";
+                const bool negated = nearNot || (w > 0 && !secondWith &&
+                                                 (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
+                                                  words[w - 1] == "no" || words[w - 1] == "using" ||
+                                                  words[w - 1] == "of"));
                 // A part of one word is what the part said ("single", "cheeseburger").
                 // Nor is "vit" of "vit C".
                 const bool ofALetter =
@@ -620,8 +635,8 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
         }
         // What a product is made with says what it is only beside its head ("Grits" of
         // "Inst Grits Product w/ Redeye Gravy"): a head of shared words keeps the first that
-        // names a food.
-        const auto joiner = std::find_if(words.begin(), words.end(), IsJoiner);
+        // names a food. Not an item of a list ("veg" of "veg & mayonnaise").
+        const auto joiner = std::find(words.begin(), words.end(), std::string("w/"));
         if (joiner != words.begin() && joiner != words.end() && !out.empty() &&
             IsJoiner(out.front())) {
             const auto head = std::find_if(words.begin(), joiner,
@@ -777,6 +792,158 @@ std::set<std::string> SpelledWordsOf(std::string text) {
     return spelled;
 }
 
+// Names that tell a food from every other of its beginning by what tells them apart, shared
+// words dropped: starting from `telling`, each round adds the words that tell the food from
+// the one its best name so far still reads as a shorter form of ("reg" where "single,w/ veg"
+// is also the large patty's). The most telling come first.
+std::vector<std::string> TellFromAll(std::size_t i, std::set<std::string> telling,
+                                     const std::vector<std::vector<std::string>>& segments,
+                                     const SharedCounts& shared, const SharedCounts& sharedWords,
+                                     const std::vector<std::string>& kinds,
+                                     const std::vector<std::size_t>& neighbours) {
+    const auto wordsOf = [](const std::vector<std::string>& s) {
+        std::set<std::string> words;
+        for (std::size_t p = 1; p < s.size(); ++p) {
+            for (const std::string& word : SplitWords(s[p])) {
+                if (!IsJoiner(word)) {
+                    words.insert(word);
+                }
+            }
+        }
+        return words;
+    };
+    const std::set<std::string> own = wordsOf(segments[i]);
+    std::vector<std::vector<std::string>> rounds;
+    for (int round = 0; round < 6; ++round) {
+        rounds.push_back(TellApart(segments[i], telling, shared.at(segments[i].front()), kinds[i]));
+        const auto best =
+            std::find_if(rounds.back().begin(), rounds.back().end(),
+                         [](const std::string& name) { return name.size() <= kNameMax; });
+        if (best == rounds.back().end()) {
+            break;
+        }
+        const auto like = std::find_if(neighbours.begin(), neighbours.end(), [&](std::size_t j) {
+            return j != i && ReadsAsAShorterForm(*best, Join(segments[j]));
+        });
+        if (like == neighbours.end()) {
+            break;
+        }
+        // The word fewest of its beginning have says most ("mayonnaise", not "veg").
+        const std::set<std::string> theirs = wordsOf(segments[*like]);
+        const std::map<std::string, int>& counts = sharedWords.at(segments[i].front());
+        std::string rarest;
+        for (const std::string& word : own) {
+            if (!theirs.contains(word) && !telling.contains(word) &&
+                (rarest.empty() || counts.at(word) < counts.at(rarest))) {
+                rarest = word;
+            }
+        }
+        if (rarest.empty()) {
+            break;
+        }
+        telling.insert(rarest);
+    }
+    std::vector<std::string> names;
+    for (auto round = rounds.rbegin(); round != rounds.rend(); ++round) {
+        names.insert(names.end(), round->begin(), round->end());
+    }
+    return names;
+}
+
+// Whether a name holds a word of its kind ("hamburger" of "Fast food,hamburger,...").
+bool HoldsTheKind(const std::string& name, const std::string& kind) {
+    if (kind.empty()) {
+        return true;
+    }
+    std::string spaced = Lower(name);
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    const std::vector<std::string> words = SplitWords(spaced);
+    const std::vector<std::string> kindWords = SplitWords(Lower(kind));
+    return std::any_of(kindWords.begin(), kindWords.end(), [&](const std::string& word) {
+        return !IsJoiner(word) && std::find(words.begin(), words.end(), word) != words.end();
+    });
+}
+
+// Whether a name in place of `before` keeps what that said against the food's neighbours
+// ("w/o", "no", "not", "unenr") and says something in each part ("w/ add" of "w/ salt add"
+// does not), and ends no part inside a list ("vitamins A" of "vitamins A & D").
+bool SaysAsMuch(const std::string& name, const std::string& before,
+                const std::vector<std::string>& segments) {
+    const auto words = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', ' ');
+        return SplitWords(text);
+    };
+    const std::vector<std::string> nameWords = words(name);
+    for (const std::string& word : words(before)) {
+        const bool negates = word == "w/o" || word == "no" || word == "not" ||
+                             word.starts_with("un") || word.starts_with("non");
+        if (negates && std::find(nameWords.begin(), nameWords.end(), word) == nameWords.end()) {
+            return false;
+        }
+    }
+    for (const std::string& part : Split(name)) {
+        const std::vector<std::string> partWords = SplitWords(part);
+        const bool says = std::any_of(partWords.begin(), partWords.end(), [](const std::string& w) {
+            return !IsJoiner(w) && w != "w/" && w != "w/o" && w != "no" && w != "add";
+        });
+        if (!says) {
+            return false;
+        }
+        for (const std::string& segment : segments) {
+            const std::vector<std::string> whole = SplitWords(segment);
+            if (whole.size() > partWords.size() &&
+                std::equal(partWords.begin(), partWords.end(), whole.begin()) &&
+                IsJoiner(whole[partWords.size()])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A name that came out without its kind ("Fast food,single,lg patty,..." of a hamburger)
+// takes the first name of what tells it from the foods of its beginning that holds the kind,
+// meets no other name and hides no opposite.
+void KeepKinds(std::vector<std::string>& names, const std::vector<std::string>& descriptions,
+               const std::vector<std::vector<std::string>>& segments, const SharedCounts& shared,
+               const SharedCounts& sharedWords, const std::vector<std::string>& kinds) {
+    std::map<std::string, std::vector<std::size_t>> neighbours;
+    std::map<std::string, int> uses;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        neighbours[LookAlikeKey(segments[i].front())].push_back(i);
+        ++uses[LookAlikeKey(names[i])];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (HoldsTheKind(names[i], kinds[i])) {
+            continue;
+        }
+        const auto& near = neighbours[LookAlikeKey(segments[i].front())];
+        const std::string key = LookAlikeKey(names[i]);
+        for (const std::string& name :
+             TellFromAll(i, {}, segments, shared, sharedWords, kinds, near)) {
+            const std::string nameKey = LookAlikeKey(name);
+            if (name.size() > kNameMax || !HoldsTheKind(name, kinds[i]) ||
+                (nameKey != key && uses[nameKey] > 0) || !SaysAsMuch(name, names[i], segments[i])) {
+                continue;
+            }
+            // Nor one that reads as a shorter form of another food ("Squash,summer,ckd" of
+            // crookneck beside zucchini).
+            const bool hides = std::any_of(near.begin(), near.end(), [&](std::size_t j) {
+                return j != i &&
+                       (ReadsAsAShorterForm(name, names[j]) ||
+                        ReadsAsAShorterForm(name, Join(segments[j])) ||
+                        HidesAnOpposite(names[j], descriptions[j], name, descriptions[i]));
+            });
+            if (!hides) {
+                --uses[key];
+                ++uses[nameKey];
+                names[i] = name;
+                break;
+            }
+        }
+    }
+}
+
 // A name that reads as a shorter form of another of its beginning, though the release says the
 // opposite of that food in a word ("unenriched" beside "enriched", "single" beside "double",
 // "salt not added" beside "salt added"), shows the words that tell it from that food: first
@@ -831,8 +998,8 @@ void ShowOpposites(std::vector<std::string>& names, const std::vector<std::strin
             }
             std::vector<std::string> tries = {
                 FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], kinds[i])};
-            const std::vector<std::string> apart =
-                TellApart(segments[i], telling, shared.at(segments[i].front()), kinds[i]);
+            const std::vector<std::string> apart = TellFromAll(
+                i, telling, segments, shared, sharedWords, kinds, neighbours[beginning(i)]);
             tries.insert(tries.end(), apart.begin(), apart.end());
             // Whole parts kept, those that hold a telling word and the kind always, the
             // others by choice: of a dozen parts a few thousand names to weigh.
@@ -1182,6 +1349,7 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
             }
         }
     }
+    KeepKinds(names, descriptions, segments, shared, sharedWords, kinds);
     ShowOpposites(names, descriptions, segments, shared, sharedWords, kept, keptWords, kinds);
     std::set<std::string> taken;
     for (std::string& name : names) {
