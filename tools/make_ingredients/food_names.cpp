@@ -984,7 +984,10 @@ void ShowOpposites(std::vector<std::string>& names, const std::vector<std::strin
             }
         }
         bool changed = false;
-        for (const auto& [i, telling] : tellingOf) {
+        for (const auto& entry : tellingOf) {
+            // Named, not bound: lambdas below capture them.
+            const std::size_t i = entry.first;
+            const std::set<std::string>& telling = entry.second;
             if (telling.empty()) {
                 continue;
             }
