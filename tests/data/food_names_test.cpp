@@ -270,3 +270,49 @@ TEST(MakeFoodNames, NamesStillAlikeDifferByTheirTellingWordsNotANumber) {
         EXPECT_GE(told, 1u) << names[0] << " / " << names[1];
     }
 }
+
+TEST(MakeFoodNames, ANameKeepsItsKindTheProductAndWhatOnlyItHas) {
+    const struct {
+        std::vector<std::string> descriptions;
+        std::size_t food;
+        std::vector<std::string> words; // each in the name of `food`
+    } cases[] = {
+        // Not "Fast food,single,lg patty,w/ condiments": the kind stays with what tells it.
+        {{"Fast foods, hamburger; double, large patty; with condiments, vegetables and mayonnaise",
+          "Fast foods, hamburger; single, large patty; with condiments, vegetables and mayonnaise",
+          "Fast foods, hamburger; single, large patty; with condiments",
+          "Fast foods, hamburger; single, large patty; with condiments and vegetables",
+          "Fast foods, hamburger; single, regular patty; with condiments"},
+         1,
+         {"hamburger", "single", "mayonnaise"}},
+        // Single beside double, and the vegetables of the regular patty beside the large one's.
+        {{"Fast foods, cheeseburger; single, regular patty, with condiments",
+          "Fast foods, cheeseburger; single, regular patty, with condiments and vegetables",
+          "Fast foods, cheeseburger; double, regular patty, with condiments and vegetables",
+          "Fast foods, cheeseburger; single, large patty; with condiments and vegetables"},
+         1,
+         {"cheeseburger", "single", "reg", "w/ veg"}},
+        // What a product is made with needs the product.
+        {{"Cereals, QUAKER, Instant Grits Product with Redeye Gravy and Imitation Ham Bits, Dry",
+          "Cereals, QUAKER, Instant Grits Product with Imitation Bacon Bits and Cheddar Flavor, "
+          "Dry",
+          "Cereals, QUAKER, Instant Grits Product with American Cheese Flavor, Dry"},
+         0,
+         {"Grits w/ Redeye Gravy"}},
+        // A second "with" gives way before the first.
+        {{"Fruit-flavored drink, powder, with high vitamin C with other added vitamins, low "
+          "calorie",
+          "Fruit-flavored drink, powder, with reduced sugar"},
+         0,
+         {"w/ high vit C"}},
+    };
+    for (const auto& c : cases) {
+        const auto names = MakeFoodNames(c.descriptions);
+        ASSERT_EQ(names.size(), c.descriptions.size());
+        const std::string& name = names[c.food];
+        EXPECT_LE(name.size(), kNameMax) << name;
+        for (const std::string& word : c.words) {
+            EXPECT_NE(name.find(word), std::string::npos) << word << " of " << name;
+        }
+    }
+}

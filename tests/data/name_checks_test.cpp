@@ -1,5 +1,6 @@
 #include "tools/make_ingredients/name_checks.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using zeba::data::CountNameFaults;
@@ -177,4 +178,104 @@ TEST(CountNameFaults, CountsLostKindsOnlyGivenTheShortDescriptions) {
                               {"FAST FOODS,BURRITO,W/BNS", "FAST FOODS,BURRITO,W/BF"})
                   .lostKind,
               1u);
+}
+
+struct OppositeCase {
+    const char* label;
+    const char* name;
+    const char* description;
+    const char* otherName;
+    const char* otherDescription;
+    bool hides;
+};
+
+void PrintTo(const OppositeCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class HiddenOppositeTest : public ::testing::TestWithParam<OppositeCase> {};
+
+TEST_P(HiddenOppositeTest, IsFoundWhereANameHidesWhatTellsItFromAnother) {
+    const OppositeCase& c = GetParam();
+    EXPECT_EQ(zeba::data::HidesAnOpposite(c.name, c.description, c.otherName, c.otherDescription),
+              c.hides);
+    const auto pairs =
+        zeba::data::HiddenOpposites({c.name, c.otherName}, {c.description, c.otherDescription});
+    EXPECT_EQ(std::find(pairs.begin(), pairs.end(), std::pair<std::size_t, std::size_t>(0, 1)) !=
+                  pairs.end(),
+              c.hides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HiddenOppositeTest,
+    ::testing::Values(
+        OppositeCase{"UnenrichedAsEnrichedLessAWord", "Cereal,corn grits,white,reg,w/ salt",
+                     "Cereals, corn grits, white, regular, quick, unenriched, cooked with water, "
+                     "with salt",
+                     "Cereal,corn grits,white,reg,enr,w/ salt",
+                     "Cereals, corn grits, white, regular, quick, enriched, cooked with water, "
+                     "with salt",
+                     true},
+        OppositeCase{"UnenrichedSaysIt", "Cereal,corn grits,white,unenr,w/ salt",
+                     "Cereals, corn grits, white, regular, quick, unenriched, cooked with water, "
+                     "with salt",
+                     "Cereal,corn grits,white,reg,enr,w/ salt",
+                     "Cereals, corn grits, white, regular, quick, enriched, cooked with water, "
+                     "with salt",
+                     false},
+        OppositeCase{"SingleAsDoubleLessAWord", "Fast food,cheeseburger,w/ veg",
+                     "Fast foods, cheeseburger; single, regular patty, with condiments and "
+                     "vegetables",
+                     "Fast food,cheeseburger,reg patty,w/ veg",
+                     "Fast foods, cheeseburger; double, regular patty, with condiments and "
+                     "vegetables",
+                     true},
+        OppositeCase{"SaltNotAddedAsSaltAdded", "Potatoes,french fried,all types",
+                     "Potatoes, french fried, all types, salt not added in processing, frozen",
+                     "Potatoes,french fried,all types,frz",
+                     "Potatoes, french fried, all types, salt added in processing, frozen", true},
+        // The one that says less is not the one that hides: "salt added" reads as a part of
+        // "salt not added" but says what it is.
+        OppositeCase{"TheOtherWayRound", "Potatoes,french fried,salt add",
+                     "Potatoes, french fried, salt added in processing",
+                     "Potatoes,french fried,salt not add",
+                     "Potatoes, french fried, salt not added in processing", false},
+        // Different foods, no word of opposition: a shorter name is no fault.
+        OppositeCase{"NoOpposition", "Cheese,cheddar", "Cheese, cheddar", "Cheese,cheddar,sharp",
+                     "Cheese, cheddar, sharp", false},
+        // A different beginning is another kind of food.
+        OppositeCase{"OtherBeginning", "Milk,w/ salt", "Milk, unsalted butter, with salt",
+                     "Milky,w/ salt,butter", "Milky, salted butter, with salt", false}));
+
+TEST(CutPhrase, IsAWithPartStoppedBeforeWhatItNames) {
+    const struct {
+        const char* name;
+        const char* description;
+        bool cut;
+    } cases[] = {
+        {"Baby,cereal,w/ apple & orange,w/ whl",
+         "Babyfood, cereal, high protein, with apple and orange, prepared with whole milk", true},
+        {"Baby,cereal,w/ apple,w/ whl milk",
+         "Babyfood, cereal, high protein, with apple and orange, prepared with whole milk", false},
+        {"Fast food,submarine sandwich,w/ cold", "Fast foods, submarine sandwich, with cold cuts",
+         true},
+        // Before a joiner the phrase has said a whole thing.
+        {"Fast food,cheeseburger,w/ condiments",
+         "Fast foods, cheeseburger; single, regular patty, with condiments and vegetables", false},
+        {"Apples,raw,w/o skin", "Apples, raw, without skin", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zeba::data::CutsAPhrase(c.name, c.description), c.cut) << c.name;
+    }
+}
+
+TEST(CutPhrase, AndHiddenOppositesAreCounted) {
+    const zeba::data::NameFaults faults =
+        CountNameFaults({"Cereal,corn grits,white,reg,w/ salt",
+                         "Cereal,corn grits,white,reg,enr,w/ salt", "Baby,cereal,w/ whl"},
+                        {"Cereals, corn grits, white, regular, unenriched, with salt",
+                         "Cereals, corn grits, white, regular, enriched, with salt",
+                         "Babyfood, cereal, prepared with whole milk"});
+    EXPECT_EQ(faults.hiddenOpposite, 1u);
+    EXPECT_EQ(faults.cutPhrase, 1u);
 }

@@ -276,7 +276,7 @@ TEST(ShippedNames, NoneReadsLikeAnotherEndsShortOrSaysTheOpposite) {
     }
     // The kind gives way only where 40 characters cannot hold it beside a "w/" or "w/o" part
     // ("Squash,crookneck & straightneck,w/ salt").
-    EXPECT_LE(faults.lostKind, 17u);
+    EXPECT_LE(faults.lostKind, 8u);
 }
 
 TEST(ShippedNames, KeepTheKindOfFoodFirstThenWhatTellsThemApart) {
@@ -341,6 +341,40 @@ TEST(ShippedNames, FoodsThatReadAlikeBeforeAreToldApart) {
         EXPECT_FALSE(zeba::data::SaysTheOpposite(FoodNumber(ndb).name, at->longDesc))
             << FoodNumber(ndb).name;
         EXPECT_NE(FoodNumber(ndb).name.find("milk"), std::string::npos);
+    }
+}
+
+TEST(ShippedNames, NoneHidesWhatTellsItFromAFoodOfItsBeginning) {
+    std::vector<std::string> names;
+    std::vector<std::string> descriptions;
+    for (std::size_t i = 0; i < Release().size(); ++i) {
+        names.push_back(Shipped().ingredients[i].name);
+        descriptions.push_back(Release()[i].longDesc);
+    }
+    // No name reads as another's with words removed where the release says the opposite of
+    // that food in a word (unenriched, single, salt not added).
+    for (const auto& [i, j] : zeba::data::HiddenOpposites(names, descriptions)) {
+        ADD_FAILURE() << names[i] << " <= " << descriptions[i] << " reads as part of " << names[j]
+                      << " <= " << descriptions[j];
+    }
+    const struct {
+        const char* ndb;
+        const char* start;
+        const char* word;
+    } foods[] = {
+        {"08163", "Cereal,corn grits,white,", "unenr"},
+        {"08167", "Cereal,corn grits,yellow,", "unenr"},
+        {"08444", "Cereal,Grits ", "Redeye Gravy"},
+        {"08448", "Cereal,Grits ", "Bacon Bits"},
+        {"21091", "Fast food,cheeseburger,", "single"},
+        {"43345", "Fruit-flav drink,", "w/ high vit C"},
+        {"11842", "Potatoes,", "salt not add"},
+        {"03711", "Baby,cereal,", "w/ whl milk"},
+    };
+    for (const auto& food : foods) {
+        const std::string& name = FoodNumber(food.ndb).name;
+        EXPECT_TRUE(name.starts_with(food.start)) << food.ndb << ": " << name;
+        EXPECT_NE(name.find(food.word), std::string::npos) << food.ndb << ": " << name;
     }
 }
 

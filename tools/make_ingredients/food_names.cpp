@@ -233,6 +233,9 @@ std::string WithoutDanglingEnd(std::string name) {
     }
 }
 
+std::vector<std::string> SplitWords(const std::string& part);
+std::size_t PhraseEnd(const std::vector<std::string>& words);
+
 // As many whole words of a part as fit in `room`, without a last word that leads nowhere
 // ("w/", "&", "from"); empty unless at least two words are left, as one alone ("EXTRA" of
 // "EXTRA CRISPY", "made" of "made from dried potatoes") rarely says what the part said.
@@ -255,6 +258,9 @@ std::string FirstWords(const std::string& part, std::size_t room) {
     }
     while (!words.empty() && IsDangling(words.back())) {
         words.pop_back();
+    }
+    if (words.size() < PhraseEnd(SplitWords(part))) {
+        return {};
     }
     std::string text;
     for (const std::string& word : words) {
@@ -309,6 +315,19 @@ bool IsJoiner(const std::string& word) {
     return joiners.contains(Lower(word));
 }
 
+// How many words of a "w/" or "w/o" part name the thing it has or lacks, up to the first
+// joiner after them ("w/ whl milk" all three, "w/ apple & orange" two); none of another part.
+std::size_t PhraseEnd(const std::vector<std::string>& words) {
+    if (words.empty() || (words.front() != "w/" && words.front() != "w/o")) {
+        return 0;
+    }
+    std::size_t end = 1;
+    while (end < words.size() && !IsJoiner(words[end])) {
+        ++end;
+    }
+    return end;
+}
+
 // Shortens a name still too long by dropping single words from its parts after the first,
 // the words most of its kind share first (they tell least), never the first part (what the
 // food is), a telling word in `keepWords`, nor a "w/", "w/o" or "no" and the word after it; a
@@ -317,7 +336,7 @@ bool IsJoiner(const std::string& word) {
 std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                                          const std::map<std::string, int>& wordCounts,
                                          const std::set<std::string>& keepWords,
-                                         const std::string& kind) {
+                                         const std::string& kind, bool wholePhrases) {
     std::vector<std::vector<std::string>> parts;
     parts.reserve(s.size());
     for (const std::string& segment : s) {
@@ -339,19 +358,41 @@ std::vector<std::string> DropMiddleWords(std::vector<std::string> s,
                 continue;
             }
             const auto& words = parts[p];
+            // What a product is made with needs the product ("Grits" of "Inst Grits Product w/
+            // Redeye Gravy"): the word before "Product w/" stays.
+            const std::vector<std::string> original = SplitWords(s[p]);
+            std::string head;
+            for (std::size_t w = 1; w + 1 < original.size(); ++w) {
+                if (Lower(original[w]) == "product" && original[w + 1] == "w/") {
+                    head = original[w - 1];
+                }
+            }
             for (std::size_t w = 0; w < words.size(); ++w) {
+                if (!head.empty() && words[w] == head) {
+                    continue;
+                }
                 const bool negation = words[w] == "w/o" || words[w] == "w/" || words[w] == "no";
                 // What a recipe is made "using" is what tells it ("using margarine"), as is what a
                 // "type of" is.
-                const bool negated = w > 0 && (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
-                                               words[w - 1] == "no" || words[w - 1] == "using" ||
-                                               words[w - 1] == "of");
+                // "salt not added" is what it says only whole.
+                const bool nearNot = (w > 0 && words[w - 1] == "not") ||
+                                     (w + 1 < words.size() && words[w + 1] == "not") ||
+                                     words[w] == "not";
+                // A second "w/" of a part says more of what the first named ("w/ high vit C w/
+                // other add vitamins"), so its thing may go.
+                const bool secondWith = w > 1 && words.front() == "w/" && words[w - 1] == "w/";
+                const bool negated = nearNot || (w > 0 && !secondWith &&
+                                                 (words[w - 1] == "w/o" || words[w - 1] == "w/" ||
+                                                  words[w - 1] == "no" || words[w - 1] == "using" ||
+                                                  words[w - 1] == "of"));
                 // A part of one word is what the part said ("single", "cheeseburger").
                 // Nor is "vit" of "vit C".
                 const bool ofALetter =
                     words[w].size() == 1 || (w + 1 < words.size() && words[w + 1].size() == 1);
                 // A part of two words is a phrase ("low cal", "red fat"), kept or dropped whole.
-                if (negation || negated || ofALetter || words.size() <= 2 ||
+                // "w/ whl" of "w/ whl milk" would end inside what the food has.
+                const bool inPhrase = wholePhrases && w < PhraseEnd(words);
+                if (negation || negated || ofALetter || inPhrase || words.size() <= 2 ||
                     keepWords.contains(words[w])) {
                     continue;
                 }
@@ -404,9 +445,27 @@ std::string CutToParts(const std::string& whole, std::size_t parts) {
     std::string cut = wordsCut.empty() ? Cut(whole, kNameMax) : wordsCut;
     const std::size_t comma = cut.rfind(',');
     const bool partial = whole.size() > cut.size() && whole[cut.size()] == ' ';
-    if (partial && parts > 2 && comma != std::string::npos &&
-        std::count(cut.begin(), cut.end(), ',') >= 2) {
+    // Nor a "w/" part cut before the end of what it names ("w/ whl" of "w/ whl milk").
+    const std::size_t start = comma == std::string::npos ? 0 : comma + 1;
+    const std::size_t wholeEnd = std::min(whole.find(',', start), whole.size());
+    const bool cutPhrase = whole.size() > cut.size() &&
+                           SplitWords(cut.substr(start)).size() <
+                               PhraseEnd(SplitWords(whole.substr(start, wholeEnd - start)));
+    if (comma != std::string::npos &&
+        ((partial && parts > 2 && std::count(cut.begin(), cut.end(), ',') >= 2) || cutPhrase)) {
         cut.resize(comma);
+    } else if (partial) {
+        // A later item of what a food has goes whole ("w/ beef", not "w/ beef & red").
+        std::vector<std::string> words = SplitWords(cut.substr(start));
+        const std::vector<std::string> wholeWords =
+            SplitWords(whole.substr(start, wholeEnd - start));
+        if (PhraseEnd(wholeWords) > 0 && words.size() < wholeWords.size() &&
+            !IsJoiner(wholeWords[words.size()])) {
+            while (!words.empty() && !IsJoiner(words.back())) {
+                words.pop_back();
+            }
+            cut = cut.substr(0, start) + JoinWords(words);
+        }
     }
     const std::string tidy = WithoutDanglingEnd(cut);
     return tidy.empty() ? cut : tidy;
@@ -418,7 +477,8 @@ std::string CutToParts(const std::string& whole, std::size_t parts) {
 // tells it apart and stays.
 std::string FitNameOnce(std::vector<std::string> s, const SharedCounts& shared,
                         const SharedCounts& sharedWords, const std::set<std::string>& keep,
-                        const std::set<std::string>& keepWords, const std::string& kind) {
+                        const std::set<std::string>& keepWords, const std::string& kind,
+                        bool wholePhrases = true) {
     const std::map<std::string, int>& counts = shared.at(s.front());
     const std::map<std::string, int>& wordCounts = sharedWords.at(s.front());
     const auto worth = [&](const std::string& segment) {
@@ -486,7 +546,10 @@ std::string FitNameOnce(std::vector<std::string> s, const SharedCounts& shared,
         // Words of the beginning that tell it from a like one ("CHUNKY", "SELECT") stay; the
         // others go from the end.
         std::vector<std::string> words = SplitWords(s.front());
-        for (std::size_t w = words.size(); w-- > 1 && JoinWords(words).size() + rest > kNameMax;) {
+        // Any other beginning keeps two words ("Malted drink", not "Malted").
+        const std::size_t least = IsMakerName(firstWord) ? 1 : 2;
+        for (std::size_t w = words.size();
+             w-- > 1 && words.size() > least && JoinWords(words).size() + rest > kNameMax;) {
             if (!keepWords.contains(words[w])) {
                 words.erase(words.begin() + static_cast<std::ptrdiff_t>(w));
             }
@@ -494,13 +557,13 @@ std::string FitNameOnce(std::vector<std::string> s, const SharedCounts& shared,
         while (words.size() > 1 && IsJoiner(words.back())) {
             words.pop_back();
         }
-        const std::string start = JoinWords(words).size() + rest <= kNameMax
+        const std::string start = JoinWords(words).size() + rest <= kNameMax || least > 1
                                       ? JoinWords(words)
                                       : Cut(s.front(), kNameMax - rest, true);
         s.front() = start.empty() ? firstWord : start;
     }
     if (Join(s).size() > kNameMax) {
-        s = DropMiddleWords(s, wordCounts, keepWords, kind);
+        s = DropMiddleWords(s, wordCounts, keepWords, kind, wholePhrases);
     }
 
     const std::string whole = Join(s);
@@ -532,6 +595,11 @@ std::string FitName(const std::vector<std::string>& s, const SharedCounts& share
     if (kind.empty() || keepsWith(withKind)) {
         return withKind;
     }
+    // The kind stays before a "w/" phrase is kept whole ("submarine sandwich,w/ cold").
+    const std::string cutPhrase = FitNameOnce(s, shared, sharedWords, keep, keepWords, kind, false);
+    if (keepsWith(cutPhrase)) {
+        return cutPhrase;
+    }
     const std::string without = FitNameOnce(s, shared, sharedWords, keep, keepWords, {});
     return keepsWith(without) ? without : withKind;
 }
@@ -557,8 +625,24 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
         for (std::size_t w = 0; w < words.size(); ++w) {
             const bool leads =
                 w == 0 && (words[w] == "w/" || words[w] == "w/o" || words[w] == "no");
-            if (leads || telling.contains(words[w]) || IsJoiner(words[w])) {
+            // "not" says what it negates only beside it ("salt not add").
+            const bool byNot =
+                (w > 0 && words[w - 1] == "not" && telling.contains("not")) ||
+                (w + 1 < words.size() && words[w + 1] == "not" && telling.contains("not"));
+            if (leads || byNot || telling.contains(words[w]) || IsJoiner(words[w])) {
                 out.push_back(words[w]);
+            }
+        }
+        // What a product is made with says what it is only beside its head ("Grits" of
+        // "Inst Grits Product w/ Redeye Gravy"): a head of shared words keeps the first that
+        // names a food. Not an item of a list ("veg" of "veg & mayonnaise").
+        const auto joiner = std::find(words.begin(), words.end(), std::string("w/"));
+        if (joiner != words.begin() && joiner != words.end() && !out.empty() &&
+            IsJoiner(out.front())) {
+            const auto head = std::find_if(words.begin(), joiner,
+                                           [](const std::string& w) { return !SaysNoKind(w); });
+            if (head != joiner) {
+                out.insert(out.begin(), *head);
             }
         }
         // No joiner left at either end or after another ("w/ & veg" is "w/ veg").
@@ -694,6 +778,308 @@ std::vector<std::string> TellApart(const std::vector<std::string>& s,
         }
     }
     return names;
+}
+
+// The words of a text as spelled out ("enr" as "enriched"), each once.
+std::set<std::string> SpelledWordsOf(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char c) { return c == ',' || c == ';' || c == '(' || c == ')'; }, ' ');
+    std::set<std::string> spelled;
+    for (const std::string& word : SplitWords(text)) {
+        spelled.insert(LookAlikeKey(word));
+    }
+    return spelled;
+}
+
+// Names that tell a food from every other of its beginning by what tells them apart, shared
+// words dropped: starting from `telling`, each round adds the words that tell the food from
+// the one its best name so far still reads as a shorter form of ("reg" where "single,w/ veg"
+// is also the large patty's). The most telling come first.
+std::vector<std::string> TellFromAll(std::size_t i, std::set<std::string> telling,
+                                     const std::vector<std::vector<std::string>>& segments,
+                                     const SharedCounts& shared, const SharedCounts& sharedWords,
+                                     const std::vector<std::string>& kinds,
+                                     const std::vector<std::size_t>& neighbours) {
+    const auto wordsOf = [](const std::vector<std::string>& s) {
+        std::set<std::string> words;
+        for (std::size_t p = 1; p < s.size(); ++p) {
+            for (const std::string& word : SplitWords(s[p])) {
+                if (!IsJoiner(word)) {
+                    words.insert(word);
+                }
+            }
+        }
+        return words;
+    };
+    const std::set<std::string> own = wordsOf(segments[i]);
+    std::vector<std::vector<std::string>> rounds;
+    for (int round = 0; round < 6; ++round) {
+        rounds.push_back(TellApart(segments[i], telling, shared.at(segments[i].front()), kinds[i]));
+        const auto best =
+            std::find_if(rounds.back().begin(), rounds.back().end(),
+                         [](const std::string& name) { return name.size() <= kNameMax; });
+        if (best == rounds.back().end()) {
+            break;
+        }
+        const auto like = std::find_if(neighbours.begin(), neighbours.end(), [&](std::size_t j) {
+            return j != i && ReadsAsAShorterForm(*best, Join(segments[j]));
+        });
+        if (like == neighbours.end()) {
+            break;
+        }
+        // The word fewest of its beginning have says most ("mayonnaise", not "veg").
+        const std::set<std::string> theirs = wordsOf(segments[*like]);
+        const std::map<std::string, int>& counts = sharedWords.at(segments[i].front());
+        std::string rarest;
+        for (const std::string& word : own) {
+            if (!theirs.contains(word) && !telling.contains(word) &&
+                (rarest.empty() || counts.at(word) < counts.at(rarest))) {
+                rarest = word;
+            }
+        }
+        if (rarest.empty()) {
+            break;
+        }
+        telling.insert(rarest);
+    }
+    std::vector<std::string> names;
+    for (auto round = rounds.rbegin(); round != rounds.rend(); ++round) {
+        names.insert(names.end(), round->begin(), round->end());
+    }
+    return names;
+}
+
+// Whether a name holds a word of its kind ("hamburger" of "Fast food,hamburger,...").
+bool HoldsTheKind(const std::string& name, const std::string& kind) {
+    if (kind.empty()) {
+        return true;
+    }
+    std::string spaced = Lower(name);
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    const std::vector<std::string> words = SplitWords(spaced);
+    const std::vector<std::string> kindWords = SplitWords(Lower(kind));
+    return std::any_of(kindWords.begin(), kindWords.end(), [&](const std::string& word) {
+        return !IsJoiner(word) && std::find(words.begin(), words.end(), word) != words.end();
+    });
+}
+
+// Whether a name in place of `before` keeps what that said against the food's neighbours
+// ("w/o", "no", "not", "unenr") and says something in each part ("w/ add" of "w/ salt add"
+// does not), and ends no part inside a list ("vitamins A" of "vitamins A & D").
+bool SaysAsMuch(const std::string& name, const std::string& before,
+                const std::vector<std::string>& segments) {
+    const auto words = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', ' ');
+        return SplitWords(text);
+    };
+    const std::vector<std::string> nameWords = words(name);
+    for (const std::string& word : words(before)) {
+        const bool negates = word == "w/o" || word == "no" || word == "not" ||
+                             word.starts_with("un") || word.starts_with("non");
+        if (negates && std::find(nameWords.begin(), nameWords.end(), word) == nameWords.end()) {
+            return false;
+        }
+    }
+    for (const std::string& part : Split(name)) {
+        const std::vector<std::string> partWords = SplitWords(part);
+        const bool says = std::any_of(partWords.begin(), partWords.end(), [](const std::string& w) {
+            return !IsJoiner(w) && w != "w/" && w != "w/o" && w != "no" && w != "add";
+        });
+        if (!says) {
+            return false;
+        }
+        for (const std::string& segment : segments) {
+            const std::vector<std::string> whole = SplitWords(segment);
+            if (whole.size() > partWords.size() &&
+                std::equal(partWords.begin(), partWords.end(), whole.begin()) &&
+                IsJoiner(whole[partWords.size()])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A name that came out without its kind ("Fast food,single,lg patty,..." of a hamburger)
+// takes the first name of what tells it from the foods of its beginning that holds the kind,
+// meets no other name and hides no opposite.
+void KeepKinds(std::vector<std::string>& names, const std::vector<std::string>& descriptions,
+               const std::vector<std::vector<std::string>>& segments, const SharedCounts& shared,
+               const SharedCounts& sharedWords, const std::vector<std::string>& kinds) {
+    std::map<std::string, std::vector<std::size_t>> neighbours;
+    std::map<std::string, int> uses;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        neighbours[LookAlikeKey(segments[i].front())].push_back(i);
+        ++uses[LookAlikeKey(names[i])];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (HoldsTheKind(names[i], kinds[i])) {
+            continue;
+        }
+        const auto& near = neighbours[LookAlikeKey(segments[i].front())];
+        const std::string key = LookAlikeKey(names[i]);
+        for (const std::string& name :
+             TellFromAll(i, {}, segments, shared, sharedWords, kinds, near)) {
+            const std::string nameKey = LookAlikeKey(name);
+            if (name.size() > kNameMax || !HoldsTheKind(name, kinds[i]) ||
+                (nameKey != key && uses[nameKey] > 0) || !SaysAsMuch(name, names[i], segments[i])) {
+                continue;
+            }
+            // Nor one that reads as a shorter form of another food ("Squash,summer,ckd" of
+            // crookneck beside zucchini).
+            const bool hides = std::any_of(near.begin(), near.end(), [&](std::size_t j) {
+                return j != i &&
+                       (ReadsAsAShorterForm(name, names[j]) ||
+                        ReadsAsAShorterForm(name, Join(segments[j])) ||
+                        HidesAnOpposite(names[j], descriptions[j], name, descriptions[i]));
+            });
+            if (!hides) {
+                --uses[key];
+                ++uses[nameKey];
+                names[i] = name;
+                break;
+            }
+        }
+    }
+}
+
+// A name that reads as a shorter form of another of its beginning, though the release says the
+// opposite of that food in a word ("unenriched" beside "enriched", "single" beside "double",
+// "salt not added" beside "salt added"), shows the words that tell it from that food: first
+// keeping the parts that hold them, then by a name of what tells it apart. Its neighbours are
+// all the foods of its beginning, not only those whose names it met; a name is taken only
+// where it meets no other and hides no opposite either way.
+void ShowOpposites(std::vector<std::string>& names, const std::vector<std::string>& descriptions,
+                   const std::vector<std::vector<std::string>>& segments,
+                   const SharedCounts& shared, const SharedCounts& sharedWords,
+                   std::vector<std::set<std::string>>& kept,
+                   std::vector<std::set<std::string>>& keptWords,
+                   const std::vector<std::string>& kinds) {
+    const auto beginning = [&](std::size_t i) {
+        return LookAlikeKey(names[i].substr(0, names[i].find(',')));
+    };
+    for (int round = 0; round < 3; ++round) {
+        const auto hidden = HiddenOpposites(names, descriptions);
+        if (hidden.empty()) {
+            return;
+        }
+        std::map<std::string, std::vector<std::size_t>> neighbours;
+        std::map<std::string, int> uses;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            neighbours[beginning(i)].push_back(i);
+            ++uses[LookAlikeKey(names[i])];
+        }
+        std::map<std::size_t, std::set<std::string>> tellingOf;
+        for (const auto& [i, j] : hidden) {
+            const std::set<std::string> own = SpelledWordsOf(descriptions[i]);
+            const std::set<std::string> theirs = SpelledWordsOf(descriptions[j]);
+            for (const std::string& segment : segments[i]) {
+                for (const std::string& word : SplitWords(segment)) {
+                    const std::string key = LookAlikeKey(word);
+                    if (!IsJoiner(word) && own.contains(key) && !theirs.contains(key)) {
+                        tellingOf[i].insert(word);
+                    }
+                }
+            }
+        }
+        bool changed = false;
+        for (const auto& entry : tellingOf) {
+            // Named, not bound: lambdas below capture them.
+            const std::size_t i = entry.first;
+            const std::set<std::string>& telling = entry.second;
+            if (telling.empty()) {
+                continue;
+            }
+            for (const std::string& segment : segments[i]) {
+                for (const std::string& word : SplitWords(segment)) {
+                    if (telling.contains(word)) {
+                        kept[i].insert(segment);
+                        keptWords[i].insert(word);
+                    }
+                }
+            }
+            std::vector<std::string> tries = {
+                FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], kinds[i])};
+            const std::vector<std::string> apart = TellFromAll(
+                i, telling, segments, shared, sharedWords, kinds, neighbours[beginning(i)]);
+            tries.insert(tries.end(), apart.begin(), apart.end());
+            // Whole parts kept, those that hold a telling word and the kind always, the
+            // others by choice: of a dozen parts a few thousand names to weigh.
+            std::vector<std::size_t> optional;
+            for (std::size_t p = 1; p < segments[i].size(); ++p) {
+                const std::vector<std::string> words = SplitWords(segments[i][p]);
+                const bool tellsIt =
+                    std::any_of(words.begin(), words.end(),
+                                [&](const std::string& w) { return telling.contains(w); });
+                if (segments[i][p] != kinds[i] && !tellsIt) {
+                    optional.push_back(p);
+                }
+            }
+            if (optional.size() <= 12) {
+                for (std::size_t mask = 0; mask < (std::size_t{1} << optional.size()); ++mask) {
+                    std::vector<std::string> parts;
+                    for (std::size_t p = 0, o = 0; p < segments[i].size(); ++p) {
+                        const bool isOptional = o < optional.size() && optional[o] == p;
+                        if (!isOptional || ((mask >> o) & 1U) != 0) {
+                            parts.push_back(segments[i][p]);
+                        }
+                        o += isOptional ? 1 : 0;
+                    }
+                    if (Join(parts).size() <= kNameMax) {
+                        tries.push_back(Join(parts));
+                    }
+                }
+            }
+            // The fewer neighbours, as their descriptions read, a name is a shorter form of
+            // ("Cereal,corn grits,reg" of white and yellow grits alike), the more it tells;
+            // the kind stays, and of those alike the longest says most.
+            const auto& others = neighbours[beginning(i)];
+            const auto vague = [&](const std::string& name) {
+                const bool lostKind = !kinds[i].empty() && name.find(kinds[i]) == std::string::npos;
+                const auto alike = std::count_if(others.begin(), others.end(), [&](std::size_t j) {
+                    return j != i && ReadsAsAShorterForm(name, Join(segments[j]));
+                });
+                return std::tuple(lostKind, alike, kNameMax - std::min(kNameMax, name.size()));
+            };
+            std::vector<std::pair<decltype(vague(names[i])), std::string>> ranked;
+            std::set<std::string> seen;
+            for (const std::string& name : tries) {
+                if (seen.insert(name).second) {
+                    ranked.emplace_back(vague(name), name);
+                }
+            }
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            tries.clear();
+            for (const auto& [score, name] : ranked) {
+                tries.push_back(name);
+            }
+            const std::string key = LookAlikeKey(names[i]);
+            for (const std::string& name : tries) {
+                const std::string nameKey = LookAlikeKey(name);
+                if (name == names[i] || (nameKey != key && uses[nameKey] > 0)) {
+                    continue;
+                }
+                const auto& near = neighbours[beginning(i)];
+                const bool hides = std::any_of(near.begin(), near.end(), [&](std::size_t j) {
+                    return j != i &&
+                           (HidesAnOpposite(name, descriptions[i], names[j], descriptions[j]) ||
+                            HidesAnOpposite(names[j], descriptions[j], name, descriptions[i]));
+                });
+                if (!hides) {
+                    --uses[key];
+                    ++uses[nameKey];
+                    names[i] = name;
+                    changed = true;
+                    break;
+                }
+            }
+        }
+        if (!changed) {
+            return;
+        }
+    }
 }
 
 // The stages of AbbreviateName; `stagesRun` tells how many of the three stages of rules the
@@ -951,17 +1337,9 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
                 if (telling.empty() || uses[key] < 2) {
                     continue;
                 }
-                // Where 40 characters cannot hold the kind beside what tells the food apart,
-                // the kind gives way before a number is used.
-                std::vector<std::string> tries =
+                // The kind never gives way to what tells the food apart.
+                const std::vector<std::string> tries =
                     TellApart(segments[i], telling, shared.at(segments[i].front()), kinds[i]);
-                if (!kinds[i].empty()) {
-                    const std::vector<std::string> more =
-                        TellApart(segments[i], telling, shared.at(segments[i].front()), {});
-                    tries.insert(tries.end(), more.begin(), more.end());
-                    tries.push_back(
-                        FitName(segments[i], shared, sharedWords, kept[i], keptWords[i], {}));
-                }
                 for (const std::string& apart : tries) {
                     const std::string apartKey = LookAlikeKey(apart);
                     if (apartKey != key && uses[apartKey] == 0) {
@@ -974,6 +1352,8 @@ std::vector<std::string> MakeFoodNames(const std::vector<std::string>& descripti
             }
         }
     }
+    KeepKinds(names, descriptions, segments, shared, sharedWords, kinds);
+    ShowOpposites(names, descriptions, segments, shared, sharedWords, kept, keptWords, kinds);
     std::set<std::string> taken;
     for (std::string& name : names) {
         const std::string fitted = name;

@@ -71,10 +71,12 @@ int main(int argc, char** argv) {
         }
         std::printf("make_ingredients: before -> after: %zu -> %zu look-alike pairs, %zu -> %zu "
                     "inverted, %zu -> %zu dangling, %zu -> %zu cut mid-word, %zu -> %zu "
-                    "numbered, %zu -> %zu lost kind, %zu -> %zu portions under 1 g\n",
+                    "numbered, %zu -> %zu lost kind, %zu -> %zu portions under 1 g, %zu -> %zu "
+                    "hiding an opposite, %zu -> %zu cut phrases\n",
                     was.lookAlikePairs, is.lookAlikePairs, was.inverted, is.inverted, was.dangling,
                     is.dangling, was.midWord, is.midWord, was.numbered, is.numbered, was.lostKind,
-                    is.lostKind, underOneGram + shipped.portionsUnderOneGram, underOneGram);
+                    is.lostKind, underOneGram + shipped.portionsUnderOneGram, underOneGram,
+                    was.hiddenOpposite, is.hiddenOpposite, was.cutPhrase, is.cutPhrase);
         std::vector<zeba::data::NamedPortions> portionsBefore = shipped.portions;
         if (argc == 5) {
             std::map<std::string, std::string> former;

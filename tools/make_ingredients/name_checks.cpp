@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -289,6 +290,147 @@ bool IsNumbered(std::string_view name, std::string_view longDescription) {
            longDescription.find('#') == std::string_view::npos;
 }
 
+namespace {
+
+// A name's words as spelled out, so that "enr" and "enriched" are one word; a short form of
+// several words gives each ("vit C" of "ascorbic acid" stays two).
+std::vector<std::string> SpelledWords(std::string_view name) {
+    std::vector<std::string> spelled;
+    for (const std::string& word : Words(WithoutNumber(name))) {
+        const std::vector<std::string_view> full = FullWordsOf(word);
+        for (const std::string& piece : Words(full.empty() ? word : Lower(full.front()))) {
+            spelled.push_back(piece);
+        }
+    }
+    return spelled;
+}
+
+// A name's parts, as a comma or semicolon ends them.
+std::vector<std::string> Parts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text) {
+        if (c == ',' || c == ';' || c == '(' || c == ')') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+} // namespace
+
+bool DescriptionsOppose(std::string_view description, std::string_view other) {
+    const std::vector<std::string> own = Words(description);
+    const std::vector<std::string> theirs = Words(other);
+    const std::set<std::string> ownSet(own.begin(), own.end());
+    const std::set<std::string> otherSet(theirs.begin(), theirs.end());
+    static const std::set<std::string> negations = {"not", "no", "without"};
+    static const std::set<std::string> counts = {"single", "double", "triple"};
+    const auto negates = [](const std::string& word, const std::set<std::string>& words) {
+        for (const char* prefix : {"un", "non", "non-"}) {
+            if (word.starts_with(prefix) && words.contains(word.substr(std::strlen(prefix)))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::string& word : ownSet) {
+        if (otherSet.contains(word)) {
+            continue;
+        }
+        if (negations.contains(word) || negates(word, otherSet)) {
+            return true;
+        }
+        if (counts.contains(word) &&
+            std::any_of(counts.begin(), counts.end(),
+                        [&](const std::string& c) { return otherSet.contains(c); })) {
+            return true;
+        }
+    }
+    // "enriched" beside "unenriched" says as much as the other way round.
+    return std::any_of(otherSet.begin(), otherSet.end(), [&](const std::string& word) {
+        return !ownSet.contains(word) && negates(word, ownSet);
+    });
+}
+
+bool ReadsAsAShorterForm(std::string_view name, std::string_view otherName) {
+    const std::vector<std::string> words = SpelledWords(name);
+    const std::vector<std::string> other = SpelledWords(otherName);
+    std::size_t at = 0;
+    for (const std::string& word : other) {
+        at += at < words.size() && words[at] == word ? 1 : 0;
+    }
+    return !words.empty() && at == words.size();
+}
+
+bool HidesAnOpposite(std::string_view name, std::string_view description,
+                     std::string_view otherName, std::string_view otherDescription) {
+    return ReadsAsAShorterForm(name, otherName) &&
+           DescriptionsOppose(description, otherDescription);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>>
+HiddenOpposites(const std::vector<std::string>& names,
+                const std::vector<std::string>& longDescriptions) {
+    std::map<std::string, std::vector<std::size_t>> byBeginning;
+    std::vector<std::vector<std::string>> spelled;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        byBeginning[LookAlikeKey(Parts(names[i]).front())].push_back(i);
+        spelled.push_back(SpelledWords(names[i]));
+    }
+    const auto shorter = [&](std::size_t i, std::size_t j) {
+        std::size_t at = 0;
+        for (const std::string& word : spelled[j]) {
+            at += at < spelled[i].size() && spelled[i][at] == word ? 1 : 0;
+        }
+        return !spelled[i].empty() && at == spelled[i].size();
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const auto& [beginning, foods] : byBeginning) {
+        for (std::size_t i : foods) {
+            for (std::size_t j : foods) {
+                if (i != j && shorter(i, j) &&
+                    DescriptionsOppose(longDescriptions.at(i), longDescriptions.at(j))) {
+                    pairs.emplace_back(i, j);
+                }
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+bool CutsAPhrase(std::string_view name, std::string_view longDescription) {
+    static const std::set<std::string> joiners = {"and", "&",  "or", "with", "without", "w/",
+                                                  "w/o", "of", "in", "to",   "for",     "from",
+                                                  "by",  "as", "on", "at",   "added"};
+    std::vector<std::vector<std::string>> phrases;
+    for (const std::string& part : Parts(longDescription)) {
+        phrases.push_back(SpelledWords(part));
+    }
+    for (const std::string& part : Parts(WithoutNumber(name))) {
+        const std::vector<std::string> words = SpelledWords(part);
+        if (words.size() < 2 || (words.front() != "with" && words.front() != "without")) {
+            continue;
+        }
+        for (const auto& phrase : phrases) {
+            for (auto at = std::search(phrase.begin(), phrase.end(), words.begin(), words.end());
+                 at != phrase.end();
+                 at = std::search(at + 1, phrase.end(), words.begin(), words.end())) {
+                const auto next = at + static_cast<std::ptrdiff_t>(words.size());
+                if (next != phrase.end() && !joiners.contains(*next)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<RenamedFood> ReadRenamedFoods(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -323,6 +465,7 @@ NameFaults CountNameFaults(const std::vector<std::string>& names,
         const std::string& name = names[i];
         const std::string& description = longDescriptions.at(i);
         faults.lookAlikePairs += alike[LookAlikeKey(name)]++;
+        faults.cutPhrase += CutsAPhrase(name, description) ? 1 : 0;
         faults.inverted += SaysTheOpposite(name, description) ? 1 : 0;
         faults.dangling += EndsDangling(name) ? 1 : 0;
         faults.midWord += EndsInsideAWord(name, description) ? 1 : 0;
@@ -332,6 +475,7 @@ NameFaults CountNameFaults(const std::vector<std::string>& names,
                 ? 1
                 : 0;
     }
+    faults.hiddenOpposite = HiddenOpposites(names, longDescriptions).size();
     return faults;
 }
 

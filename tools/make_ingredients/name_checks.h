@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zeba::data {
@@ -16,6 +17,8 @@ struct NameFaults {
     std::size_t midWord = 0;        // cut inside a word ("cholesterol-f")
     std::size_t numbered = 0;       // told apart only by "#2", "#3", ...
     std::size_t lostKind = 0; // without the food it is ("Cheese,nonfat,..." of cottage cheese)
+    std::size_t hiddenOpposite = 0; // reads as a shorter form of one it is the opposite of
+    std::size_t cutPhrase = 0;      // a "w/" phrase cut before its noun ("w/ whl" of whole milk)
 };
 
 // A name as it reads: lower case, without blanks, each short form as its word ("ckd" as
@@ -52,6 +55,31 @@ std::string KindOf(std::string_view longDescription);
 // it stands, shortened or as the other of singular and plural.
 bool LostTheKind(std::string_view name, std::string_view longDescription,
                  std::string_view shortDescription);
+
+// Whether one description says the opposite of the other in a word: "unenriched" against
+// "enriched" (a word and itself with "un" or "non" before it), "not", "no" or "without" that
+// the other does not have, "single" against "double" or "triple".
+bool DescriptionsOppose(std::string_view description, std::string_view other);
+
+// Whether a name reads as another's with words removed, or as the same: its words, as spelled
+// out ("enr" as "enriched"), are among the other's in the same order.
+bool ReadsAsAShorterForm(std::string_view name, std::string_view otherName);
+
+// Whether a name hides what tells it from another food: it reads as a shorter form of the
+// other's name though the descriptions say the opposite in a word ("Cereal,corn grits,white,
+// reg,w/ salt" of unenriched grits beside "...,reg,enr,w/ salt").
+bool HidesAnOpposite(std::string_view name, std::string_view description,
+                     std::string_view otherName, std::string_view otherDescription);
+
+// The pairs (by place) of names of one beginning (the part before the first comma) where the
+// first hides an opposite of the second.
+std::vector<std::pair<std::size_t, std::size_t>>
+HiddenOpposites(const std::vector<std::string>& names,
+                const std::vector<std::string>& longDescriptions);
+
+// Whether a part of a name says "w/" or "w/o" something and stops before the end of the
+// thing its description names: "w/ whl" of "prepared with whole milk".
+bool CutsAPhrase(std::string_view name, std::string_view longDescription);
 
 // One line of the list of renamed foods kept beside the generator: a food whose shipped name
 // was changed by the rework of the name rules, with its name before and after.
