@@ -79,7 +79,8 @@ endfunction()
 #   parsing the same headers and compiling the same inline code in each file, so each of its
 #   libraries and programs (not the tests) is built from a few unity files of several sources
 #   each. The code without windows keeps a file per source, which clang-tidy checks one by
-#   one.
+#   one. With ZEBA_WINDOW_FREE_ONLY every target on Qt's widgets, tests too, is left out of
+#   the default build.
 function(zeba_unite_window_code)
     get_property(tests GLOBAL PROPERTY ZEBA_TEST_TARGETS)
     set(folders ${CMAKE_SOURCE_DIR})
@@ -90,13 +91,18 @@ function(zeba_unite_window_code)
         get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
         foreach(target IN LISTS targets)
             get_target_property(type ${target} TYPE)
-            if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$" OR
-               target IN_LIST tests)
+            if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
                 continue()
             endif()
             zeba_link_closure(${target} reached paths)
-            if(Qt6::Widgets IN_LIST reached)
+            if(NOT Qt6::Widgets IN_LIST reached)
+                continue()
+            endif()
+            if(NOT target IN_LIST tests)
                 set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+            endif()
+            if(ZEBA_WINDOW_FREE_ONLY)
+                set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
             endif()
         endforeach()
     endwhile()

@@ -31,6 +31,18 @@ function(zeba_add_test_program name)
     endif()
 endfunction()
 
+# zeba_test_label(<program> <var>)
+#   "window" for a test program that reaches Qt's widgets, else "core"; the sanitizer pass
+#   may leave the window tests out (ZEBA_WINDOW_FREE_ONLY).
+function(zeba_test_label program var)
+    zeba_link_closure(${program} reached paths)
+    if(Qt6::Widgets IN_LIST reached)
+        set(${var} window PARENT_SCOPE)
+    else()
+        set(${var} core PARENT_SCOPE)
+    endif()
+endfunction()
+
 function(zeba_add_gtest name)
     cmake_parse_arguments(ARG "AUTOMOC;ONE_PROCESS" "" "SOURCES;LIBS" ${ARGN})
     set(automoc)
@@ -40,15 +52,17 @@ function(zeba_add_gtest name)
     zeba_add_test_program(${name} ${automoc} SOURCES ${ARG_SOURCES}
         LIBS ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     set_property(GLOBAL APPEND PROPERTY ZEBA_GTEST_PROGRAMS ${name})
+    zeba_test_label(${name} label)
     if(ARG_ONE_PROCESS)
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            LABELS ${label})
         return()
     endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label}
         DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -57,7 +71,8 @@ function(zeba_add_qtest name)
     zeba_add_test_program(${name} AUTOMOC SOURCES ${ARG_SOURCES}
         LIBS ${ARG_LIBS} Qt6::Test Qt6::Widgets)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        LABELS window)
     set_property(GLOBAL APPEND PROPERTY ZEBA_QTEST_PROGRAMS ${name})
 endfunction()
 
