@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -151,17 +153,33 @@ constexpr NameAbbreviation kAbbreviations[] = {
     {"without", "wo/", 0},
 };
 
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+std::string Lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
-void AddOnce(std::vector<std::string_view>& list, std::string_view text) {
-    if (std::none_of(list.begin(), list.end(),
-                     [&](std::string_view known) { return SameText(known, text); }))
-        list.push_back(text);
+using Lookup = std::unordered_map<std::string, std::vector<std::string_view>>;
+
+// Each text's counterparts in the dictionary's order, once each without regard to case: the
+// name generator asks for every word of every name.
+Lookup MakeLookup(std::string_view NameAbbreviation::*key,
+                  std::string_view NameAbbreviation::*value) {
+    Lookup lookup;
+    for (const NameAbbreviation& a : kAbbreviations) {
+        std::vector<std::string_view>& found = lookup[Lowered(a.*key)];
+        const std::string lower = Lowered(a.*value);
+        if (std::none_of(found.begin(), found.end(),
+                         [&](std::string_view known) { return Lowered(known) == lower; }))
+            found.push_back(a.*value);
+    }
+    return lookup;
+}
+
+std::vector<std::string_view> Find(const Lookup& lookup, std::string_view text) {
+    const auto found = lookup.find(Lowered(text));
+    return found == lookup.end() ? std::vector<std::string_view>{} : found->second;
 }
 
 } // namespace
@@ -171,19 +189,11 @@ std::span<const NameAbbreviation> NameAbbreviations() {
 }
 
 std::vector<std::string_view> FullWordsOf(std::string_view shortForm) {
-    std::vector<std::string_view> words;
-    for (const NameAbbreviation& a : kAbbreviations) {
-        if (SameText(a.shortForm, shortForm))
-            AddOnce(words, a.word);
-    }
-    return words;
+    static const Lookup words = MakeLookup(&NameAbbreviation::shortForm, &NameAbbreviation::word);
+    return Find(words, shortForm);
 }
 
 std::vector<std::string_view> ShortFormsOf(std::string_view word) {
-    std::vector<std::string_view> forms;
-    for (const NameAbbreviation& a : kAbbreviations) {
-        if (SameText(a.word, word))
-            AddOnce(forms, a.shortForm);
-    }
-    return forms;
+    static const Lookup forms = MakeLookup(&NameAbbreviation::word, &NameAbbreviation::shortForm);
+    return Find(forms, word);
 }
