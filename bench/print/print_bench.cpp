@@ -172,8 +172,8 @@ void BM_FoodList7413ToPdf(benchmark::State& state) {
 
 // Where the PDF's time goes: the layout alone (texts measured and wrapped, pages filled), on
 // the same device.
-void BM_FoodList7413Layout(benchmark::State& state) {
-    const ReportData foods = FoodList7413();
+// Lays a food list out on a landscape A4 PDF page of the print dialog's margins, once a round.
+void TimeLayout(benchmark::State& state, const ReportData& foods) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
@@ -185,6 +185,10 @@ void BM_FoodList7413Layout(benchmark::State& state) {
     for (auto _ : state)
         pages = LayoutReport(foods, writer, QSizeF(writer.width(), writer.height())).pages.size();
     state.counters["pages"] = static_cast<double>(pages);
+}
+
+void BM_FoodList7413Layout(benchmark::State& state) {
+    TimeLayout(state, FoodList7413());
 }
 
 void BM_ExportLog60k(benchmark::State& state) {
@@ -413,18 +417,7 @@ void BM_ShippedFoodListOfGrid(benchmark::State& state) {
 }
 
 void BM_ShippedFoodListLayout(benchmark::State& state) {
-    const ReportData foods = FoodListOfGrid(ShippedGrid(), "FINGRED.DB");
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Landscape);
-    writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
-    std::size_t pages = 0;
-    for (auto _ : state)
-        pages = LayoutReport(foods, writer, QSizeF(writer.width(), writer.height())).pages.size();
-    state.counters["pages"] = static_cast<double>(pages);
+    TimeLayout(state, FoodListOfGrid(ShippedGrid(), "FINGRED.DB"));
 }
 
 BENCHMARK(BM_OpenLog)

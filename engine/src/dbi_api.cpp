@@ -470,7 +470,12 @@ DBIResult DbiRelRecordLock(hDBICur cursor, int all) {
     return guard(c.fullName(), [&] { c.releaseLock(all != 0); });
 }
 
-DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact) {
+namespace {
+
+// A transaction handle for the cursor's connection, begun by `begin` (a write or a read
+// transaction); a failed begin leaves no handle.
+DBIResult BeginTransaction(hDBICur cursor, hDBIXact* xact,
+                           void (Cursor::*begin)(const void* owner)) {
     if (!liveCursor(cursor)) {
         return badCursor();
     }
@@ -482,7 +487,7 @@ DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact) {
         *xact = nullptr;
         ZdbTransaction* shell = newTransaction();
         try {
-            c.beginTransaction(shell);
+            (c.*begin)(shell);
         } catch (...) {
             shell->magic = kClosed;
             throw;
@@ -491,25 +496,14 @@ DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact) {
     });
 }
 
+} // namespace
+
+DBIResult DbiBeginTran(hDBICur cursor, hDBIXact* xact) {
+    return BeginTransaction(cursor, xact, &Cursor::beginTransaction);
+}
+
 DBIResult DbiBeginReadTran(hDBICur cursor, hDBIXact* xact) {
-    if (!liveCursor(cursor)) {
-        return badCursor();
-    }
-    Cursor& c = *cursor->cursor;
-    return guard(c.fullName(), [&] {
-        if (xact == nullptr) {
-            fail(DBIERR_INVALID_PARAM, "No place for the transaction handle");
-        }
-        *xact = nullptr;
-        ZdbTransaction* shell = newTransaction();
-        try {
-            c.beginReadTransaction(shell);
-        } catch (...) {
-            shell->magic = kClosed;
-            throw;
-        }
-        *xact = shell;
-    });
+    return BeginTransaction(cursor, xact, &Cursor::beginReadTransaction);
 }
 
 DBIResult DbiEndTran(hDBICur cursor, hDBIXact xact, uint16_t end) {
